@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::size_t lineLimit = 1023;
-constexpr int maxDepth = 64;
+constexpr std::size_t maxCommands = 10000000;
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -17,29 +17,7 @@ std::string lower(std::string text) {
     return text;
 }
 
-// Splits a command into words at blanks; a word that starts with a double
-// quote runs to the next one, without the quotes.
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> result;
-    std::string::size_type i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ' || text[i] == '\t') {
-            ++i;
-            continue;
-        }
-        if (text[i] == '"') {
-            const std::string::size_type end = text.find('"', i + 1);
-            result.push_back(text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1));
-            i = end == std::string::npos ? text.size() : end + 1;
-            continue;
-        }
-        std::string::size_type end = i;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-        result.push_back(text.substr(i, end - i));
-        i = end;
-    }
-    return result;
-}
+bool isSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 std::string joined(const std::vector<std::string>& all, std::size_t from) {
     std::string text;
@@ -49,32 +27,91 @@ std::string joined(const std::vector<std::string>& all, std::size_t from) {
 
 }  // namespace
 
-GameConsole::GameConsole(std::string folder) : folder_(std::move(folder)) {}
+GameConsole::GameConsole(std::string folder, std::size_t variableLimit)
+    : folder_(std::move(folder)), variableLimit_(variableLimit) {}
 
-void GameConsole::run(const std::string& text) {
-    if (++depth_ > maxDepth) throw std::runtime_error("scripts run one another without end");
-    std::string::size_type start = 0;
-    while (start <= text.size()) {
-        std::string::size_type end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, std::min(end - start, lineLimit));
-        bool quoted = false;
-        std::string current;
-        for (std::string::size_type i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            if (c == '"') quoted = !quoted;
-            if (!quoted && c == '/' && i + 1 < line.size() && line[i + 1] == '/') break;
-            if (!quoted && c == ';') {
-                command(current);
-                current.clear();
+std::vector<std::string> GameConsole::words(const std::string& command) {
+    std::vector<std::string> result;
+    const std::string text = command.substr(0, command.find('\0'));
+    std::size_t i = 0;
+    const auto at = [&text](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+    for (;;) {
+        // Blanks and comments before a word.
+        for (;;) {
+            while (i < text.size() && isSpace(text[i])) ++i;
+            if (i >= text.size()) return result;
+            if (at(i) == '/' && at(i + 1) == '/') return result;
+            if (at(i) == '/' && at(i + 1) == '*') {
+                const std::size_t end = text.find("*/", i + 2);
+                if (end == std::string::npos) return result;
+                i = end + 2;
                 continue;
             }
-            current += c;
+            break;
         }
-        command(current);
-        start = end + 1;
+        if (text[i] == '"') {
+            const std::size_t end = text.find('"', i + 1);
+            result.push_back(text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1));
+            if (end == std::string::npos) return result;
+            i = end + 1;
+            continue;
+        }
+        std::string word;
+        while (i < text.size() && !isSpace(text[i])) {
+            if (text[i] == '"') break;
+            // "http://" stays one word.
+            if (at(i) == '/' && at(i + 1) == '/' && (word.empty() || word.back() != ':')) break;
+            if (at(i) == '/' && at(i + 1) == '*') break;
+            word += text[i++];
+        }
+        result.push_back(word);
     }
-    --depth_;
+}
+
+void GameConsole::insert(const std::string& text) { buffer_.insert(0, text.substr(0, text.find('\0')) + "\n"); }
+
+void GameConsole::run(const std::string& text) {
+    insert(text);
+    if (!executing_) execute();
+}
+
+void GameConsole::execute() {
+    executing_ = true;
+    bool inLineComment = false;
+    for (std::size_t count = 0; !buffer_.empty(); ++count) {
+        if (count > maxCommands) throw std::runtime_error("scripts run one another without end");
+        std::size_t i = 0;
+        int quotes = 0;
+        for (; i < buffer_.size(); ++i) {
+            const char c = buffer_[i];
+            if (c == '"') ++quotes;
+            if (quotes % 2 == 0) {
+                if (i + 1 < buffer_.size()) {
+                    const char next = buffer_[i + 1];
+                    if (!inBlockComment_ && c == '/' && next == '/') {
+                        inLineComment = true;
+                    } else if (!inLineComment && c == '/' && next == '*') {
+                        inBlockComment_ = true;
+                    } else if (inBlockComment_ && c == '*' && next == '/') {
+                        // What follows the comment is a command of its own.
+                        inBlockComment_ = false;
+                        ++i;
+                        break;
+                    }
+                }
+                if (!inLineComment && !inBlockComment_ && c == ';') break;
+            }
+            if (!inBlockComment_ && (c == '\n' || c == '\r')) {
+                inLineComment = false;
+                break;
+            }
+        }
+        if (i >= lineLimit) i = lineLimit;
+        const std::string line = buffer_.substr(0, i);
+        buffer_.erase(0, std::min(buffer_.size(), i + 1));
+        command(line);
+    }
+    executing_ = false;
 }
 
 void GameConsole::exec(const std::string& name) {
@@ -93,17 +130,28 @@ std::string GameConsole::variable(const std::string& name) const {
     return found == variables.end() ? std::string() : found->second;
 }
 
+void GameConsole::setVariable(const std::string& name, const std::string& value) {
+    if (name.find_first_of("\\\";") != std::string::npos) {
+        refusedNames.push_back(name);
+        return;
+    }
+    const std::string key = lower(name);
+    if (variables.count(key) == 0 && variables.size() >= variableLimit_)
+        throw std::runtime_error("Too many cvars, cannot create a new one!");
+    variables[key] = value;
+}
+
 void GameConsole::command(const std::string& text) {
     const std::vector<std::string> all = words(text);
     if (all.empty()) return;
     const std::string name = lower(all[0]);
     commands.push_back(name);
-    if ((name == "set" || name == "seta") && all.size() >= 2)
-        variables[lower(all[1])] = joined(all, 2);
-    else if (name == "bind" && all.size() >= 2)
+    if ((name == "set" || name == "seta") && all.size() >= 3)
+        setVariable(all[1], joined(all, 2));
+    else if (name == "bind" && all.size() >= 3)
         binds[lower(all[1])] = joined(all, 2);
     else if (name == "vstr" && all.size() >= 2)
-        run(variable(all[1]));
+        insert(variable(all[1]) + "\n");
     else if (name == "echo")
         echoes.push_back(joined(all, 1));
     else if (name == "exec" && all.size() >= 2)
