@@ -1,4 +1,5 @@
 // Document::load: reads a source file, one line at a time, into the table.
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -35,9 +36,10 @@ private:
     void store(std::string key, EntryKind kind, std::string text, double number);
     std::string cleanValue(const std::string& value) const;
     void warn(const std::string& message) {
-        if (diagnostics_ != nullptr) diagnostics_->warn(lineNumber_, message);
+        if (diagnostics_ != nullptr && !utf16_) diagnostics_->warn(lineNumber_, message);
     }
     void warnAtEnd();
+    void noticeEncoding(const std::string& line);
 
     Document& document_;
     Diagnostics* diagnostics_;
@@ -55,28 +57,59 @@ private:
     std::int32_t lastSectionLine_ = 0;
     bool listClosedByBrace_ = false;
     bool inIgnoredRun_ = false;
+    bool utf16_ = false;
+    bool carriageReturnInside_ = false;  // in the first line
 };
 
 void SourceReader::read(LineReader& file) {
     std::string line;
     while (stored_ < documentCapacity && file.next(line)) {
         ++lineNumber_;
+        if (diagnostics_ != nullptr) noticeEncoding(line);
         handle(globalToolkit.removeBlanks(line, true));
     }
-    if (diagnostics_ != nullptr) {
-        if (stored_ >= documentCapacity && file.next(line)) {
-            ++lineNumber_;
+    document_.entryCount = stored_;
+    if (diagnostics_ == nullptr) return;
+    if (lineNumber_ == 1 && carriageReturnInside_)
+        warn("the lines of this file end in a carriage return alone, without a line feed, so the whole file reads "
+             "as one line: save it with Windows (CR LF) or Unix (LF) line ends");
+    // Past a full table, only lines that would store nothing may follow
+    // (the "}" lines that close the last sections, comments); the lines are
+    // read for the warnings alone.
+    while (stored_ >= documentCapacity && file.next(line)) {
+        ++lineNumber_;
+        const std::string trimmed = globalToolkit.removeBlanks(line, true);
+        const bool storesNothing = inComment_ || trimmed.empty() || trimmed[0] == '/' || trimmed[0] == '}' ||
+                                   trimmed[0] == '&' || trimmed[0] == sectionSign[0];
+        if (!storesNothing) {
             warn("the table is full (" + toText(documentCapacity) +
                  " entries): this line and every line after it are not read; split the maps over "
                  "several source files");
-        } else {
-            warnAtEnd();  // what is still open at the end, when the end was read
+            return;
         }
+        handle(trimmed);
     }
-    document_.entryCount = stored_;
+    warnAtEnd();  // what is still open at the end
+}
+
+void SourceReader::noticeEncoding(const std::string& line) {
+    if (lineNumber_ == 1) {
+        const std::string::size_type cr = line.find('\r');
+        carriageReturnInside_ = cr != std::string::npos && cr + 1 < line.size();
+    }
+    if (utf16_) return;
+    const bool byteOrderMark = lineNumber_ == 1 && line.size() >= 2 &&
+                               (line.compare(0, 2, "\xFF\xFE") == 0 || line.compare(0, 2, "\xFE\xFF") == 0);
+    // Text in UTF-16 holds a NUL byte beside nearly every letter.
+    const auto nuls = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
+    if (!byteOrderMark && (nuls < 2 || nuls * 3 < line.size())) return;
+    warn("this file is saved as UTF-16 (Notepad's \"Unicode\"), which is not read as text: save it as ANSI or "
+         "UTF-8 (in Notepad: File, Save As, Encoding)");
+    utf16_ = true;  // what is read of it from here on is no use to warn about
 }
 
 void SourceReader::warnAtEnd() {
+    if (utf16_) return;
     if (inComment_)
         diagnostics_->warn(commentLine_, "this block comment is never closed: the rest of the file is "
                                          "a comment; end it with a line holding only \"*/\"");

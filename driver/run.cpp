@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <cctype>
 #include <iostream>
 
 #include "document/diagnostics.h"
@@ -22,13 +23,26 @@ void writeCredits(Console& console) {
 
 std::string obtainInputPath(const std::vector<std::string>& arguments, Console& console) {
     if (!arguments.empty()) {
-        console.message("\nInput : " + arguments[0] + "\n");
+        console.message("\nInput : " + shownOnTerminal(arguments[0]) + "\n");
         return arguments[0];
     }
     console.out() << "Enter source file : ";
     std::string path;
     std::cin >> path;  // one word; at the end of input the path stays empty
     return path;
+}
+
+// A name that ends in "condump.txt" in other letters (CONDUMP.TXT, as some
+// systems save it) is a source file all the same; the user likely meant a dump.
+void warnIfDumpInOtherCase(const std::string& path, Diagnostics& diagnostics) {
+    if (path.size() < consoleDumpSuffix.size()) return;
+    const std::string tail = path.substr(path.size() - consoleDumpSuffix.size());
+    std::string lower = tail;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != consoleDumpSuffix) return;
+    diagnostics.warn(1, "the file name ends in \"" + tail + "\", not \"" + consoleDumpSuffix +
+                            "\", so it is read as a source file, not as a console dump: to extract its points, "
+                            "rename it to end in \"" + consoleDumpSuffix + "\"");
 }
 
 void pauseConsole(Console& console) {
@@ -42,6 +56,7 @@ void pauseConsole(Console& console) {
 int generate(const std::string& path, Toolkit& toolkit, Document& document, GeneratorSettings& settings,
              Console& console) {
     Diagnostics diagnostics(path, console);
+    warnIfDumpInOtherCase(path, diagnostics);
     document.load(path, &diagnostics);
     checkSource(document, diagnostics);
     settings = readGeneratorSettings(document);

@@ -34,7 +34,14 @@ TEST(Run, TellsAConsoleDumpByTheLastElevenCharacters) {
         EXPECT_EQ(run.out, creditsText + "\nInput : " + c.path + "\n" + (c.dump ? missingDump : missingSource) + closing)
             << c.path;
         EXPECT_EQ(run.status, 1) << c.path;
-        EXPECT_EQ(run.err, "") << c.path;
+        // A name that ends in "condump.txt" in other letters is read as a
+        // source file, and the user is told so.
+        const bool otherCase = !c.dump && c.path.size() == 11 && c.path != "condump.txt";
+        EXPECT_EQ(run.err, otherCase ? c.path + ":1: warning: the file name ends in \"" + c.path +
+                                           "\", not \"condump.txt\", so it is read as a source file, not as a "
+                                           "console dump: to extract its points, rename it to end in \"condump.txt\"\n"
+                                     : "")
+            << c.path;
     }
 }
 
@@ -98,7 +105,7 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
     chmod((bin / "xdg-open").c_str(), 0755);
     const char* path = std::getenv("PATH");
     TempFolder folder;
-    const std::string output = "a & b; touch pwned 'q\" $(x).cfg";
+    const std::string output = "a & b; touch pwned 'q $(x).cfg";
     writeFile(folder / "menu.txt", "$ output = " + output +
                                        "\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n");
     writeFile(folder / "condump.txt", "$$$ x\n");

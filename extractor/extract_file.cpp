@@ -48,7 +48,7 @@ bool extractConsoleDump(const std::string& inputPath, Console& console) {
             console.message("Output : " + extractFileName + "\n");
             openInDesktopShell(path);
         } else {
-            console.message("ERROR : Cannot write the extract file " + path + "\n");
+            console.message("ERROR : Cannot write the extract file " + shownOnTerminal(path) + "\n");
         }
     }
     console.message("Terminating condump extraction process...\n\n");

@@ -69,13 +69,13 @@ private:
             // The rest without its last character, normally the closing bracket.
             coordinates_.assign(line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1));
             coordinates_ += " 0";
-            console_.progress("Detecting coordinates : '" + coordinates_ + "'\n");
+            console_.progress("Detecting coordinates : '" + shownOnTerminal(coordinates_) + "'\n");
             return;
         }
         const std::string_view::size_type tag = line.find(namingTag);
         if (tag == none) return;
         const std::string name = toolkit_.removeBlanks(std::string(line.substr(tag + namingTag.size())), true);
-        console_.progress("Naming instruction : '" + name + "'\n");
+        console_.progress("Naming instruction : '" + shownOnTerminal(name) + "'\n");
         sink_(name, coordinates_, lineNumber_);
     }
 

@@ -3,45 +3,41 @@
 #include "document/diagnostics.h"
 #include "document/document.h"
 
-bool isConsoleSafe(const std::string& text) {
-    for (char c : text)
-        if (c == '"' || c == ';' || c == '\r' || c == '\n') return false;
-    return true;
-}
-
-std::string consoleSafe(const std::string& text) {
-    if (isConsoleSafe(text)) return text;
-    std::string safe = text;
-    for (char& c : safe) {
-        if (c == '"')
-            c = '\'';
-        else if (c == ';')
-            c = ',';
-        else if (c == '\r' || c == '\n')
-            c = ' ';
+std::string consoleSafe(const std::string& text, ConsoleTextUse use) {
+    std::string safe;
+    safe.reserve(text.size());
+    for (const char c : text) {
+        // "//" and "/*" start comments: "/ /" and "/ *" do not.
+        if ((c == '/' || c == '*') && !safe.empty() && safe.back() == '/') safe += ' ';
+        switch (c) {
+            case '"': safe += '\''; break;
+            case ';': safe += ','; break;
+            case '\r':
+            case '\n':
+            case '\0': safe += ' '; break;
+            default: safe += c;
+        }
     }
-    return safe;
-}
-
-std::string consoleSafeName(const std::string& text) {
-    std::string safe = consoleSafe(text);
+    if (use == ConsoleTextUse::Value) return safe;
     for (char& c : safe)
-        if (c == ' ' || c == '\t') c = '_';
+        if (c == ' ' || c == '\t' || (c == '\\' && use == ConsoleTextUse::VariableName)) c = '_';
     return safe;
 }
 
 bool warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std::string& what,
-                          Diagnostics& diagnostics, bool inName) {
-    const std::string safe = inName ? consoleSafeName(text) : consoleSafe(text);
+                          const std::string& where, Diagnostics& diagnostics, ConsoleTextUse use) {
+    const std::string safe = consoleSafe(text, use);
     if (safe == text) return false;
-    diagnostics.warn(line, what + " is written into the script as \"" + safe +
-                               "\": a double quote, \";\" or line break in it would run console commands in "
-                               "the game" +
-                               (inName ? ", and a blank would break the variable name" : ""));
+    std::string why =
+        "a double quote, \";\", line break or NUL byte in it would cut the menu's commands short or run commands "
+        "of its own in the game, and \"//\" or \"/*\" would start a comment";
+    if (use == ConsoleTextUse::VariableName) why += ", and a blank or backslash would break the variable name";
+    if (use == ConsoleTextUse::KeyName) why += ", and a blank would bind the key to another command";
+    diagnostics.warn(line, what + " \"" + text + "\"" + where + " is written into the script as \"" + safe + "\": " + why);
     return true;
 }
 
-bool warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, Diagnostics& diagnostics,
-                          bool inName) {
-    return entry != nullptr && warnIfNotConsoleSafe(entry->line, entry->text, what, diagnostics, inName);
+bool warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, const std::string& where,
+                          Diagnostics& diagnostics, ConsoleTextUse use) {
+    return entry != nullptr && warnIfNotConsoleSafe(entry->line, entry->text, what, where, diagnostics, use);
 }

@@ -1,7 +1,9 @@
 // Texts from a source file made safe to insert into a game script. The
 // game's console ends a command at every ";" outside double quotes and at
-// every line break, and a double quote opens or closes a quoted value, so an
-// inserted text holding one of them could run commands of its own.
+// every line break, a double quote opens or closes a quoted value, "//" and
+// "/*" start comments when a variable's value runs, and a NUL byte ends the
+// file; so an inserted text holding one of them could cut the menu's own
+// commands short or run commands of its own.
 #pragma once
 
 #include <cstdint>
@@ -10,23 +12,27 @@
 class Diagnostics;
 struct DocumentEntry;
 
-/// Returns `text` with each double quote made an apostrophe, each ";" a
-/// comma and each carriage return or line feed a space.
-std::string consoleSafe(const std::string& text);
+/// Where an inserted text stands in the script.
+enum class ConsoleTextUse {
+    Value,         ///< inside a quoted value: an echo text, coordinates
+    VariableName,  ///< part of a console variable's name: a map name
+    KeyName,       ///< the key of a bind line
+};
 
-/// Returns true when consoleSafe leaves `text` as it is.
-bool isConsoleSafe(const std::string& text);
+/// Returns `text` made safe for `use`: each double quote an apostrophe,
+/// each ";" a comma, each carriage return, line feed or NUL a space, and a
+/// space put between a "/" and a following "/" or "*". In a variable name
+/// each blank and backslash then becomes "_", in a key name each blank.
+/// A text without these characters is returned as it is.
+std::string consoleSafe(const std::string& text, ConsoleTextUse use = ConsoleTextUse::Value);
 
-/// Returns consoleSafe(`text`) with each blank (TAB, space) also made "_",
-/// for a text that is part of a console variable's name.
-std::string consoleSafeName(const std::string& text);
-
-/// When `text` is changed by consoleSafe, or by consoleSafeName when
-/// `inName` is true, warns about it at `line`, calling it `what`. Returns
-/// true when it warned.
+/// When consoleSafe changes `text`, warns at `line` that `what` "TEXT"
+/// `where` is written into the script as what it became. Returns true when
+/// it warned.
 bool warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std::string& what,
-                          Diagnostics& diagnostics, bool inName = false);
+                          const std::string& where, Diagnostics& diagnostics,
+                          ConsoleTextUse use = ConsoleTextUse::Value);
 
 /// The same for the text of `entry`, when there is one.
-bool warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, Diagnostics& diagnostics,
-                          bool inName = false);
+bool warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, const std::string& where,
+                          Diagnostics& diagnostics, ConsoleTextUse use = ConsoleTextUse::Value);

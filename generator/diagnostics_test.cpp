@@ -105,8 +105,11 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
     EXPECT_EQ(longLine.outcome.status, 0);
 
     // A script too large for the console's buffer, and the max_lines it suggests.
+    // Long labels, so that the file is too large with fewer points than
+    // would create too many console variables.
+    const std::string label(150, 'L');
     std::string points = "$() points = P0 ; 100 200 300 0\n";
-    for (int i = 1; i < 1500; ++i) points += "Point number " + std::to_string(i) + " ; 100 200 300 0\n";
+    for (int i = 1; i < 900; ++i) points += label + std::to_string(i) + " ; 100 200 300 0\n";
     const SourceRun large(head + "$() maps = m1\n{ m1\n" + points + "}\n");
     const std::string start = "tele.cfg: warning: this script file is ";
     ASSERT_EQ(large.outcome.err.substr(0, start.size()), start) << large.outcome.err;

@@ -434,15 +434,19 @@ TEST(GenerationSafety, KeepsEveryInsertedTextInsideItsCommand) {
     // The console shows the texts as read; standard error names each change.
     EXPECT_NE(run.outcome.out.find("\nProcessing map my \"map\"\nDealing with point Gate\"\n"), std::string::npos);
     const std::vector<std::string> warnings = splitLines(run.outcome.err);
+    // Each warning quotes the text as it was read, then what it became.
     const std::string lineStarts[] = {
-        "menu.txt:9: warning: the map name \"my 'map'\" is written into the script as \"my_'map'\": ",
-        "menu.txt:11: warning: the display name of map \"my 'map'\" is written into the script as \"Duel',set x 1,'\": ",
-        "menu.txt:12: warning: the label of point \"Gate'\" of map \"my 'map'\" is written into the script as \"Gate'\": ",
-        "menu.txt:12: warning: the coordinate text of point \"Gate'\" of map \"my 'map'\" is written into the script "
-        "as \"quit,' , 1 2 3 0\": ",
-        "menu.txt:13: warning: the coordinate text of point \"Tower\" of map \"my 'map'\" is written into the script "
-        "as \"4 5 6 0,quit\": ",
-        "menu.txt:14: warning: the label of point \"Cave say hi\" of map \"my 'map'\" is written into the script as "
+        "menu.txt:9: warning: the map name \"my \"map\"\" is written into the script as \"my_'map'\": ",
+        "menu.txt:11: warning: the display name \"Duel\";set x 1;\"\" of map \"my \"map\"\" is written into the "
+        "script as \"Duel',set x 1,'\": ",
+        "menu.txt:12: warning: the point label \"Gate\"\" of map \"my \"map\"\" is written into the script as "
+        "\"Gate'\": ",
+        "menu.txt:12: warning: the coordinates \"quit;\" ; 1 2 3 0\" of point \"Gate\"\" of map \"my \"map\"\" is "
+        "written into the script as \"quit,' , 1 2 3 0\": ",
+        "menu.txt:13: warning: the coordinates \"4 5 6 0;quit\" of point \"Tower\" of map \"my \"map\"\" is written "
+        "into the script as \"4 5 6 0,quit\": ",
+        // The line break read from the source is shown as "?" on the terminal.
+        "menu.txt:14: warning: the point label \"Cave?say hi\" of map \"my \"map\"\" is written into the script as "
         "\"Cave say hi\": ",
     };
     ASSERT_EQ(warnings.size(), std::size(lineStarts)) << run.outcome.err;

@@ -115,46 +115,46 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
     const auto suffixLength = static_cast<std::uint32_t>(settings.random_suffix_length);
     const std::string mapEchoPrefix = consoleSafe(settings.global_echo_map_prefix);
     const std::string globalPointPrefix = consoleSafe(settings.global_echo_point_prefix);
-    warnIfNotConsoleSafe(document.findText("global_echo_map_prefix"), "the setting global_echo_map_prefix",
-                         diagnostics);
-    warnIfNotConsoleSafe(document.findText("global_echo_point_prefix"), "the setting global_echo_point_prefix",
-                         diagnostics);
+    for (const char* key : {"global_echo_map_prefix", "global_echo_point_prefix"})
+        warnIfNotConsoleSafe(document.findText(key), std::string("the setting ") + key, "", diagnostics);
+    // Texts that are each safe can still meet as "//" where they join (a
+    // prefix ending in "/" before a name beginning with one): the echo text
+    // as a whole is made safe once more.
+    const auto echoText = [&parts](const std::string& prefix, const std::string& text) {
+        return consoleSafe(prefix + repeatAfterSpaces(consoleSafe(text), prefix, parts.repeat));
+    };
     const std::int32_t lastMapIndex = menu.lastMapIndex();
     std::string line;
 
     for (std::int32_t map = 0; map <= lastMapIndex; ++map) {
         const MenuMap& entry = menu.maps[static_cast<std::size_t>(map)];
-        console.progress("\nProcessing map " + entry.name + "\n");
-        const std::string mapPrefix =
-            "*" + consoleSafeName(entry.name) + toolkit.randomText(suffixLength, randomAlphabet) + "_";
-        const std::string mapLabel = "map \"" + consoleSafe(entry.name) + "\"";
-        warnIfNotConsoleSafe(entry.nameEntry, "the map name \"" + consoleSafe(entry.name) + "\"", diagnostics, true);
+        console.progress("\nProcessing map " + shownOnTerminal(entry.name) + "\n");
+        const std::string mapPrefix = "*" + consoleSafe(entry.name, ConsoleTextUse::VariableName) +
+                                      toolkit.randomText(suffixLength, randomAlphabet) + "_";
+        const std::string ofMap = " of map \"" + entry.name + "\"";
+        warnIfNotConsoleSafe(entry.nameEntry, "the map name", "", diagnostics, ConsoleTextUse::VariableName);
 
         const auto lastPointIndex = static_cast<std::int32_t>(entry.points.size()) - 1;
-        warnIfNotConsoleSafe(entry.displayEntry, "the display name of " + mapLabel, diagnostics);
+        warnIfNotConsoleSafe(entry.displayEntry, "the display name", ofMap, diagnostics);
         const std::string display = entry.displayEntry == nullptr ? std::string() : entry.displayEntry->text;
-        const std::string mapEcho =
-            mapEchoPrefix + repeatAfterSpaces(consoleSafe(display), mapEchoPrefix, parts.repeat);
-        mapVariableLine(line, parts, map, lastMapIndex, mapEcho, mapPrefix, lastPointIndex);
+        mapVariableLine(line, parts, map, lastMapIndex, echoText(mapEchoPrefix, display), mapPrefix, lastPointIndex);
         if (!output.mapLine(line)) return false;
 
         // The map's own prefix is the same for every point of the map.
-        warnIfNotConsoleSafe(entry.prefixEntry, "the echo_point_prefix of " + mapLabel, diagnostics);
+        warnIfNotConsoleSafe(entry.prefixEntry, "the echo_point_prefix", ofMap, diagnostics);
         const std::string pointPrefix =
             globalPointPrefix + consoleSafe(entry.prefixEntry == nullptr ? std::string() : entry.prefixEntry->text);
 
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
             const MenuPoint& item = entry.points[static_cast<std::size_t>(point)];
             const PointValue value = splitPointValue(item.value);
-            console.progress("Dealing with point " + value.pointLabel + "\n");
-            if (item.entry != nullptr && !(isConsoleSafe(value.pointLabel) && isConsoleSafe(value.pointCoordinates))) {
-                const std::string pointName = "point \"" + consoleSafe(value.pointLabel) + "\" of " + mapLabel;
-                warnIfNotConsoleSafe(item.entry->line, value.pointLabel, "the label of " + pointName, diagnostics);
-                warnIfNotConsoleSafe(item.entry->line, value.pointCoordinates, "the coordinate text of " + pointName,
-                                     diagnostics);
+            console.progress("Dealing with point " + shownOnTerminal(value.pointLabel) + "\n");
+            if (item.entry != nullptr) {
+                warnIfNotConsoleSafe(item.entry->line, value.pointLabel, "the point label", ofMap, diagnostics);
+                warnIfNotConsoleSafe(item.entry->line, value.pointCoordinates, "the coordinates",
+                                     " of point \"" + value.pointLabel + "\"" + ofMap, diagnostics);
             }
-            pointVariableLine(line, parts, mapPrefix, point, lastPointIndex,
-                              pointPrefix + repeatAfterSpaces(consoleSafe(value.pointLabel), pointPrefix, parts.repeat),
+            pointVariableLine(line, parts, mapPrefix, point, lastPointIndex, echoText(pointPrefix, value.pointLabel),
                               consoleSafe(value.pointCoordinates));
             if (!output.pointLine(line)) return false;
         }

@@ -1,5 +1,6 @@
 #include "generator/script.h"
 
+#include "document/diagnostics.h"
 #include "document/document.h"
 #include "generator/maps_and_points.h"
 #include "generator/menu.h"
@@ -23,10 +24,31 @@ std::vector<std::string> plannedScriptFiles(const Menu& menu, const GeneratorSet
     return paths;
 }
 
+namespace {
+
+// Warns when the script creates more console variables than every engine
+// of the game holds: the control variables it sets, one per map, one per
+// point.
+void warnAboutVariableCount(const Menu& menu, const GeneratorSettings& settings, Diagnostics& diagnostics) {
+    std::size_t variables = 4 + (settings.key_previous_map.empty() ? 0 : 1) +
+                            (settings.key_previous_point.empty() ? 0 : 1) + menu.maps.size();
+    for (const MenuMap& map : menu.maps) variables += map.points.size();
+    if (variables <= consoleVariableWarningLimit) return;
+    const DocumentEntry* list = menu.maps.front().nameEntry;
+    diagnostics.warn(list == nullptr ? 0 : list->line,
+                     "the script creates " + std::to_string(variables) +
+                         " console variables; engines of the game hold 1024 to 8192 in all, their own several "
+                         "hundred included: a game that stops with \"Too many cvars\" needs fewer points per "
+                         "script");
+}
+
+}  // namespace
+
 bool writeScript(Document& document, const GeneratorSettings& settings, const std::string& sourcePath,
                  Toolkit& toolkit, Console& console, Diagnostics& diagnostics, ScriptOutput::Mode mode,
                  std::vector<ScriptFile>* files) {
     const Menu menu = readMenu(document);
+    warnAboutVariableCount(menu, settings, diagnostics);
     // Any of the files, not only the first, may be the source file.
     for (const std::string& path : plannedScriptFiles(menu, settings)) {
         if (isSameFile(path, sourcePath)) {

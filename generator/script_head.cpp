@@ -53,18 +53,18 @@ ControlNames makeControlNames(Toolkit& toolkit, std::uint32_t suffixLength) {
 }
 
 std::string bindsBlock(const GeneratorSettings& settings, const ControlNames& names, std::int32_t lastMapIndex) {
-    const bool previousMap = !settings.key_previous_map.empty();
-    const bool previousPoint = !settings.key_previous_point.empty();
+    const auto bind = [](const std::string& key, const std::string& variable) {
+        return "bind " + consoleSafe(key, ConsoleTextUse::KeyName) + " \"vstr " + variable + "\"\n";
+    };
     std::string block = "seta " + names.nextMap + " \"vstr " + names.mapSelect + "0\"\n";
-    if (previousMap) {
+    if (!settings.key_previous_map.empty()) {
         block += "seta " + names.prevMap + " \"vstr " + names.mapSelect + toText(lastMapIndex) + "\"\n";
-        block += "bind " + consoleSafe(settings.key_previous_map) + " \"vstr " + names.prevMap + "\"\n";
+        block += bind(settings.key_previous_map, names.prevMap);
     }
-    block += "bind " + consoleSafe(settings.key_next_map) + " \"vstr " + names.nextMap + "\"\n";
-    block += "bind " + consoleSafe(settings.key_next_point) + " \"vstr " + names.nextPoint + "\"\n";
-    if (previousPoint)
-        block += "bind " + consoleSafe(settings.key_previous_point) + " \"vstr " + names.prevPoint + "\"\n";
-    block += "bind " + consoleSafe(settings.key_go) + " \"vstr " + names.gotoMap + "\"\n\n";
+    block += bind(settings.key_next_map, names.nextMap);
+    block += bind(settings.key_next_point, names.nextPoint);
+    if (!settings.key_previous_point.empty()) block += bind(settings.key_previous_point, names.prevPoint);
+    block += bind(settings.key_go, names.gotoMap) + "\n";
     return block;
 }
 
@@ -75,7 +75,8 @@ bool writeScriptHead(ScriptOutput& output, const GeneratorSettings& settings, co
     names = makeControlNames(toolkit, static_cast<std::uint32_t>(settings.random_suffix_length));
     console.message("\nWriting binds...\n");
     for (const char* key : {"key_previous_map", "key_next_map", "key_next_point", "key_previous_point", "key_go"})
-        warnIfNotConsoleSafe(document.findText(key), std::string("the key ") + key, diagnostics);
+        warnIfNotConsoleSafe(document.findText(key), std::string("the setting ") + key, "", diagnostics,
+                             ConsoleTextUse::KeyName);
     if (!output.write(bindsBlock(settings, names, lastMapIndex))) return false;
     output.headWritten();
     return true;

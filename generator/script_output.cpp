@@ -16,12 +16,18 @@ std::string execName(const std::string& path) {
     return last == std::string::npos ? path : path.substr(last + 1);
 }
 
+std::string execCommand(const std::string& name) {
+    const bool quoted = name.find_first_of(" \t;") != std::string::npos || name.find("//") != std::string::npos ||
+                        name.find("/*") != std::string::npos;
+    return quoted ? "exec \"" + name + "\"" : "exec " + name;
+}
+
 ScriptOutput::ScriptOutput(std::string output, std::uint32_t maxLines, Console* console, Mode mode)
     : output_(std::move(output)), maxLines_(maxLines), console_(console), mode_(mode) {}
 
 bool ScriptOutput::fail() {
     if (!failed_ && console_ != nullptr)
-        console_->message("ERROR : Cannot write the script file " + files_.back().path + "\n");
+        console_->message("ERROR : Cannot write the script file " + shownOnTerminal(files_.back().path) + "\n");
     failed_ = true;
     return false;
 }
@@ -114,8 +120,8 @@ bool ScriptOutput::pointLine(const std::string& line) {
     if (maxLines_ == 0 || lineCount_ <= maxLines_) return true;
     ++fileNumber_;
     const std::string next = followOnPath(output_, fileNumber_);
-    if (console_ != nullptr) console_->progress("MAX_LINES met ! Now writing to " + next + "\n");
-    if (!write("\nexec " + execName(next) + "\n") || !closeFile() || !openFile(next)) return false;
+    if (console_ != nullptr) console_->progress("MAX_LINES met ! Now writing to " + shownOnTerminal(next) + "\n");
+    if (!write("\n" + execCommand(execName(next)) + "\n") || !closeFile() || !openFile(next)) return false;
     lineCount_ = 0;
     return write("// TRANSITION \n\n");
 }

@@ -26,6 +26,15 @@ std::string followOnPath(const std::string& output, std::int32_t fileNumber);
 /// after its last folder separator, or all of it.
 std::string execName(const std::string& path);
 
+/// Returns the exec command that runs the script file `name`: "exec NAME",
+/// with NAME in double quotes when the console would otherwise split it (a
+/// blank or ";" in it) or read a comment in it ("//", "/*").
+std::string execCommand(const std::string& name);
+
+/// The most console variables a script creates before the game may run out
+/// of them: engines hold 1024 to 8192 in all, their own included.
+constexpr std::size_t consoleVariableWarningLimit = 1000;
+
 /// One script file of a run and what it holds.
 struct ScriptFile {
     std::string path;

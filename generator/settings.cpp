@@ -31,6 +31,10 @@ const std::array<SettingField, 13> settingFields = {
     {"max_lines", EntryKind::Number, nullptr, nullptr, &GeneratorSettings::max_lines},
 };
 
+std::uint32_t countSetting(double number) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(truncateToInt64(number)));
+}
+
 GeneratorSettings readGeneratorSettings(const Document& document) {
     GeneratorSettings settings;
     for (const SettingField& field : settingFields) {
@@ -39,16 +43,14 @@ GeneratorSettings readGeneratorSettings(const Document& document) {
         } else if (field.number != nullptr) {
             settings.*field.number = truncateToInt32(document.getNumber(field.key));
         } else {
-            // The low 32 bits: a negative count becomes one that is never reached.
-            settings.*field.count = static_cast<std::uint32_t>(
-                static_cast<std::uint64_t>(truncateToInt64(document.getNumber(field.key))));
+            settings.*field.count = countSetting(document.getNumber(field.key));
         }
     }
     return settings;
 }
 
 bool checkGeneratorSettings(const GeneratorSettings& settings, Console& console) {
-    console.message("\nOutput file : " + settings.output + "\n");
+    console.message("\nOutput file : " + shownOnTerminal(settings.output) + "\n");
     const char* failure = nullptr;
     if (settings.output.empty())
         failure = "ERROR : The file you indicated does not seem adequate.\n";
@@ -60,6 +62,8 @@ bool checkGeneratorSettings(const GeneratorSettings& settings, Console& console)
         failure = "ERROR : No teleportation key (key_go) has been defined ! It doesn't make any sense.";
     else if (settings.random_suffix_length < 0 || settings.random_suffix_length > maxRandomSuffixLength)
         failure = "ERROR : random_suffix_length must lie between 0 and 64.\n";
+    else if (settings.output.find('"') != std::string::npos)
+        failure = "ERROR : The output file name holds a double quote, which the game cannot execute.\n";
     if (failure == nullptr) return true;
     console.out() << failure;  // as it stands: the last one has no line feed
     return false;

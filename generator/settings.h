@@ -36,6 +36,11 @@ struct SettingField {
     std::uint32_t GeneratorSettings::*count;  ///< a number kept as its low 32 bits
 };
 
+/// Returns the count a number setting such as max_lines holds: `number`
+/// truncated toward zero, of which the low 32 bits are kept (so -1 gives
+/// 4294967295 and 4294967297 gives 1).
+std::uint32_t countSetting(double number);
+
 /// The thirteen settings, in the order of GeneratorSettings.
 extern const std::array<SettingField, 13> settingFields;
 

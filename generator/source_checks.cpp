@@ -9,6 +9,7 @@
 #include "document/diagnostics.h"
 #include "document/document.h"
 #include "generator/settings.h"
+#include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -46,6 +47,22 @@ std::string nearestName(const std::string& name, const Names& candidates) {
     return best;
 }
 
+// Warns when the number given for the count setting `key` lies outside
+// what a 32-bit count holds, naming the count that is taken instead.
+void warnIfCountChanges(const Document& document, const char* key, Diagnostics& diagnostics) {
+    for (std::int32_t row = document.entryCount - 1; row >= 0; --row) {
+        const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
+        if (entry.key != key || entry.kind != EntryKind::Number) continue;
+        const std::int64_t given = truncateToInt64(entry.number);
+        const std::uint32_t taken = countSetting(entry.number);
+        if (given != static_cast<std::int64_t>(taken))
+            diagnostics.warn(entry.line, std::string(key) + " " + std::to_string(given) +
+                                             " lies outside 0 to 4294967295, so the count taken is " +
+                                             std::to_string(taken) + ": write a number in that range");
+        return;
+    }
+}
+
 void checkSettings(const Document& document, Diagnostics& diagnostics) {
     for (const SettingField& field : settingFields) {
         // A setting given by a line of its own kind is read; otherwise the
@@ -58,6 +75,7 @@ void checkSettings(const Document& document, Diagnostics& diagnostics) {
             read = entry.kind == field.kind;
             if (otherKind == nullptr) otherKind = &entry;
         }
+        if (read && field.count != nullptr) warnIfCountChanges(document, field.key, diagnostics);
         if (read || otherKind == nullptr) continue;
         const std::string name = field.key;
         diagnostics.warn(otherKind->line,

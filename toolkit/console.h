@@ -6,6 +6,11 @@
 #include <ostream>
 #include <string>
 
+/// Returns `text` as a terminal may be shown it: each byte below 32 other
+/// than TAB, and 127, made "?", so that no text read from a file (a name in
+/// another player's chat, say) can drive the user's terminal.
+std::string shownOnTerminal(const std::string& text);
+
 /// The console of a run: messages on `out`, warnings on `err`.
 class Console {
 public:
@@ -23,7 +28,8 @@ public:
     void progress(const std::string& text);
 
     /// Writes the warning "PATH:LINE: warning: MESSAGE" (without ":LINE"
-    /// when `line` is 0) to `err`, after everything already written to `out`.
+    /// when `line` is 0) to `err`, after everything already written to `out`,
+    /// with PATH and MESSAGE as shownOnTerminal gives them.
     void warning(const std::string& path, std::int64_t line, const std::string& message);
 
     /// Returns how many warnings have been written.
