@@ -6,6 +6,19 @@
 
 namespace {
 
+// The bytes of `text` as Notepad saves them as "Unicode": UTF-16, low byte first.
+std::string utf16(const std::string& text) {
+    std::string wide;
+    for (char c : text) wide += std::string(1, c) + '\0';
+    return wide;
+}
+
+std::string withCarriageReturnsOnly(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = '\r';
+    return text;
+}
+
 const std::string head = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
 
 // Lines 1 to 9.
@@ -69,6 +82,18 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
         {"a list with a gap", clean + "{ m1\n$ points(3) = D ; 0 0 0 1\n}\n", clean,
          {"menu.txt:11: warning: the list \"m1.points\" has no item 2, so this item and the ones after it are never "
           "read"}},
+        {"a source saved as UTF-16 with its byte-order mark", "\xFF\xFE" + utf16(clean), "",
+         {"menu.txt:1: warning: this file is saved as UTF-16 (Notepad's \"Unicode\"), which is not read as text: save "
+          "it as ANSI or UTF-8"}},
+        {"a source saved as UTF-16 without one", utf16(clean), "",
+         {"menu.txt:1: warning: this file is saved as UTF-16"}},
+        {"lines that end in a carriage return alone", withCarriageReturnsOnly("// menu\n" + clean), "",
+         {"menu.txt:1: warning: the lines of this file end in a carriage return alone, without a line feed, so the "
+          "whole file reads as one line"}},
+        {"a max_lines beyond a 32-bit count", clean + "% max_lines = 4294967297\n", clean + "% max_lines = 1\n",
+         {"menu.txt:10: warning: max_lines 4294967297 lies outside 0 to 4294967295, so the count taken is 1"}},
+        {"a negative max_lines", clean + "% max_lines = -1\n", clean + "% max_lines = 4294967295\n",
+         {"menu.txt:10: warning: max_lines -1 lies outside 0 to 4294967295, so the count taken is 4294967295"}},
         {"a point without \";\"", head + "$() maps = m1\n{ m1\n$() points = A\n}\n",
          head + "$() maps = m1\n{ m1\n$() points = A ; 0 0 0 0\n}\n",
          {"menu.txt:7: warning: this point has no \";\" between its label and its coordinates"}},
@@ -95,6 +120,20 @@ TEST(Diagnostics, SaysWhereTheTableFilledUp) {
     EXPECT_EQ(run.outcome.err, "menu.txt:11004: warning: the table is full (11000 entries): this line and every line "
                                "after it are not read; split the maps over several source files\n");
     EXPECT_EQ(run.outcome.status, 0);
+}
+
+TEST(Diagnostics, AFullTableClosedByItsBracesIsNoFault) {
+    // Exactly as many entries as the table holds, then the "}" lines that
+    // close the sections, a comment and blank lines: all of it is read.
+    std::string source = clean + "{ m1\n{ inner\n$() big = 0\n";
+    for (int i = 8; i < 11000; ++i) source += "x\n";  // the 8th entry is big(0)
+    const SourceRun full(source + "}\n// the end\n\n}\n");
+    EXPECT_EQ(full.outcome.err, "");
+    EXPECT_EQ(full.outcome.status, 0);
+    const SourceRun stillOpen(source + "}\n");
+    EXPECT_EQ(stillOpen.outcome.err.substr(0, 57), "menu.txt:11: warning: sections are still open at the end ");
+    const SourceRun oneMore(source + "}\nx\n}\n");
+    EXPECT_EQ(oneMore.outcome.err.substr(0, 60), "menu.txt:11006: warning: the table is full (11000 entries): ");
 }
 
 TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {

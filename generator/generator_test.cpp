@@ -8,6 +8,7 @@
 
 #include "document/diagnostics.h"
 #include "document/document.h"
+#include "generator/console_text.h"
 #include "generator/maps_and_points.h"
 #include "generator/script.h"
 #include "generator/script_head.h"
@@ -452,4 +453,44 @@ TEST(GenerationSafety, KeepsEveryInsertedTextInsideItsCommand) {
     ASSERT_EQ(warnings.size(), std::size(lineStarts)) << run.outcome.err;
     for (std::size_t i = 0; i < warnings.size(); ++i)
         EXPECT_EQ(warnings[i].substr(0, lineStarts[i].size()), lineStarts[i]);
+}
+
+TEST(ConsoleText, RewritesWhatTheConsoleWouldReadAsCommandsOrComments) {
+    struct Case {
+        std::string text, value, variableName, keyName;
+    };
+    const Case cases[] = {
+        {"F5", "F5", "F5", "F5"},  // a plain text stays as it is
+        {"a \"b\";c", "a 'b',c", "a_'b',c", "a_'b',c"},
+        {std::string("a\rb\nc\0d", 7), "a b c d", "a_b_c_d", "a_b_c_d"},
+        {"http://x", "http:/ /x", "http:/_/x", "http:/_/x"},
+        {"a/*b*/", "a/ *b*/", "a/_*b*/", "a/_*b*/"},
+        {"//*", "/ / *", "/_/_*", "/_/_*"},
+        {"/a/ *b", "/a/ *b", "/a/_*b", "/a/_*b"},
+        {"maps\\dm1", "maps\\dm1", "maps_dm1", "maps\\dm1"},
+        {"F6\tkill", "F6\tkill", "F6_kill", "F6_kill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(consoleSafe(c.text), c.value);
+        EXPECT_EQ(consoleSafe(c.text, ConsoleTextUse::VariableName), c.variableName);
+        EXPECT_EQ(consoleSafe(c.text, ConsoleTextUse::KeyName), c.keyName);
+    }
+}
+
+TEST(ConsoleText, QuotesAnExecNameOnlyWhenTheConsoleWouldSplitIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"tele.cfg_1", "exec tele.cfg_1"},
+        {"scripts/tele.cfg_1", "exec scripts/tele.cfg_1"},
+        {"my tele.cfg_1", "exec \"my tele.cfg_1\""},
+        {"my\ttele.cfg_1", "exec \"my\ttele.cfg_1\""},
+        {"a;b.cfg_1", "exec \"a;b.cfg_1\""},
+        {"a//b.cfg_1", "exec \"a//b.cfg_1\""},
+        {"a/*b.cfg_1", "exec \"a/*b.cfg_1\""},
+    };
+    for (const auto& [name, command] : cases) EXPECT_EQ(execCommand(name), command);
+}
+
+TEST(ConsoleText, ShowsNoControlByteOnTheTerminal) {
+    EXPECT_EQ(shownOnTerminal(std::string("a\tb\x1b[31m\x7f\0\r\n\x1f \x80\xA7~", 17)), "a\tb?[31m????? \x80\xA7~");
 }

@@ -152,3 +152,78 @@ TEST(MenuWalk, HostileNamesRunNoCommandOfTheirOwn) {
               (std::vector<std::string>{"set x 1,' , 1 2 3 0", "set x 1,' , 4 5 6 0", "7 8 9 0,quit"}));
     EXPECT_EQ(console.echoes.front(), "^3',set y 2,'Duel',set x 1,' quit");
 }
+
+TEST(MenuWalk, CommentSignsNulBackslashesAndOddKeyNamesBreakNothing) {
+    const char text[] =
+        "$ output = tele.cfg\n"
+        "$ key_next_map = F5 kill\n$ key_previous_map = //F6\n$ key_next_point = F7\n$ key_previous_point = F8\n"
+        "$ key_go = F9/*\n"
+        "$ global_echo_map_prefix = ^3/\n$ global_echo_point_prefix = ^7\n"
+        "% no_popup = 1\n% terminate = 1\n"
+        "$() maps = maps\\dm1\nhttp://x/*y\n"
+        "{ maps\\dm1\n$ name = /see http://example.org/ now\n$ echo_point_prefix = /*\n"
+        "$() points = Spawn // here ; 100 200 30 90 0\nUp/*per*/ ; -50 10 30 180 0\nNul\0byte ; 1 2 3 0\n}\n"
+        "{ http://x/*y\n$ name = Duel //*\n$() points = Gate ; 1 2 3 0 0//quit\nTower /* ; 4 5 6 0\n}\n";
+    Menu menuRun(std::string(text, sizeof text - 1));  // with its NUL byte
+    GameConsole& console = menuRun.console;
+    // A blank in a key name, or a comment sign, would bind another key or none.
+    for (const char* key : {"f5_kill", "/_/f6", "f7", "f8", "f9/_*"}) EXPECT_EQ(console.binds.count(key), 1u) << key;
+    walk(console, {
+                      {"F5_kill", "^3/ /see http:/ /example.org/ now", ""},
+                      {"F7", "^7/ *Spawn / / here", ""},
+                      {"F9/_*", "", "100 200 30 90 0"},
+                      {"F7", "^7/ *Up/ *per*/", ""},
+                      {"F9/_*", "", "-50 10 30 180 0"},
+                      {"F7", "^7/ *Nul byte", ""},
+                      {"F9/_*", "", "1 2 3 0"},
+                      {"F7", "^7/ *Spawn / / here", ""},
+                      {"F5_kill", "^3/Duel / / *", ""},
+                      {"F7", "^7Gate", ""},
+                      {"F9/_*", "", "1 2 3 0 0/ /quit"},
+                      {"F7", "^7Tower / *", ""},
+                      {"F9/_*", "", "4 5 6 0"},
+                      {"/_/F6", "^3/ /see http:/ /example.org/ now", ""},
+                      {"F8", "^7/ *Nul byte", ""},
+                  });
+    for (const std::string& command : console.commands) EXPECT_EQ(menuCommands.count(command), 1u) << command;
+    EXPECT_TRUE(console.refusedNames.empty());
+    for (const auto& [name, value] : console.variables) EXPECT_EQ(name[0], '*') << name << " = " << value;
+}
+
+TEST(MenuWalk, RunsAChainWhoseFileNamesHoldABlankAndASemicolon) {
+    std::string source = menu;
+    source.replace(source.find("tele.cfg"), 8, "my tele;x.cfg");
+    source.insert(0, "% max_lines = 2\n");
+    TempFolder folder;
+    writeFile(folder / "menu.txt", source);
+    const Outcome run = runIn(folder.path(), {"menu.txt"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(splitLines(readFile(folder / "my tele;x.cfg")).back(), "exec \"my tele;x.cfg_1\"");
+    GameConsole console(folder.path());
+    console.exec("my tele;x.cfg");
+    walk(console, {
+                      {"F5", "^3First ^3arena", ""},
+                      {"F6", "^3Duel", ""},
+                      {"F8", "^7Tower", ""},
+                      {"F9", "", "0 0 0 0"},
+                      {"F7", "^7Gate", ""},
+                      {"F9", "", "1 2 3 0 0"},
+                  });
+    for (const std::string& command : console.commands) EXPECT_EQ(menuCommands.count(command), 1u) << command;
+}
+
+TEST(MenuWalk, AMenuTooLargeForTheGamesVariablesStopsIt) {
+    // The model holds as many variables as the smallest engines; the warning
+    // comes well before.
+    std::string points = "$() points = P0 ; 0 0 0 0\n";
+    for (int i = 1; i < 1100; ++i) points += "P" + std::to_string(i) + " ; 0 0 0 0\n";
+    TempFolder folder;
+    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                                   "% no_popup = 1\n% terminate = 1\n$() maps = m\n{ m\n" + points + "}\n");
+    const Outcome run = runIn(folder.path(), {"menu.txt"});
+    EXPECT_EQ(run.err.substr(0, 60), "menu.txt:7: warning: the script creates 1105 console variabl");
+    GameConsole small(folder.path(), 1024);
+    EXPECT_THROW(small.exec("tele.cfg"), std::runtime_error);
+    GameConsole large(folder.path(), 8192);
+    EXPECT_NO_THROW(large.exec("tele.cfg"));
+}
