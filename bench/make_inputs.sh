@@ -42,6 +42,16 @@ source_file realistic 20 50 4 400
 source_file largest_one_map 1 10993 4 0
 source_file largest_100_maps 100 108 4 0
 
+# 2000 nested sections of 1000-character names, then 10000 entries: every
+# key runs through a section path of 2 MB.
+{
+  head -n 12 trivial.txt | sed "s/trivial.cfg/deep_sections.cfg/"
+  awk 'BEGIN {
+    for (i = 0; i < 2000; i++) { printf "{ "; for (j = 0; j < 100; j++) printf "name%06d", i; printf "\n" }
+    for (i = 0; i < 10000; i++) printf "$ entry%d = %d\n", i, i
+  }'
+} > deep_sections.txt
+
 # A dump with a marker line and a naming instruction every 50 lines.
 dump_file() {
   local name=$1 megabytes=$2

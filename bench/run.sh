@@ -44,7 +44,7 @@ row() {  # NAME COMMAND...: time and measure one command, print its row
   printf '%-30s %12s %12s\n' "$name" "${ms[$name]}" "${kib[$name]}"
 }
 printf '%-30s %12s %12s\n' "run" "median ms" "peak KiB"
-for source in trivial realistic largest_one_map largest_100_maps; do row "$source" "$binary" "$source.txt"; done
+for source in trivial realistic largest_one_map largest_100_maps deep_sections; do row "$source" "$binary" "$source.txt"; done
 for size in 20 200; do
   row "extract ${size} MB" "$binary" "dump${size}_condump.txt"
   # grep writes its matches to a file, as telvorin writes its messages:
@@ -53,16 +53,19 @@ for size in 20 200; do
 done
 echo
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-# The two short runs alternate, so that the machine's drift weighs on both alike.
+# The runs compared with the trivial one alternate with it, so that the
+# machine's drift weighs on all alike.
 : > pair.times
 for _ in $(seq $((runs * 3))); do
-  for source in trivial realistic; do
+  for source in trivial realistic largest_one_map; do
     start=$(date +%s%N); "$binary" "$source.txt" >/dev/null 2>&1 </dev/null || true; end=$(date +%s%N)
     echo "$source $(( (end - start) / 1000 ))" >> pair.times
   done
 done
 pair_median() { awk -v s="$1" '$1 == s { print $2 }' pair.times | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-echo "realistic / trivial:                 $(ratio "$(pair_median realistic)" "$(pair_median trivial)")  (goal: at most 1.50; runs alternated)"
+echo "realistic / trivial:                 $(ratio "$(pair_median realistic)" "$(pair_median trivial)")  (goal: at most 1.20; runs alternated)"
+echo "largest source / trivial:            $(ratio "$(pair_median largest_one_map)" "$(pair_median trivial)")  (goal: at most 2.00; runs alternated)"
+echo "deep sections, 2 MB source:          ${ms[deep_sections]} ms, ${kib[deep_sections]} KiB  (goal: under 3000 ms and 131072 KiB)"
 echo "largest source, one map:             ${ms[largest_one_map]} ms  (goal: well under 1000)"
 echo "extraction / grep throughput, 20 MB: $(ratio "${ms[grep 20 MB]}" "${ms[extract 20 MB]}")  (goal: at least 0.50)"
 echo "extraction / grep throughput, 200 MB: $(ratio "${ms[grep 200 MB]}" "${ms[extract 200 MB]}")"

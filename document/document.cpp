@@ -1,87 +1,128 @@
 #include "document/document.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
 
-Document::Document() : entries(static_cast<std::size_t>(documentCapacity)) {}
+Document::Document() : entries(static_cast<std::size_t>(documentCapacity)), paths(1) {}
+
+std::size_t Document::Hash::operator()(const PathAndName& key) const {
+    return std::hash<std::string_view>()(key.name) * 31 + static_cast<std::size_t>(key.path);
+}
+
+std::int32_t Document::childPath(std::int32_t parent, const std::string& part) {
+    const auto [found, made] = children_.emplace(PathAndName{parent, part}, static_cast<std::int32_t>(paths.size()));
+    if (made) paths.push_back({parent, part, false});
+    return found->second;
+}
+
+std::int32_t Document::findChild(std::int32_t parent, std::string_view part) const {
+    const auto found = children_.find(PathAndName{parent, std::string(part)});
+    return found == children_.end() ? -1 : found->second;
+}
+
+// The path `text` (each part followed by ".") under the path `from`; -1 when none.
+std::int32_t Document::findPath(std::string_view text, std::int32_t from) const {
+    std::int32_t path = from;
+    for (std::string_view::size_type start = 0, dot; path >= 0 && (dot = text.find('.', start)) != std::string_view::npos;
+         start = dot + 1)
+        path = findChild(path, text.substr(start, dot - start));
+    return path;
+}
+
+std::int32_t Document::findPath(const std::string& text) const { return findPath(std::string_view(text), 0); }
+
+std::string Document::pathText(std::int32_t path) const {
+    std::vector<const std::string*> parts;
+    for (; path > 0; path = paths[static_cast<std::size_t>(path)].parent)
+        parts.push_back(&paths[static_cast<std::size_t>(path)].part);
+    std::string text;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) text += **part + ".";
+    return text;
+}
+
+std::string Document::keyOf(const DocumentEntry& entry) const { return pathText(entry.path) + entry.name; }
+
+DocumentEntry* Document::store(std::int32_t path, const std::string& key, EntryKind kind) {
+    if (entryCount >= documentCapacity) return nullptr;
+    // Each "." of the key ends a part of its path.
+    std::string::size_type start = 0;
+    for (std::string::size_type dot; (dot = key.find('.', start)) != std::string::npos; start = dot + 1)
+        path = childPath(path, key.substr(start, dot - start));
+    const std::int32_t row = entryCount++;
+    DocumentEntry& entry = entries[static_cast<std::size_t>(row)];
+    entry.path = path;
+    entry.name.assign(key, start, std::string::npos);
+    entry.kind = kind;
+    KeyRows& rows = index_[PathAndName{path, entry.name}];
+    (kind == EntryKind::Text ? rows.lastText : rows.lastNumber) = row;
+    for (std::int32_t p = path; p > 0 && !paths[static_cast<std::size_t>(p)].holdsRows;
+         p = paths[static_cast<std::size_t>(p)].parent)
+        paths[static_cast<std::size_t>(p)].holdsRows = true;
+    return &entry;
+}
+
+// The rows of the key `key` under the path `path`, the key's own "." parts
+// included; nullptr when none.
+const Document::KeyRows* Document::findKey(std::int32_t path, std::string_view key) const {
+    const std::string_view::size_type lastDot = key.rfind('.');
+    if (lastDot != std::string_view::npos) {
+        path = findPath(key.substr(0, lastDot + 1), path);
+        key.remove_prefix(lastDot + 1);
+    }
+    if (path < 0) return nullptr;
+    const auto found = index_.find(PathAndName{path, std::string(key)});
+    return found == index_.end() ? nullptr : &found->second;
+}
 
 void Document::setSection(const std::string& name) {
     const std::string trimmed = globalToolkit.removeBlanks(name, true);
     sectionPrefix = trimmed.empty() ? std::string() : trimmed + ".";
 }
 
-std::string Document::fullKey(const std::string& key, std::int32_t index) const {
-    std::string full = sectionPrefix;
-    full += globalToolkit.removeBlanks(key, false);
+// The rows that answer a query for `key` and `index` in the current section.
+const Document::KeyRows* Document::findQuery(const std::string& key, std::int32_t index) const {
+    // The path of the section prefix, found once for the queries that follow.
+    if (cachedPrefix_ != sectionPrefix) {
+        cachedPath_ = findPath(std::string_view(sectionPrefix), 0);
+        cachedPrefix_ = sectionPrefix;
+    }
+    // Every row whose key begins with the prefix runs through its path.
+    if (cachedPath_ < 0) return nullptr;
+    std::string name = key.find_first_of(" \t") == std::string::npos ? key : globalToolkit.removeBlanks(key, false);
     if (index != -1) {
-        full += '(';
-        appendText(full, static_cast<std::uint32_t>(index));
-        full += ')';
+        name += '(';
+        appendText(name, static_cast<std::uint32_t>(index));
+        name += ')';
     }
-    return full;
-}
-
-std::uint64_t keyTagOf(const std::string& key) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return (static_cast<std::uint64_t>(key.size()) << 32) | hash;
-}
-
-void DocumentEntry::setKey(std::string newKey) {
-    key = std::move(newKey);
-    keyTag = keyTagOf(key);
-}
-
-namespace {
-
-// The cost of a visited row: one comparison of tags and, when the tags
-// match, one comparison of the bytes.
-bool sameKey(const DocumentEntry& entry, const std::string& full, std::uint64_t tag) {
-    return entry.keyTag == tag && entry.key == full;
-}
-
-}  // namespace
-
-const DocumentEntry* Document::findLast(const std::string& full, EntryKind kind) const {
-    const std::uint64_t tag = keyTagOf(full);
-    for (std::int32_t row = entryCount - 1; row >= 0; --row) {
-        const DocumentEntry& entry = entries[static_cast<std::size_t>(row)];
-        if (sameKey(entry, full, tag) && entry.kind == kind) return &entry;
-    }
-    return nullptr;
-}
-
-std::int32_t Document::findRow(const std::string& full, std::int32_t from) const {
-    // Every stored row is looked at once, from `from` on and round to it.
-    const std::uint64_t tag = keyTagOf(full);
-    for (std::int32_t visited = 0, row = from; visited < entryCount; ++visited) {
-        if (sameKey(entries[static_cast<std::size_t>(row)], full, tag)) return row;
-        if (++row == entryCount) row = 0;
-    }
-    return -1;
+    return findKey(cachedPath_, name);
 }
 
 std::int32_t Document::lastIndex(const std::string& name) const {
-    const std::string base = sectionPrefix + name + "(";
-    std::string full;
+    // The path of name(0), name(1), ... is the same for every index.
+    const std::string base = sectionPrefix + name;
+    const std::string::size_type lastDot = base.rfind('.');
+    const std::int32_t path =
+        lastDot == std::string::npos ? 0 : findPath(std::string_view(base).substr(0, lastDot + 1), 0);
+    if (path < 0) return -1;
+    std::string item = lastDot == std::string::npos ? base : base.substr(lastDot + 1);
+    item += '(';
+    const std::size_t stem = item.size();
     std::int32_t index = 0;
-    // A list's items mostly stand in consecutive rows, so each scan starts
-    // just after the row where the item before was found.
-    for (std::int32_t from = 0;; ++index) {
-        full = base;
-        appendText(full, index);
-        full += ')';
-        const std::int32_t row = findRow(full, from);
-        if (row < 0) break;
-        from = row + 1 == entryCount ? 0 : row + 1;
+    for (;; ++index) {
+        item.resize(stem);
+        appendText(item, index);
+        item += ')';
+        if (index_.find(PathAndName{path, item}) == index_.end()) break;
     }
     return index - 1;
 }
 
 const DocumentEntry* Document::findText(const std::string& key, std::int32_t index) const {
-    return findLast(fullKey(key, index), EntryKind::Text);
+    const KeyRows* rows = findQuery(key, index);
+    return rows == nullptr || rows->lastText < 0 ? nullptr : &entries[static_cast<std::size_t>(rows->lastText)];
 }
 
 std::string Document::getText(const std::string& key, std::int32_t index) const {
@@ -90,6 +131,6 @@ std::string Document::getText(const std::string& key, std::int32_t index) const 
 }
 
 double Document::getNumber(const std::string& key, std::int32_t index) const {
-    const DocumentEntry* entry = findLast(fullKey(key, index), EntryKind::Number);
-    return entry == nullptr ? 0 : entry->number;
+    const KeyRows* rows = findQuery(key, index);
+    return rows == nullptr || rows->lastNumber < 0 ? 0 : entries[static_cast<std::size_t>(rows->lastNumber)].number;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class Diagnostics;
@@ -17,23 +19,26 @@ enum class EntryKind : std::int32_t {
     Number = 1,  ///< made by a "%" line or a number list item
 };
 
-/// One row of the table.
+/// One row of the table. Its full key, such as base/arena1.points(2), is the
+/// text of its path (every part up to and with the key's last ".") followed
+/// by `name`; Document::keyOf spells it out.
 struct DocumentEntry {
-    std::string key;   ///< full key path, such as base/arena1.points(2); set with setKey
-    std::string text;  ///< the value of a text entry; empty for a number
-    double number = 0; ///< the value of a number entry; 0 for a text
+    std::int32_t path = 0;  ///< the shared path of its key, an index of Document::paths; 0: none
+    std::string name;       ///< the key after its last ".", such as points(2)
+    std::string text;       ///< the value of a text entry; empty for a number
+    double number = 0;      ///< the value of a number entry; 0 for a text
     EntryKind kind = EntryKind::Text;
-    std::int32_t line = 0; ///< the source-file line that made it, from 1
-    std::uint64_t keyTag = 0; ///< keyTagOf(key), which the queries' scans test first
-
-    /// Sets `key` and `keyTag`.
-    void setKey(std::string newKey);
+    std::int32_t line = 0;  ///< the source-file line that made it, from 1
 };
 
-/// Returns a key's length and a 32-bit hash of its bytes in one number:
-/// keys with different tags differ, and different keys almost always have
-/// different tags.
-std::uint64_t keyTagOf(const std::string& key);
+/// One part of a key path, stored once for every row whose key runs
+/// through it: the path "base/arena1.lights." is the part "lights" under the
+/// part "base/arena1" under the top level.
+struct DocumentPath {
+    std::int32_t parent = -1;  ///< the path it extends; -1 for the top level itself
+    std::string part;          ///< the text between its two "."
+    bool holdsRows = false;    ///< a row's key runs through it
+};
 
 /// A section opened at the top level of a source file.
 struct DocumentSection {
@@ -42,7 +47,8 @@ struct DocumentSection {
 };
 
 /// One source file after it has been read. The table's rows are allocated
-/// once, at full capacity, when the Document is made.
+/// once, at full capacity, when the Document is made; the queries find rows
+/// through an index built as the rows are stored.
 class Document {
 public:
     /// An empty Document: no entries, no line-break token, no section.
@@ -59,6 +65,8 @@ public:
     std::string sectionPrefix;
     /// The sections the reader saw opened at the top level, in file order.
     std::vector<DocumentSection> topLevelSections;
+    /// Every key path of the rows, each once; path 0 is the top level.
+    std::vector<DocumentPath> paths;
 
     /// Reads the source file at `path` into the table, opened for reading
     /// only. Returns 0 when the file was read (also when it held nothing
@@ -85,10 +93,46 @@ public:
     /// Returns the last text entry that getText would read, or nullptr.
     const DocumentEntry* findText(const std::string& key, std::int32_t index = -1) const;
 
+    /// Stores an entry of `kind` in the next free row, under the key made of
+    /// path `path` and `key` (which may hold "." of its own), and indexes it.
+    /// Returns the row, or nullptr when the table is full.
+    DocumentEntry* store(std::int32_t path, const std::string& key, EntryKind kind);
+
+    /// Returns the path `parent` followed by `part` and ".", made when it is new.
+    std::int32_t childPath(std::int32_t parent, const std::string& part);
+
+    /// Returns the path whose text is `pathText` (empty or ending in "."),
+    /// or -1 when no row or section made it.
+    std::int32_t findPath(const std::string& pathText) const;
+
+    /// Returns the text of path `path`: each part followed by ".".
+    std::string pathText(std::int32_t path) const;
+
+    /// Returns the full key of `entry`.
+    std::string keyOf(const DocumentEntry& entry) const;
+
 private:
-    std::string fullKey(const std::string& key, std::int32_t index) const;
-    const DocumentEntry* findLast(const std::string& fullKey, EntryKind kind) const;
-    /// Returns the row of a stored entry of either kind with the key
-    /// `fullKey`, looking at every row once from row `from` on; -1 when none.
-    std::int32_t findRow(const std::string& fullKey, std::int32_t from) const;
+    // The rows that answer for one full key.
+    struct KeyRows {
+        std::int32_t lastText = -1;
+        std::int32_t lastNumber = -1;
+    };
+    // A path and a name under it: a key of the index, or a path's part.
+    struct PathAndName {
+        std::int32_t path;
+        std::string name;
+        bool operator==(const PathAndName& other) const { return path == other.path && name == other.name; }
+    };
+    struct Hash {
+        std::size_t operator()(const PathAndName& key) const;
+    };
+    std::int32_t findChild(std::int32_t parent, std::string_view part) const;
+    std::int32_t findPath(std::string_view text, std::int32_t from) const;
+    const KeyRows* findKey(std::int32_t path, std::string_view key) const;
+    const KeyRows* findQuery(const std::string& key, std::int32_t index) const;
+
+    std::unordered_map<PathAndName, std::int32_t, Hash> children_;  // a path's parent and part -> the path
+    std::unordered_map<PathAndName, KeyRows, Hash> index_;          // a key's path and name -> its rows
+    mutable std::string cachedPrefix_;    // the section prefix whose path is cachedPath_
+    mutable std::int32_t cachedPath_ = 0;
 };

@@ -6,9 +6,7 @@ namespace {
 
 // Stores rows as the reader would, for the queries alone.
 void add(Document& document, const std::string& key, EntryKind kind, const std::string& text, double number = 0) {
-    DocumentEntry& entry = document.entries[static_cast<std::size_t>(document.entryCount++)];
-    entry.setKey(key);
-    entry.kind = kind;
+    DocumentEntry& entry = *document.store(0, key, kind);
     entry.text = text;
     entry.number = number;
 }
@@ -25,7 +23,7 @@ TEST(Document, StartsEmptyWithItsWholeTable) {
     EXPECT_EQ(document.getNumber("max_lines"), 0);
     EXPECT_EQ(document.lastIndex("maps"), -1);
     const DocumentEntry& row = document.entries.back();
-    EXPECT_EQ(row.key, "");
+    EXPECT_EQ(document.keyOf(row), "");
     EXPECT_EQ(row.text, "");
     EXPECT_EQ(row.number, 0);
     EXPECT_EQ(row.kind, EntryKind::Text);

@@ -33,7 +33,13 @@ private:
     void sectionEnd(const std::string& trimmed);
     void continuation(const std::string& trimmed);
     void closeList(bool byBrace = false);
-    void store(std::string key, EntryKind kind, std::string text, double number);
+    void store(const std::string& key, EntryKind kind, std::string text, double number);
+    // The path "." alone: a section with an empty name at the top level,
+    // which "}" lines do not close.
+    bool isLoneEmptySection() const {
+        const DocumentPath& path = document_.paths[static_cast<std::size_t>(section_)];
+        return path.parent == 0 && path.part.empty();
+    }
     std::string cleanValue(const std::string& value) const;
     void warn(const std::string& message) {
         if (diagnostics_ != nullptr && !utf16_) diagnostics_->warn(lineNumber_, message);
@@ -43,12 +49,11 @@ private:
 
     Document& document_;
     Diagnostics* diagnostics_;
-    std::string sectionPath_;
+    std::int32_t section_ = 0;  // the path of the open sections, in document_.paths
     std::string listName_;
     std::int32_t listIndex_ = -1;
     EntryKind listKind_ = EntryKind::Text;
     bool inComment_ = false;
-    std::int32_t stored_ = 0;
     double listNumber_ = 0;
 
     // Only for the warnings.
@@ -63,12 +68,11 @@ private:
 
 void SourceReader::read(LineReader& file) {
     std::string line;
-    while (stored_ < documentCapacity && file.next(line)) {
+    while (document_.entryCount < documentCapacity && file.next(line)) {
         ++lineNumber_;
         if (diagnostics_ != nullptr) noticeEncoding(line);
         handle(globalToolkit.removeBlanks(line, true));
     }
-    document_.entryCount = stored_;
     if (diagnostics_ == nullptr) return;
     if (lineNumber_ == 1 && carriageReturnInside_)
         warn("the lines of this file end in a carriage return alone, without a line feed, so the whole file reads "
@@ -76,7 +80,7 @@ void SourceReader::read(LineReader& file) {
     // Past a full table, only lines that would store nothing may follow
     // (the "}" lines that close the last sections, comments); the lines are
     // read for the warnings alone.
-    while (stored_ >= documentCapacity && file.next(line)) {
+    while (document_.entryCount >= documentCapacity && file.next(line)) {
         ++lineNumber_;
         const std::string trimmed = globalToolkit.removeBlanks(line, true);
         const bool storesNothing = inComment_ || trimmed.empty() || trimmed[0] == '/' || trimmed[0] == '}' ||
@@ -113,9 +117,9 @@ void SourceReader::warnAtEnd() {
     if (inComment_)
         diagnostics_->warn(commentLine_, "this block comment is never closed: the rest of the file is "
                                          "a comment; end it with a line holding only \"*/\"");
-    if (!sectionPath_.empty() && sectionPath_ != ".")
+    if (section_ != 0 && !isLoneEmptySection())
         diagnostics_->warn(lastSectionLine_, "sections are still open at the end of the file (the path is \"" +
-                                                 sectionPath_ + "\"): a \"}\" line is missing");
+                                                 document_.pathText(section_) + "\"): a \"}\" line is missing");
 }
 
 void SourceReader::handle(const std::string& trimmed) {
@@ -152,16 +156,13 @@ void SourceReader::closeList(bool byBrace) {
     listIndex_ = -1;
 }
 
-void SourceReader::store(std::string key, EntryKind kind, std::string text, double number) {
-    DocumentEntry& entry = document_.entries[static_cast<std::size_t>(stored_)];
-    entry.setKey(std::move(key));
-    entry.kind = kind;
+void SourceReader::store(const std::string& key, EntryKind kind, std::string text, double number) {
+    DocumentEntry& entry = *document_.store(section_, key, kind);
     if (kind == EntryKind::Text)
         entry.text = std::move(text);
     else
         entry.number = number;
     entry.line = lineNumber_;
-    ++stored_;
 }
 
 std::string SourceReader::cleanValue(const std::string& value) const {
@@ -199,16 +200,16 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
         listClosedByBrace_ = false;
         // A number list's first item is read as it stands, not cleaned.
         if (!text) toNumber(value, listNumber_);
-        store(sectionPath_ + listName_ + "(0)", kind, text ? cleanValue(value) : std::string(), listNumber_);
+        store(listName_ + "(0)", kind, text ? cleanValue(value) : std::string(), listNumber_);
         listIndex_ = 1;
     } else if (text) {
-        store(sectionPath_ + name, kind, cleanValue(value), 0);
+        store(name, kind, cleanValue(value), 0);
     } else {
         std::string cleaned = cleanValue(value);
         if (cleaned.empty()) cleaned = "0";
         double number = 0;
         toNumber(cleaned, number);
-        store(sectionPath_ + name, kind, std::string(), number);
+        store(name, kind, std::string(), number);
     }
 }
 
@@ -221,28 +222,29 @@ void SourceReader::directive(const std::string& trimmed) {
 void SourceReader::sectionStart(const std::string& trimmed) {
     closeList(true);
     const std::string name = globalToolkit.removeBlanks(trimmed.substr(1), true);
-    if (sectionPath_.empty()) document_.topLevelSections.push_back({name, lineNumber_});
-    sectionPath_ += name + ".";
+    if (section_ == 0) document_.topLevelSections.push_back({name, lineNumber_});
+    // Each "." of the name, and the one after it, ends a part of the path.
+    std::string::size_type start = 0;
+    for (std::string::size_type dot; (dot = name.find('.', start)) != std::string::npos; start = dot + 1)
+        section_ = document_.childPath(section_, name.substr(start, dot - start));
+    section_ = document_.childPath(section_, name.substr(start));
     lastSectionLine_ = lineNumber_;
 }
 
 void SourceReader::sectionEnd(const std::string& trimmed) {
     if (globalToolkit.countOccurrences("#", trimmed) > 0) {
-        sectionPath_.clear();
+        section_ = 0;
         return;
     }
     const std::int32_t closings = globalToolkit.countOccurrences("}", trimmed);
     for (std::int32_t i = 0; i < closings; ++i) {
-        if (sectionPath_.empty()) {
+        if (section_ == 0) {
             warn("more \"}\" than open sections: this one closes nothing");
             return;  // an empty path stays empty
         }
-        const std::string::size_type last =
-            sectionPath_.size() < 2 ? sectionPath_.rfind('.') : sectionPath_.rfind('.', sectionPath_.size() - 2);
-        if (last == std::string::npos)
-            sectionPath_.clear();
-        else
-            sectionPath_.resize(last + 1);
+        // A "}" takes the last part and its "." off the path, except from
+        // the path "." alone.
+        if (!isLoneEmptySection()) section_ = document_.paths[static_cast<std::size_t>(section_)].parent;
     }
 }
 
@@ -261,7 +263,10 @@ void SourceReader::continuation(const std::string& trimmed) {
                  "with \"$() name = first item\"");
         return;
     }
-    const std::string key = sectionPath_ + listName_ + "(" + toText(static_cast<std::uint32_t>(listIndex_)) + ")";
+    std::string key = listName_;
+    key += '(';
+    appendText(key, static_cast<std::uint32_t>(listIndex_));
+    key += ')';
     if (listKind_ == EntryKind::Text) {
         store(key, EntryKind::Text, cleanValue(trimmed), 0);
     } else {

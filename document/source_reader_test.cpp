@@ -23,7 +23,7 @@ void expectRows(const Document& document, const std::vector<Row>& rows) {
     ASSERT_EQ(document.entryCount, static_cast<std::int32_t>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const DocumentEntry& entry = document.entries[i];
-        EXPECT_EQ(entry.key, rows[i].key) << "row " << i;
+        EXPECT_EQ(document.keyOf(entry), rows[i].key) << "row " << i;
         EXPECT_EQ(entry.kind, rows[i].kind) << "row " << i;
         EXPECT_EQ(entry.text, rows[i].text) << "row " << i;
         EXPECT_DOUBLE_EQ(entry.number, rows[i].number) << "row " << i;
@@ -197,7 +197,7 @@ TEST(SourceReader, StopsAtTheCapacity) {
     Document document;
     ASSERT_EQ(loadSource(document, source), 0);
     EXPECT_EQ(document.entryCount, documentCapacity);
-    EXPECT_EQ(document.entries.back().key, "points(10999)");
+    EXPECT_EQ(document.keyOf(document.entries.back()), "points(10999)");
     EXPECT_EQ(document.crToken, "");  // lines after the full table are not read
     EXPECT_EQ(document.lastIndex("points"), documentCapacity - 1);
 }

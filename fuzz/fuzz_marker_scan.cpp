@@ -27,11 +27,11 @@ Points referenceScan(const std::string& path, std::ostream& console) {
     for (std::int64_t number = 1; dump.next(line); ++number) {
         if (line.size() > markerPrefix.size() && line.compare(0, markerPrefix.size(), markerPrefix) == 0) {
             coordinates = line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1) + " 0";
-            console << "Detecting coordinates : '" << coordinates << "'\n";
+            console << "Detecting coordinates : '" << shownOnTerminal(coordinates) << "'\n";
         } else if (line.find(namingTag) != std::string::npos) {
             const std::string name =
                 globalToolkit.removeBlanks(line.substr(line.find(namingTag) + namingTag.size()), true);
-            console << "Naming instruction : '" << name << "'\n";
+            console << "Naming instruction : '" << shownOnTerminal(name) << "'\n";
             points.emplace_back(name, coordinates, number);
         }
     }

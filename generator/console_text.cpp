@@ -3,7 +3,35 @@
 #include "document/diagnostics.h"
 #include "document/document.h"
 
+bool isConsoleSafe(const std::string& text, ConsoleTextUse use) {
+    char before = '\0';
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+            case ';':
+            case '\r':
+            case '\n':
+            case '\0': return false;
+            case '/':
+            case '*':
+                if (before == '/') return false;
+                break;
+            case ' ':
+            case '\t':
+                if (use != ConsoleTextUse::Value) return false;
+                break;
+            case '\\':
+                if (use == ConsoleTextUse::VariableName) return false;
+                break;
+            default: break;
+        }
+        before = c;
+    }
+    return true;
+}
+
 std::string consoleSafe(const std::string& text, ConsoleTextUse use) {
+    if (isConsoleSafe(text, use)) return text;
     std::string safe;
     safe.reserve(text.size());
     for (const char c : text) {
@@ -26,8 +54,8 @@ std::string consoleSafe(const std::string& text, ConsoleTextUse use) {
 
 bool warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std::string& what,
                           const std::string& where, Diagnostics& diagnostics, ConsoleTextUse use) {
+    if (isConsoleSafe(text, use)) return false;
     const std::string safe = consoleSafe(text, use);
-    if (safe == text) return false;
     std::string why =
         "a double quote, \";\", line break or NUL byte in it would cut the menu's commands short or run commands "
         "of its own in the game, and \"//\" or \"/*\" would start a comment";

@@ -26,6 +26,9 @@ enum class ConsoleTextUse {
 /// A text without these characters is returned as it is.
 std::string consoleSafe(const std::string& text, ConsoleTextUse use = ConsoleTextUse::Value);
 
+/// Returns true when consoleSafe leaves `text` as it is.
+bool isConsoleSafe(const std::string& text, ConsoleTextUse use = ConsoleTextUse::Value);
+
 /// When consoleSafe changes `text`, warns at `line` that `what` "TEXT"
 /// `where` is written into the script as what it became. Returns true when
 /// it warned.

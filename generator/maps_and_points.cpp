@@ -59,16 +59,30 @@ void appendSet(std::string& line, const std::string& variable, const std::string
     appendText(line, index);
 }
 
+// Appends `prefix` and `text`, both console-safe, as the echo text they
+// make: where they meet, "//" or "/*" is kept apart; with repetition, the
+// prefix also follows every space of the text.
+void appendEchoText(std::string& line, const std::string& prefix, const std::string& text, bool repeat) {
+    if (repeat) {
+        line += consoleSafe(prefix + repeatAfterSpaces(text, prefix, true));
+        return;
+    }
+    line += prefix;
+    if (!prefix.empty() && prefix.back() == '/' && !text.empty() && (text[0] == '/' || text[0] == '*')) line += ' ';
+    line += text;
+}
+
 // The map variable line of map `map` (of `lastMap`), whose points are named
 // `mapPrefix` and a number up to `lastPoint`.
 void mapVariableLine(std::string& line, const LineParts& parts, std::int32_t map, std::int32_t lastMap,
-                     const std::string& mapEcho, const std::string& mapPrefix, std::int32_t lastPoint) {
+                     const std::string& mapEchoPrefix, const std::string& display, const std::string& mapPrefix,
+                     std::int32_t lastPoint) {
     const ControlNames& names = parts.names;
     line = "seta ";
     line += names.mapSelect;
     appendText(line, map);
     line += " \"echo ";
-    line += mapEcho;
+    appendEchoText(line, mapEchoPrefix, display, parts.repeat);
     line += ';';
     appendSet(line, names.nextMap, names.mapSelect, nextIndex(map, lastMap));
     line += ';';
@@ -84,13 +98,14 @@ void mapVariableLine(std::string& line, const LineParts& parts, std::int32_t map
 
 // The point variable line of point `point` (of `lastPoint`).
 void pointVariableLine(std::string& line, const LineParts& parts, const std::string& mapPrefix, std::int32_t point,
-                       std::int32_t lastPoint, const std::string& pointEcho, const std::string& coordinates) {
+                       std::int32_t lastPoint, const std::string& pointPrefix, const std::string& label,
+                       const std::string& coordinates) {
     const ControlNames& names = parts.names;
     line = "seta ";
     line += mapPrefix;
     appendText(line, point);
     line += " \"echo ";
-    line += pointEcho;
+    appendEchoText(line, pointPrefix, label, parts.repeat);
     line += ';';
     appendSet(line, names.nextPoint, mapPrefix, nextIndex(point, lastPoint));
     line += ';';
@@ -117,12 +132,15 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
     const std::string globalPointPrefix = consoleSafe(settings.global_echo_point_prefix);
     for (const char* key : {"global_echo_map_prefix", "global_echo_point_prefix"})
         warnIfNotConsoleSafe(document.findText(key), std::string("the setting ") + key, "", diagnostics);
-    // Texts that are each safe can still meet as "//" where they join (a
-    // prefix ending in "/" before a name beginning with one): the echo text
-    // as a whole is made safe once more.
-    const auto echoText = [&parts](const std::string& prefix, const std::string& text) {
-        return consoleSafe(prefix + repeatAfterSpaces(consoleSafe(text), prefix, parts.repeat));
+    // A text as the script holds it: itself when it is safe already, else
+    // its rewriting in `buffer`.
+    const auto safe = [](const std::string& text, std::string& buffer) -> const std::string& {
+        if (isConsoleSafe(text)) return text;
+        buffer = consoleSafe(text);
+        return buffer;
     };
+    std::string safeLabel, safeCoordinates;
+    std::string message;
     const std::int32_t lastMapIndex = menu.lastMapIndex();
     std::string line;
 
@@ -137,7 +155,7 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
         const auto lastPointIndex = static_cast<std::int32_t>(entry.points.size()) - 1;
         warnIfNotConsoleSafe(entry.displayEntry, "the display name", ofMap, diagnostics);
         const std::string display = entry.displayEntry == nullptr ? std::string() : entry.displayEntry->text;
-        mapVariableLine(line, parts, map, lastMapIndex, echoText(mapEchoPrefix, display), mapPrefix, lastPointIndex);
+        mapVariableLine(line, parts, map, lastMapIndex, mapEchoPrefix, consoleSafe(display), mapPrefix, lastPointIndex);
         if (!output.mapLine(line)) return false;
 
         // The map's own prefix is the same for every point of the map.
@@ -146,16 +164,20 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
             globalPointPrefix + consoleSafe(entry.prefixEntry == nullptr ? std::string() : entry.prefixEntry->text);
 
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
-            const MenuPoint& item = entry.points[static_cast<std::size_t>(point)];
-            const PointValue value = splitPointValue(item.value);
-            console.progress("Dealing with point " + shownOnTerminal(value.pointLabel) + "\n");
-            if (item.entry != nullptr) {
-                warnIfNotConsoleSafe(item.entry->line, value.pointLabel, "the point label", ofMap, diagnostics);
-                warnIfNotConsoleSafe(item.entry->line, value.pointCoordinates, "the coordinates",
-                                     " of point \"" + value.pointLabel + "\"" + ofMap, diagnostics);
+            const DocumentEntry* item = entry.points[static_cast<std::size_t>(point)].entry;
+            const PointValue value = splitPointValue(item == nullptr ? std::string() : item->text);
+            message = "Dealing with point ";
+            appendShownOnTerminal(message, value.pointLabel);
+            message += '\n';
+            console.progress(message);
+            if (item != nullptr) {
+                warnIfNotConsoleSafe(item->line, value.pointLabel, "the point label", ofMap, diagnostics);
+                if (!isConsoleSafe(value.pointCoordinates))
+                    warnIfNotConsoleSafe(item->line, value.pointCoordinates, "the coordinates",
+                                         " of point \"" + value.pointLabel + "\"" + ofMap, diagnostics);
             }
-            pointVariableLine(line, parts, mapPrefix, point, lastPointIndex, echoText(pointPrefix, value.pointLabel),
-                              consoleSafe(value.pointCoordinates));
+            pointVariableLine(line, parts, mapPrefix, point, lastPointIndex, pointPrefix,
+                              safe(value.pointLabel, safeLabel), safe(value.pointCoordinates, safeCoordinates));
             if (!output.pointLine(line)) return false;
         }
     }

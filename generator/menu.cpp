@@ -19,9 +19,7 @@ Menu readMenu(Document& document) {
         const std::int32_t lastPoint = document.lastIndex("points");
         map.points.resize(static_cast<std::size_t>(lastPoint + 1));
         for (std::int32_t index = 0; index <= lastPoint; ++index) {
-            MenuPoint& point = map.points[static_cast<std::size_t>(index)];
-            point.entry = document.findText("points", index);
-            if (point.entry != nullptr) point.value = point.entry->text;
+            map.points[static_cast<std::size_t>(index)].entry = document.findText("points", index);
         }
     }
     document.setSection(std::string());

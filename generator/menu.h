@@ -10,10 +10,9 @@
 class Document;
 struct DocumentEntry;
 
-/// One point of a map: the text of its list item and the entry it came
-/// from (null for an item stored as a number).
+/// One point of a map: the entry of its list item (null for an item stored
+/// as a number, whose text is empty).
 struct MenuPoint {
-    std::string value;
     const DocumentEntry* entry = nullptr;
 };
 

@@ -52,7 +52,7 @@ std::string nearestName(const std::string& name, const Names& candidates) {
 void warnIfCountChanges(const Document& document, const char* key, Diagnostics& diagnostics) {
     for (std::int32_t row = document.entryCount - 1; row >= 0; --row) {
         const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
-        if (entry.key != key || entry.kind != EntryKind::Number) continue;
+        if (entry.path != 0 || entry.name != key || entry.kind != EntryKind::Number) continue;
         const std::int64_t given = truncateToInt64(entry.number);
         const std::uint32_t taken = countSetting(entry.number);
         if (given != static_cast<std::int64_t>(taken))
@@ -71,7 +71,7 @@ void checkSettings(const Document& document, Diagnostics& diagnostics) {
         bool read = false;
         for (std::int32_t row = 0; row < document.entryCount && !read; ++row) {
             const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
-            if (entry.key != field.key) continue;
+            if (entry.path != 0 || entry.name != field.key) continue;
             read = entry.kind == field.kind;
             if (otherKind == nullptr) otherKind = &entry;
         }
@@ -93,12 +93,11 @@ void checkSettings(const Document& document, Diagnostics& diagnostics) {
     std::set<std::string> seen;
     for (std::int32_t row = 0; row < document.entryCount; ++row) {
         const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
+        if (entry.path != 0) continue;  // in a section
         std::string_view listName;
         unsigned long index = 0;
-        const std::string name = splitListKey(entry.key, listName, index) ? std::string(listName) : entry.key;
-        if (name.find('.') != std::string::npos || std::find(known.begin(), known.end(), name) != known.end() ||
-            !seen.insert(name).second)
-            continue;
+        const std::string name = splitListKey(entry.name, listName, index) ? std::string(listName) : entry.name;
+        if (std::find(known.begin(), known.end(), name) != known.end() || !seen.insert(name).second) continue;
         const std::string suggestion = nearestName(name, known);
         if (!suggestion.empty())
             diagnostics.warn(entry.line, "\"" + name + "\" is not a setting, so this line is not read: did you mean \"" +
@@ -121,44 +120,57 @@ public:
         for (std::int32_t row = 0; row < document.entryCount; ++row) {
             const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
             Entry item;
-            if (!splitListKey(entry.key, item.name, item.index)) continue;
+            if (!splitListKey(entry.name, item.name, item.index)) continue;
+            item.path = entry.path;
             item.row = row;
             item.line = entry.line;
             item.text = entry.kind == EntryKind::Text;
             entries_.push_back(item);
         }
         // Rows of one index stay in file order, so the last text row wins.
-        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        const auto before = [](const Entry& a, const Entry& b) {
+            if (a.path != b.path) return a.path < b.path;
             return a.name != b.name ? a.name < b.name : a.index < b.index;
-        });
+        };
+        // Most files hold their lists in order already.
+        if (!std::is_sorted(entries_.begin(), entries_.end(), before))
+            std::stable_sort(entries_.begin(), entries_.end(), before);
     }
 
-    /// Calls `visit` with each list's name and its items.
+    /// Calls `visit` with each list's path and name (in the document's
+    /// paths) and its items.
     template <typename Visit>
     void forEach(Visit visit) const {
         for (std::size_t begin = 0, end = 0; begin < entries_.size(); begin = end) {
-            while (end < entries_.size() && entries_[end].name == entries_[begin].name) ++end;
-            visit(entries_[begin].name, items(begin, end));
+            while (end < entries_.size() && sameList(entries_[end], entries_[begin].path, entries_[begin].name)) ++end;
+            visit(entries_[begin].path, entries_[begin].name, items(begin, end));
         }
     }
 
-    /// Returns the items of the list `name`.
-    std::vector<ListItem> itemsOf(std::string_view name) const {
-        const auto byName = [](const Entry& item, std::string_view n) { return item.name < n; };
-        const auto first = std::lower_bound(entries_.begin(), entries_.end(), name, byName);
+    /// Returns the items of the list `name` under the path `path`.
+    std::vector<ListItem> itemsOf(std::int32_t path, std::string_view name) const {
+        const auto before = [](const Entry& item, const std::pair<std::int32_t, std::string_view>& list) {
+            return item.path != list.first ? item.path < list.first : item.name < list.second;
+        };
+        const auto first = std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(path, name), before);
         auto last = first;
-        while (last != entries_.end() && last->name == name) ++last;
+        while (last != entries_.end() && sameList(*last, path, name)) ++last;
         return items(static_cast<std::size_t>(first - entries_.begin()), static_cast<std::size_t>(last - entries_.begin()));
     }
 
 private:
     struct Entry {
+        std::int32_t path = 0;
         std::string_view name;
         unsigned long index = 0;
         std::int32_t row = 0;
         std::int32_t line = 0;
         bool text = false;
     };
+
+    static bool sameList(const Entry& entry, std::int32_t path, std::string_view name) {
+        return entry.path == path && entry.name == name;
+    }
 
     std::vector<ListItem> items(std::size_t begin, std::size_t end) const {
         std::vector<ListItem> list;
@@ -180,11 +192,12 @@ std::size_t readCount(const std::vector<ListItem>& items) {
     return count;
 }
 
-void checkLists(const Lists& lists, Diagnostics& diagnostics) {
-    lists.forEach([&diagnostics](std::string_view name, const std::vector<ListItem>& items) {
+void checkLists(const Document& document, const Lists& lists, Diagnostics& diagnostics) {
+    lists.forEach([&](std::int32_t path, std::string_view name, const std::vector<ListItem>& items) {
         const std::size_t read = readCount(items);
         if (read < items.size())
-            diagnostics.warn(items[read].line, "the list \"" + std::string(name) + "\" has no item " +
+            diagnostics.warn(items[read].line, "the list \"" + document.pathText(path) + std::string(name) +
+                                                   "\" has no item " +
                                                    std::to_string(read) +
                                                    ", so this item and the ones after it are never read");
     });
@@ -193,20 +206,9 @@ void checkLists(const Lists& lists, Diagnostics& diagnostics) {
 void checkMaps(const Document& document, const Lists& lists, Diagnostics& diagnostics) {
     std::vector<std::string> sectionNames;
     for (const DocumentSection& section : document.topLevelSections) sectionNames.push_back(section.name);
-    // All keys, sorted, made only when a map with no points needs them.
-    std::vector<std::string_view> keys;
-    const auto hasKeyStartingWith = [&keys, &document](const std::string& prefix) {
-        if (keys.empty()) {
-            for (std::int32_t row = 0; row < document.entryCount; ++row)
-                keys.emplace_back(document.entries[static_cast<std::size_t>(row)].key);
-            std::sort(keys.begin(), keys.end());
-        }
-        const auto found = std::lower_bound(keys.begin(), keys.end(), std::string_view(prefix));
-        return found != keys.end() && found->substr(0, prefix.size()) == prefix;
-    };
 
     std::vector<std::string> mapNames;
-    const std::vector<ListItem> maps = lists.itemsOf("maps");
+    const std::vector<ListItem> maps = lists.itemsOf(0, "maps");
     const std::size_t mapCount = readCount(maps);
     for (std::size_t i = 0; i < mapCount; ++i) {
         const ListItem& map = maps[i];
@@ -215,10 +217,12 @@ void checkMaps(const Document& document, const Lists& lists, Diagnostics& diagno
         const std::string mapName = globalToolkit.removeBlanks(entry.text, true);
         mapNames.push_back(mapName);
         if (mapName.empty()) continue;
-        const std::vector<ListItem> points = lists.itemsOf(mapName + ".points");
+        const std::int32_t section = document.findPath(mapName + ".");
+        const std::vector<ListItem> points =
+            section < 0 ? std::vector<ListItem>() : lists.itemsOf(section, "points");
         const bool hasSection = !points.empty() ||
                                 std::find(sectionNames.begin(), sectionNames.end(), mapName) != sectionNames.end() ||
-                                hasKeyStartingWith(mapName + ".");
+                                (section >= 0 && document.paths[static_cast<std::size_t>(section)].holdsRows);
         if (!hasSection) {
             // Suggestions cost a comparison with every section: not for a file of thousands.
             const std::string suggestion =
@@ -274,6 +278,6 @@ std::size_t editDistance(const std::string& a, const std::string& b) {
 void checkSource(const Document& document, Diagnostics& diagnostics) {
     checkSettings(document, diagnostics);
     const Lists lists(document);
-    checkLists(lists, diagnostics);
+    checkLists(document, lists, diagnostics);
     checkMaps(document, lists, diagnostics);
 }

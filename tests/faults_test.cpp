@@ -3,6 +3,7 @@
 // is meant to write).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
@@ -190,4 +191,27 @@ TEST(Faults, AConsoleThatGoesAwayCostsNoFile) {
     EXPECT_EQ(warnings[0], warnings[1]);
     EXPECT_EQ(files[0].size(), 8u);  // the source and seven script files
     EXPECT_TRUE(files[0] == files[1]) << "the files differ";
+}
+
+TEST(Faults, ADeepSourceNeedsMemoryOfItsOwnSizeOnly) {
+    // 2000 nested sections of 1000-character names, then 10000 entries: 2 MB
+    // whose every key runs through a 2 MB section path.
+    std::string deep = menu;
+    for (int i = 0; i < 2000; ++i) deep += "{ " + std::string(1000, static_cast<char>('a' + i % 26)) + "\n";
+    for (int i = 0; i < 10000; ++i) deep += "$ e" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    TempFolder folder;
+    writeFile(folder / "menu.txt", deep);
+    Invocation invocation;
+    invocation.folder = folder.path();
+    invocation.arguments = {"menu.txt"};
+#ifndef __SANITIZE_ADDRESS__  // its shadow memory needs an address space of its own
+    invocation.memoryLimitBytes = 128ul << 20;
+#endif
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome run = runTelvorinBinary(invocation);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("\nTerminating program\n"), std::string::npos);
+    EXPECT_TRUE(pathExists(folder / "tele.cfg"));
+    EXPECT_LT(seconds, 3.0);
 }

@@ -1,11 +1,17 @@
 #include "toolkit/console.h"
 
-std::string shownOnTerminal(const std::string& text) {
-    std::string shown = text;
-    for (char& c : shown) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 32 && byte != '\t') || byte == 127) c = '?';
+void appendShownOnTerminal(std::string& text, const std::string& part) {
+    const std::size_t start = text.size();
+    text += part;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 32 && byte != '\t') || byte == 127) text[i] = '?';
     }
+}
+
+std::string shownOnTerminal(const std::string& text) {
+    std::string shown;
+    appendShownOnTerminal(shown, text);
     return shown;
 }
 

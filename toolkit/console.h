@@ -11,6 +11,9 @@
 /// another player's chat, say) can drive the user's terminal.
 std::string shownOnTerminal(const std::string& text);
 
+/// Appends shownOnTerminal(`part`) to `text`.
+void appendShownOnTerminal(std::string& text, const std::string& part);
+
 /// The console of a run: messages on `out`, warnings on `err`.
 class Console {
 public:
