@@ -3,9 +3,29 @@
 #include "document/diagnostics.h"
 #include "document/document.h"
 
+namespace {
+
+// The bytes that can make a text unsafe for a use; the others never do.
+struct SpecialBytes {
+    bool table[256] = {};
+    explicit SpecialBytes(ConsoleTextUse use) {
+        for (const unsigned char c : {'"', ';', '\r', '\n', '\0', '/', '*'}) table[c] = true;
+        if (use != ConsoleTextUse::Value) table[' '] = table['\t'] = table['\\'] = true;
+    }
+};
+const SpecialBytes inValues(ConsoleTextUse::Value);
+const SpecialBytes inNames(ConsoleTextUse::VariableName);
+
+}  // namespace
+
 bool isConsoleSafe(const std::string& text, ConsoleTextUse use) {
+    const bool* special = (use == ConsoleTextUse::Value ? inValues : inNames).table;
     char before = '\0';
     for (const char c : text) {
+        if (!special[static_cast<unsigned char>(c)]) {
+            before = c;
+            continue;
+        }
         switch (c) {
             case '"':
             case ';':

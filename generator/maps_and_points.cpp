@@ -22,17 +22,24 @@ std::int32_t previousIndex(std::int32_t index, std::int32_t last) { return index
 
 }  // namespace
 
+namespace {
+
+// `text` without its blanks (TAB, space) at both ends.
+std::string_view trimmed(std::string_view text) {
+    const std::string_view::size_type first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::string_view();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
 PointValue splitPointValue(const std::string& value) {
-    const Toolkit& toolkit = globalToolkit;  // removeBlanks reads nothing of a toolkit
     PointValue point;
-    const std::string::size_type separator = value.find(';');
-    if (separator == std::string::npos) {
-        point.pointLabel = toolkit.removeBlanks(value, true);
-        point.pointCoordinates = defaultCoordinates;
-    } else {
-        point.pointLabel = toolkit.removeBlanks(value.substr(0, separator), true);
-        point.pointCoordinates = toolkit.removeBlanks(value.substr(separator + 1), true);
-    }
+    const std::string_view whole(value);
+    const std::string_view::size_type separator = whole.find(';');
+    point.pointLabel = trimmed(whole.substr(0, separator));
+    point.pointCoordinates =
+        separator == std::string_view::npos ? defaultCoordinates : std::string(trimmed(whole.substr(separator + 1)));
     return point;
 }
 
