@@ -1,6 +1,7 @@
 #include "extractor/marker_scan.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "toolkit/console.h"
 #include "toolkit/line_reader.h"
@@ -60,7 +61,14 @@ private:
     // Counts the line feeds of `block` before `position`, from where the
     // count stands.
     void countLinesTo(std::string_view block, std::string_view::size_type position) {
-        lineNumber_ += std::count(block.data() + counted_, block.data() + position, '\n');
+        // Line by line with memchr: a dump's lines are long enough that this
+        // is several times faster than looking at each byte.
+        const char* at = block.data() + counted_;
+        const char* const end = block.data() + position;
+        while (at < end && (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr) {
+            ++lineNumber_;
+            ++at;
+        }
         counted_ = position;
     }
 
@@ -69,18 +77,27 @@ private:
             // The rest without its last character, normally the closing bracket.
             coordinates_.assign(line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1));
             coordinates_ += " 0";
-            console_.progress("Detecting coordinates : '" + shownOnTerminal(coordinates_) + "'\n");
+            say("Detecting coordinates : '", coordinates_);
             return;
         }
         const std::string_view::size_type tag = line.find(namingTag);
         if (tag == none) return;
         const std::string name = toolkit_.removeBlanks(std::string(line.substr(tag + namingTag.size())), true);
-        console_.progress("Naming instruction : '" + shownOnTerminal(name) + "'\n");
+        say("Naming instruction : '", name);
         sink_(name, coordinates_, lineNumber_);
+    }
+
+    // Writes `head`, `text` as the terminal may show it, and "'" and a line end.
+    void say(const char* head, const std::string& text) {
+        message_ = head;
+        appendShownOnTerminal(message_, text);
+        message_ += "'\n";
+        console_.progress(message_);
     }
 
     Console& console_;
     const PointSink& sink_;
+    std::string message_;
     Toolkit toolkit_;
     // The number of the line that begins at `counted_` in the current block.
     std::int64_t lineNumber_ = 1;
