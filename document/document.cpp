@@ -45,16 +45,16 @@ std::string Document::pathText(std::int32_t path) const {
 
 std::string Document::keyOf(const DocumentEntry& entry) const { return pathText(entry.path) + entry.name; }
 
-DocumentEntry* Document::store(std::int32_t path, const std::string& key, EntryKind kind) {
+DocumentEntry* Document::store(std::int32_t path, std::string_view key, EntryKind kind) {
     if (entryCount >= documentCapacity) return nullptr;
     // Each "." of the key ends a part of its path.
-    std::string::size_type start = 0;
-    for (std::string::size_type dot; (dot = key.find('.', start)) != std::string::npos; start = dot + 1)
-        path = childPath(path, key.substr(start, dot - start));
+    std::string_view::size_type start = 0;
+    for (std::string_view::size_type dot; (dot = key.find('.', start)) != std::string_view::npos; start = dot + 1)
+        path = childPath(path, std::string(key.substr(start, dot - start)));
     const std::int32_t row = entryCount++;
     DocumentEntry& entry = entries[static_cast<std::size_t>(row)];
     entry.path = path;
-    entry.name.assign(key, start, std::string::npos);
+    entry.name.assign(key.substr(start));
     entry.kind = kind;
     KeyRows& rows = index_[PathAndName{path, entry.name}];
     (kind == EntryKind::Text ? rows.lastText : rows.lastNumber) = row;
@@ -73,7 +73,9 @@ const Document::KeyRows* Document::findKey(std::int32_t path, std::string_view k
         key.remove_prefix(lastDot + 1);
     }
     if (path < 0) return nullptr;
-    const auto found = index_.find(PathAndName{path, std::string(key)});
+    probe_.path = path;
+    if (key.data() != probe_.name.data() || key.size() != probe_.name.size()) probe_.name.assign(key);
+    const auto found = index_.find(probe_);
     return found == index_.end() ? nullptr : &found->second;
 }
 
@@ -91,7 +93,10 @@ const Document::KeyRows* Document::findQuery(const std::string& key, std::int32_
     }
     // Every row whose key begins with the prefix runs through its path.
     if (cachedPath_ < 0) return nullptr;
-    std::string name = key.find_first_of(" \t") == std::string::npos ? key : globalToolkit.removeBlanks(key, false);
+    std::string& name = probe_.name;  // built where the lookup wants it
+    name.clear();
+    for (const char c : key)
+        if (c != ' ' && c != '\t') name += c;
     if (index != -1) {
         name += '(';
         appendText(name, static_cast<std::uint32_t>(index));
@@ -107,7 +112,9 @@ std::int32_t Document::lastIndex(const std::string& name) const {
     const std::int32_t path =
         lastDot == std::string::npos ? 0 : findPath(std::string_view(base).substr(0, lastDot + 1), 0);
     if (path < 0) return -1;
-    std::string item = lastDot == std::string::npos ? base : base.substr(lastDot + 1);
+    std::string& item = probe_.name;
+    probe_.path = path;
+    item.assign(base, lastDot == std::string::npos ? 0 : lastDot + 1, std::string::npos);
     item += '(';
     const std::size_t stem = item.size();
     std::int32_t index = 0;
@@ -115,7 +122,7 @@ std::int32_t Document::lastIndex(const std::string& name) const {
         item.resize(stem);
         appendText(item, index);
         item += ')';
-        if (index_.find(PathAndName{path, item}) == index_.end()) break;
+        if (index_.find(probe_) == index_.end()) break;
     }
     return index - 1;
 }

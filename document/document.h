@@ -96,7 +96,7 @@ public:
     /// Stores an entry of `kind` in the next free row, under the key made of
     /// path `path` and `key` (which may hold "." of its own), and indexes it.
     /// Returns the row, or nullptr when the table is full.
-    DocumentEntry* store(std::int32_t path, const std::string& key, EntryKind kind);
+    DocumentEntry* store(std::int32_t path, std::string_view key, EntryKind kind);
 
     /// Returns the path `parent` followed by `part` and ".", made when it is new.
     std::int32_t childPath(std::int32_t parent, const std::string& part);
@@ -135,4 +135,5 @@ private:
     std::unordered_map<PathAndName, KeyRows, Hash> index_;          // a key's path and name -> its rows
     mutable std::string cachedPrefix_;    // the section prefix whose path is cachedPath_
     mutable std::int32_t cachedPath_ = 0;
+    mutable PathAndName probe_{0, {}};    // a key looked for, kept to reuse its memory
 };

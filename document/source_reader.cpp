@@ -13,9 +13,8 @@ namespace {
 
 const std::string sectionSign = "\xA7";
 
-bool beginsWith(const std::string& text, const std::string& head) {
-    return text.compare(0, head.size(), head) == 0;
-}
+bool beginsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
 
 // The state of one reading of a source file.
 class SourceReader {
@@ -26,12 +25,12 @@ public:
     void read(LineReader& file);
 
 private:
-    void handle(const std::string& trimmed);
+    void handle(std::string_view line);
     void entryLine(const std::string& trimmed, EntryKind kind);
     void directive(const std::string& trimmed);
     void sectionStart(const std::string& trimmed);
     void sectionEnd(const std::string& trimmed);
-    void continuation(const std::string& trimmed);
+    void continuation(std::string_view line);
     void closeList(bool byBrace = false);
     void store(const std::string& key, EntryKind kind, std::string text, double number);
     // The path "." alone: a section with an empty name at the top level,
@@ -40,12 +39,12 @@ private:
         const DocumentPath& path = document_.paths[static_cast<std::size_t>(section_)];
         return path.parent == 0 && path.part.empty();
     }
-    std::string cleanValue(const std::string& value) const;
+    std::string cleanValue(std::string_view value) const;
     void warn(const std::string& message) {
         if (diagnostics_ != nullptr && !utf16_) diagnostics_->warn(lineNumber_, message);
     }
     void warnAtEnd();
-    void noticeEncoding(const std::string& line);
+    void noticeEncoding(std::string_view line);
 
     Document& document_;
     Diagnostics* diagnostics_;
@@ -67,11 +66,11 @@ private:
 };
 
 void SourceReader::read(LineReader& file) {
-    std::string line;
+    std::string_view line;
     while (document_.entryCount < documentCapacity && file.next(line)) {
         ++lineNumber_;
         if (diagnostics_ != nullptr) noticeEncoding(line);
-        handle(globalToolkit.removeBlanks(line, true));
+        handle(trimBlanks(line));
     }
     if (diagnostics_ == nullptr) return;
     if (lineNumber_ == 1 && carriageReturnInside_)
@@ -82,28 +81,28 @@ void SourceReader::read(LineReader& file) {
     // read for the warnings alone.
     while (document_.entryCount >= documentCapacity && file.next(line)) {
         ++lineNumber_;
-        const std::string trimmed = globalToolkit.removeBlanks(line, true);
-        const bool storesNothing = inComment_ || trimmed.empty() || trimmed[0] == '/' || trimmed[0] == '}' ||
-                                   trimmed[0] == '&' || trimmed[0] == sectionSign[0];
+        const std::string_view text = trimBlanks(line);
+        const bool storesNothing = inComment_ || text.empty() || text[0] == '/' || text[0] == '}' ||
+                                   text[0] == '&' || text[0] == sectionSign[0];
         if (!storesNothing) {
             warn("the table is full (" + toText(documentCapacity) +
                  " entries): this line and every line after it are not read; split the maps over "
                  "several source files");
             return;
         }
-        handle(trimmed);
+        handle(text);
     }
     warnAtEnd();  // what is still open at the end
 }
 
-void SourceReader::noticeEncoding(const std::string& line) {
+void SourceReader::noticeEncoding(std::string_view line) {
     if (lineNumber_ == 1) {
-        const std::string::size_type cr = line.find('\r');
-        carriageReturnInside_ = cr != std::string::npos && cr + 1 < line.size();
+        const std::string_view::size_type cr = line.find('\r');
+        carriageReturnInside_ = cr != std::string_view::npos && cr + 1 < line.size();
     }
     if (utf16_) return;
     const bool byteOrderMark = lineNumber_ == 1 && line.size() >= 2 &&
-                               (line.compare(0, 2, "\xFF\xFE") == 0 || line.compare(0, 2, "\xFE\xFF") == 0);
+                               (beginsWith(line, "\xFF\xFE") || beginsWith(line, "\xFE\xFF"));
     // Text in UTF-16 holds a NUL byte beside nearly every letter.
     const auto nuls = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
     if (!byteOrderMark && (nuls < 2 || nuls * 3 < line.size())) return;
@@ -122,31 +121,31 @@ void SourceReader::warnAtEnd() {
                                                  document_.pathText(section_) + "\"): a \"}\" line is missing");
 }
 
-void SourceReader::handle(const std::string& trimmed) {
-    if (trimmed.empty()) return;
-    if (trimmed == "*/") {
+void SourceReader::handle(std::string_view line) {
+    if (line.empty()) return;
+    if (line == "*/") {
         inComment_ = false;
         return;
     }
     if (inComment_) return;
-    const char first = trimmed[0];
+    const char first = line[0];
     if (first == '$' || first == '%' || first == '#' || first == '{' || first == '}') inIgnoredRun_ = false;
     switch (first) {
         case '/':
-            if (beginsWith(globalToolkit.removeBlanks(trimmed.substr(1), true), "*")) {
+            if (beginsWith(trimBlanks(line.substr(1)), "*")) {
                 inComment_ = true;
                 commentLine_ = lineNumber_;
             }
             return;
-        case '$': entryLine(trimmed, EntryKind::Text); return;
-        case '%': entryLine(trimmed, EntryKind::Number); return;
+        case '$': entryLine(std::string(line), EntryKind::Text); return;
+        case '%': entryLine(std::string(line), EntryKind::Number); return;
         case '&': return;
-        case '#': directive(trimmed); return;
-        case '{': sectionStart(trimmed); return;
-        case '}': sectionEnd(trimmed); return;
+        case '#': directive(std::string(line)); return;
+        case '{': sectionStart(std::string(line)); return;
+        case '}': sectionEnd(std::string(line)); return;
         default:
             if (first == sectionSign[0]) return;
-            continuation(trimmed);
+            continuation(line);
     }
 }
 
@@ -165,12 +164,11 @@ void SourceReader::store(const std::string& key, EntryKind kind, std::string tex
     entry.line = lineNumber_;
 }
 
-std::string SourceReader::cleanValue(const std::string& value) const {
-    std::string v = globalToolkit.removeBlanks(value, true);
-    if (v.empty()) return v;
-    if (v.front() == '"' && v.back() == '"') v = v.size() < 2 ? std::string() : v.substr(1, v.size() - 2);
-    if (!document_.crToken.empty()) v = globalToolkit.replace(document_.crToken, "\n", v, -1, 0);
-    return v;
+std::string SourceReader::cleanValue(std::string_view value) const {
+    std::string_view v = trimBlanks(value);
+    if (!v.empty() && v.front() == '"' && v.back() == '"') v = v.size() < 2 ? std::string_view() : v.substr(1, v.size() - 2);
+    if (document_.crToken.empty()) return std::string(v);
+    return globalToolkit.replace(document_.crToken, "\n", std::string(v), -1, 0);
 }
 
 void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
@@ -248,11 +246,11 @@ void SourceReader::sectionEnd(const std::string& trimmed) {
     }
 }
 
-void SourceReader::continuation(const std::string& trimmed) {
+void SourceReader::continuation(std::string_view line) {
     if (listName_.empty()) {
         if (inIgnoredRun_) return;
         inIgnoredRun_ = true;
-        if (lineNumber_ == 1 && beginsWith(trimmed, "\xEF\xBB\xBF"))
+        if (lineNumber_ == 1 && beginsWith(line, "\xEF\xBB\xBF"))
             warn("the file begins with a UTF-8 byte-order mark, which makes this line a list item with no list; "
                  "save the file without it");
         else if (listClosedByBrace_)
@@ -268,9 +266,9 @@ void SourceReader::continuation(const std::string& trimmed) {
     appendText(key, static_cast<std::uint32_t>(listIndex_));
     key += ')';
     if (listKind_ == EntryKind::Text) {
-        store(key, EntryKind::Text, cleanValue(trimmed), 0);
+        store(key, EntryKind::Text, cleanValue(line), 0);
     } else {
-        toNumber(globalToolkit.removeBlanks(trimmed, false), listNumber_);
+        toNumber(globalToolkit.removeBlanks(std::string(line), false), listNumber_);
         store(key, EntryKind::Number, std::string(), listNumber_);
     }
     ++listIndex_;

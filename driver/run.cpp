@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <cctype>
+#include <cstdio>
 #include <iostream>
 
 #include "document/diagnostics.h"
@@ -107,6 +108,11 @@ bool isConsoleDump(const std::string& path) {
 
 int runTelvorin(const std::vector<std::string>& arguments) {
     surviveClosedOutput();
+    // Into a pipe or a file, the thousands of progress messages of a large
+    // run go out in a few large writes; the console still flushes wherever
+    // the order of the output needs it.
+    static char outputBuffer[1 << 16];
+    if (!standardOutputIsTerminal()) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     Console console(std::cout, std::cerr, standardOutputIsTerminal());
     if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
         console.message(usage);

@@ -18,23 +18,15 @@ const SpecialBytes inNames(ConsoleTextUse::VariableName);
 
 }  // namespace
 
-bool isConsoleSafe(const std::string& text, ConsoleTextUse use) {
+bool isConsoleSafe(std::string_view text, ConsoleTextUse use) {
     const bool* special = (use == ConsoleTextUse::Value ? inValues : inNames).table;
-    char before = '\0';
-    for (const char c : text) {
-        if (!special[static_cast<unsigned char>(c)]) {
-            before = c;
-            continue;
-        }
+    for (std::string_view::size_type i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!special[static_cast<unsigned char>(c)]) continue;
         switch (c) {
-            case '"':
-            case ';':
-            case '\r':
-            case '\n':
-            case '\0': return false;
             case '/':
             case '*':
-                if (before == '/') return false;
+                if (i > 0 && text[i - 1] == '/') return false;
                 break;
             case ' ':
             case '\t':
@@ -43,9 +35,8 @@ bool isConsoleSafe(const std::string& text, ConsoleTextUse use) {
             case '\\':
                 if (use == ConsoleTextUse::VariableName) return false;
                 break;
-            default: break;
+            default: return false;  // a double quote, ";", a line break or NUL
         }
-        before = c;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class Diagnostics;
 struct DocumentEntry;
@@ -27,7 +28,7 @@ enum class ConsoleTextUse {
 std::string consoleSafe(const std::string& text, ConsoleTextUse use = ConsoleTextUse::Value);
 
 /// Returns true when consoleSafe leaves `text` as it is.
-bool isConsoleSafe(const std::string& text, ConsoleTextUse use = ConsoleTextUse::Value);
+bool isConsoleSafe(std::string_view text, ConsoleTextUse use = ConsoleTextUse::Value);
 
 /// When consoleSafe changes `text`, warns at `line` that `what` "TEXT"
 /// `where` is written into the script as what it became. Returns true when

@@ -22,24 +22,13 @@ std::int32_t previousIndex(std::int32_t index, std::int32_t last) { return index
 
 }  // namespace
 
-namespace {
-
-// `text` without its blanks (TAB, space) at both ends.
-std::string_view trimmed(std::string_view text) {
-    const std::string_view::size_type first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return std::string_view();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
-
 PointValue splitPointValue(const std::string& value) {
     PointValue point;
     const std::string_view whole(value);
     const std::string_view::size_type separator = whole.find(';');
-    point.pointLabel = trimmed(whole.substr(0, separator));
+    point.pointLabel = trimBlanks(whole.substr(0, separator));
     point.pointCoordinates =
-        separator == std::string_view::npos ? defaultCoordinates : std::string(trimmed(whole.substr(separator + 1)));
+        separator == std::string_view::npos ? defaultCoordinates : std::string(trimBlanks(whole.substr(separator + 1)));
     return point;
 }
 
@@ -69,9 +58,9 @@ void appendSet(std::string& line, const std::string& variable, const std::string
 // Appends `prefix` and `text`, both console-safe, as the echo text they
 // make: where they meet, "//" or "/*" is kept apart; with repetition, the
 // prefix also follows every space of the text.
-void appendEchoText(std::string& line, const std::string& prefix, const std::string& text, bool repeat) {
+void appendEchoText(std::string& line, const std::string& prefix, std::string_view text, bool repeat) {
     if (repeat) {
-        line += consoleSafe(prefix + repeatAfterSpaces(text, prefix, true));
+        line += consoleSafe(prefix + repeatAfterSpaces(std::string(text), prefix, true));
         return;
     }
     line += prefix;
@@ -103,28 +92,53 @@ void mapVariableLine(std::string& line, const LineParts& parts, std::int32_t map
     line += "\"\n";
 }
 
-// The point variable line of point `point` (of `lastPoint`).
-void pointVariableLine(std::string& line, const LineParts& parts, const std::string& mapPrefix, std::int32_t point,
-                       std::int32_t lastPoint, const std::string& pointPrefix, const std::string& label,
-                       const std::string& coordinates) {
-    const ControlNames& names = parts.names;
-    line = "seta ";
-    line += mapPrefix;
-    appendText(line, point);
-    line += " \"echo ";
-    appendEchoText(line, pointPrefix, label, parts.repeat);
-    line += ';';
-    appendSet(line, names.nextPoint, mapPrefix, nextIndex(point, lastPoint));
-    line += ';';
-    if (parts.previousPointKey) {
-        appendSet(line, names.prevPoint, mapPrefix, previousIndex(point, lastPoint));
-        line += ';';
+// The point variable lines of one map: the texts they share are put
+// together once, and each line adds its own.
+class PointLines {
+public:
+    PointLines(const LineParts& parts, const std::string& mapPrefix, const std::string& pointPrefix,
+               std::int32_t lastPoint)
+        : parts_(parts), pointPrefix_(pointPrefix), lastPoint_(lastPoint), head_("seta " + mapPrefix),
+          next_(";set " + parts.names.nextPoint + " vstr " + mapPrefix),
+          previous_(";set " + parts.names.prevPoint + " vstr " + mapPrefix),
+          go_(";set " + parts.names.gotoMap + " amtele ") {}
+
+    /// Makes `line` the line of point `point`, with its label and
+    /// coordinates already console-safe.
+    void build(std::string& line, std::int32_t point, std::string_view label, std::string_view coordinates) const {
+        line = head_;
+        appendText(line, point);
+        line += " \"echo ";
+        appendEchoText(line, pointPrefix_, label, parts_.repeat);
+        line += next_;
+        appendText(line, nextIndex(point, lastPoint_));
+        if (parts_.previousPointKey) {
+            line += previous_;
+            appendText(line, previousIndex(point, lastPoint_));
+        }
+        line += go_;
+        line += coordinates;
+        line += "\"\n";
     }
-    line += "set ";
-    line += names.gotoMap;
-    line += " amtele ";
-    line += coordinates;
-    line += "\"\n";
+
+private:
+    const LineParts& parts_;
+    const std::string& pointPrefix_;
+    std::int32_t lastPoint_;
+    std::string head_, next_, previous_, go_;
+};
+
+// A point value split into views of its label and its coordinates, as
+// splitPointValue splits it.
+struct PointView {
+    std::string_view label;
+    std::string_view coordinates;
+};
+
+PointView splitPointView(std::string_view value) {
+    const std::string_view::size_type separator = value.find(';');
+    if (separator == std::string_view::npos) return {trimBlanks(value), defaultCoordinates};
+    return {trimBlanks(value.substr(0, separator)), trimBlanks(value.substr(separator + 1))};
 }
 
 }  // namespace
@@ -139,13 +153,7 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
     const std::string globalPointPrefix = consoleSafe(settings.global_echo_point_prefix);
     for (const char* key : {"global_echo_map_prefix", "global_echo_point_prefix"})
         warnIfNotConsoleSafe(document.findText(key), std::string("the setting ") + key, "", diagnostics);
-    // A text as the script holds it: itself when it is safe already, else
-    // its rewriting in `buffer`.
-    const auto safe = [](const std::string& text, std::string& buffer) -> const std::string& {
-        if (isConsoleSafe(text)) return text;
-        buffer = consoleSafe(text);
-        return buffer;
-    };
+    // The rewritings of a point's texts that are not console-safe.
     std::string safeLabel, safeCoordinates;
     std::string message;
     const std::int32_t lastMapIndex = menu.lastMapIndex();
@@ -170,21 +178,25 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
         const std::string pointPrefix =
             globalPointPrefix + consoleSafe(entry.prefixEntry == nullptr ? std::string() : entry.prefixEntry->text);
 
+        const PointLines pointLines(parts, mapPrefix, pointPrefix, lastPointIndex);
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
             const DocumentEntry* item = entry.points[static_cast<std::size_t>(point)].entry;
-            const PointValue value = splitPointValue(item == nullptr ? std::string() : item->text);
+            PointView value = splitPointView(item == nullptr ? std::string_view() : std::string_view(item->text));
             message = "Dealing with point ";
-            appendShownOnTerminal(message, value.pointLabel);
+            appendShownOnTerminal(message, value.label);
             message += '\n';
             console.progress(message);
-            if (item != nullptr) {
-                warnIfNotConsoleSafe(item->line, value.pointLabel, "the point label", ofMap, diagnostics);
-                if (!isConsoleSafe(value.pointCoordinates))
-                    warnIfNotConsoleSafe(item->line, value.pointCoordinates, "the coordinates",
-                                         " of point \"" + value.pointLabel + "\"" + ofMap, diagnostics);
+            const bool labelSafe = isConsoleSafe(value.label);
+            const bool coordinatesSafe = isConsoleSafe(value.coordinates);
+            if (item != nullptr && !(labelSafe && coordinatesSafe)) {
+                const std::string label(value.label);
+                warnIfNotConsoleSafe(item->line, label, "the point label", ofMap, diagnostics);
+                warnIfNotConsoleSafe(item->line, std::string(value.coordinates), "the coordinates",
+                                     " of point \"" + label + "\"" + ofMap, diagnostics);
             }
-            pointVariableLine(line, parts, mapPrefix, point, lastPointIndex, pointPrefix,
-                              safe(value.pointLabel, safeLabel), safe(value.pointCoordinates, safeCoordinates));
+            if (!labelSafe) value.label = safeLabel = consoleSafe(std::string(value.label));
+            if (!coordinatesSafe) value.coordinates = safeCoordinates = consoleSafe(std::string(value.coordinates));
+            pointLines.build(line, point, value.label, value.coordinates);
             if (!output.pointLine(line)) return false;
         }
     }

@@ -109,6 +109,7 @@ private:
     std::uint64_t headBytes_ = 0;
     std::vector<std::uint32_t> longLines_;
 
+    std::vector<char> buffer_;  // the stream's buffer; declared first, so it outlives the stream
     std::ofstream stream_;
     bool fileOpen_ = false;
     bool failed_ = false;

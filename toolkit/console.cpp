@@ -1,6 +1,6 @@
 #include "toolkit/console.h"
 
-void appendShownOnTerminal(std::string& text, const std::string& part) {
+void appendShownOnTerminal(std::string& text, std::string_view part) {
     const std::size_t start = text.size();
     text += part;
     for (std::size_t i = start; i < text.size(); ++i) {
@@ -21,7 +21,7 @@ Console::Console(std::ostream& out, std::ostream& err, bool flushEachProgress)
 void Console::message(const std::string& text) { out_ << text << std::flush; }
 
 void Console::progress(const std::string& text) {
-    out_ << text;
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (flushEachProgress_) out_.flush();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 /// Returns `text` as a terminal may be shown it: each byte below 32 other
 /// than TAB, and 127, made "?", so that no text read from a file (a name in
@@ -12,7 +13,7 @@
 std::string shownOnTerminal(const std::string& text);
 
 /// Appends shownOnTerminal(`part`) to `text`.
-void appendShownOnTerminal(std::string& text, const std::string& part);
+void appendShownOnTerminal(std::string& text, std::string_view part);
 
 /// The console of a run: messages on `out`, warnings on `err`.
 class Console {

@@ -13,6 +13,14 @@ bool isBlank(char c) { return c == '\t' || c == ' '; }
 
 }  // namespace
 
+std::string_view trimBlanks(std::string_view text) {
+    std::string_view::size_type first = 0;
+    std::string_view::size_type end = text.size();
+    while (first < end && isBlank(text[first])) ++first;
+    while (end > first && isBlank(text[end - 1])) --end;
+    return text.substr(first, end - first);
+}
+
 std::string Toolkit::removeBlanks(const std::string& text, bool endsOnly) const {
     std::string::size_type first = 0;
     std::string::size_type end = text.size();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 /// The coordinates of a point that has none: "0 0 0 0".
 inline const std::string defaultCoordinates = "0 0 0 0";
@@ -44,6 +45,10 @@ public:
     /// one-character alphabet repeats that character without drawing.
     std::string randomText(std::uint32_t length, const std::string& alphabet);
 };
+
+/// Returns `text` without its leading and trailing blanks (TAB, space), as
+/// a view of it: removeBlanks with `endsOnly` true, without a copy.
+std::string_view trimBlanks(std::string_view text);
 
 /// The program-wide toolkit, through which the document store works.
 extern Toolkit globalToolkit;
