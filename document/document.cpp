@@ -8,6 +8,29 @@
 
 Document::Document() : entries(static_cast<std::size_t>(documentCapacity)), paths(1) {}
 
+namespace {
+
+// Splits a key's last part "name(12)" into "name" and 12, when the index is
+// written as a list item's is (decimal, no leading zero) and lies within the
+// table's capacity; false for any other key.
+bool splitItem(std::string_view key, std::string_view& list, std::uint32_t& index) {
+    if (key.size() < 3 || key.back() != ')') return false;
+    const std::string_view::size_type open = key.rfind('(');
+    const std::string_view::size_type digits = key.size() - 2 - open;
+    if (open == std::string_view::npos || digits == 0 || digits > 5 || (digits > 1 && key[open + 1] == '0'))
+        return false;
+    index = 0;
+    for (std::string_view::size_type i = open + 1; i + 1 < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9') return false;
+        index = index * 10 + static_cast<std::uint32_t>(key[i] - '0');
+    }
+    if (index >= static_cast<std::uint32_t>(documentCapacity)) return false;
+    list = key.substr(0, open);
+    return true;
+}
+
+}  // namespace
+
 std::size_t Document::Hash::operator()(const PathAndName& key) const {
     return std::hash<std::string_view>()(key.name) * 31 + static_cast<std::size_t>(key.path);
 }
@@ -43,25 +66,89 @@ std::string Document::pathText(std::int32_t path) const {
     return text;
 }
 
-std::string Document::keyOf(const DocumentEntry& entry) const { return pathText(entry.path) + entry.name; }
+std::string Document::keyOf(const DocumentEntry& entry) const {
+    std::string key = pathText(entry.path) + entry.name;
+    if (entry.item >= 0) {
+        key += '(';
+        appendText(key, entry.item);
+        key += ')';
+    }
+    return key;
+}
 
-DocumentEntry* Document::store(std::int32_t path, std::string_view key, EntryKind kind) {
+// Takes the next free row for a key of path `path` and `key`, and leaves in
+// them the key's own path and its last part.
+DocumentEntry* Document::newRow(std::int32_t& path, std::string_view& key, EntryKind kind) {
     if (entryCount >= documentCapacity) return nullptr;
     // Each "." of the key ends a part of its path.
     std::string_view::size_type start = 0;
     for (std::string_view::size_type dot; (dot = key.find('.', start)) != std::string_view::npos; start = dot + 1)
         path = childPath(path, std::string(key.substr(start, dot - start)));
-    const std::int32_t row = entryCount++;
-    DocumentEntry& entry = entries[static_cast<std::size_t>(row)];
+    key.remove_prefix(start);
+    DocumentEntry& entry = entries[static_cast<std::size_t>(entryCount++)];
     entry.path = path;
-    entry.name.assign(key.substr(start));
     entry.kind = kind;
-    KeyRows& rows = index_[PathAndName{path, entry.name}];
-    (kind == EntryKind::Text ? rows.lastText : rows.lastNumber) = row;
     for (std::int32_t p = path; p > 0 && !paths[static_cast<std::size_t>(p)].holdsRows;
          p = paths[static_cast<std::size_t>(p)].parent)
         paths[static_cast<std::size_t>(p)].holdsRows = true;
     return &entry;
+}
+
+DocumentEntry* Document::store(std::int32_t path, std::string_view key, EntryKind kind) {
+    DocumentEntry* entry = newRow(path, key, kind);
+    if (entry == nullptr) return nullptr;
+    std::string_view list;
+    std::uint32_t index = 0;
+    if (splitItem(key, list, index)) {
+        entry->name.assign(list);
+        entry->item = static_cast<std::int32_t>(index);
+    } else {
+        entry->name.assign(key);
+    }
+    KeyRows& rows = rowsFor(*entry);
+    (kind == EntryKind::Text ? rows.lastText : rows.lastNumber) = entryCount - 1;
+    return entry;
+}
+
+DocumentEntry* Document::storeItem(std::int32_t path, std::string_view list, std::uint32_t index, EntryKind kind) {
+    if (index >= static_cast<std::uint32_t>(documentCapacity)) {
+        std::string key(list);
+        key += '(';
+        appendText(key, index);
+        key += ')';
+        return store(path, key, kind);
+    }
+    DocumentEntry* entry = newRow(path, list, kind);
+    if (entry == nullptr) return nullptr;
+    entry->name.assign(list);
+    entry->item = static_cast<std::int32_t>(index);
+    KeyRows& rows = rowsFor(*entry);
+    (kind == EntryKind::Text ? rows.lastText : rows.lastNumber) = entryCount - 1;
+    return entry;
+}
+
+// The rows of the key of `entry`, made when they are new.
+Document::KeyRows& Document::rowsFor(const DocumentEntry& entry) {
+    if (entry.item < 0) return index_[PathAndName{entry.path, entry.name}];
+    if (storedList_ == nullptr || storedListKey_.path != entry.path || storedListKey_.name != entry.name) {
+        storedListKey_.path = entry.path;
+        storedListKey_.name = entry.name;
+        storedList_ = &lists_[storedListKey_];
+    }
+    const auto index = static_cast<std::size_t>(entry.item);
+    if (storedList_->size() <= index) storedList_->resize(index + 1);
+    return (*storedList_)[index];
+}
+
+// The list `name` under the path `path`, or nullptr.
+const Document::ListRows* Document::findList(std::int32_t path, std::string_view name) const {
+    if (foundList_ == nullptr || foundListKey_.path != path || foundListKey_.name != name) {
+        foundListKey_.path = path;
+        foundListKey_.name.assign(name);
+        const auto found = lists_.find(foundListKey_);
+        foundList_ = found == lists_.end() ? nullptr : &found->second;
+    }
+    return foundList_;
 }
 
 // The rows of the key `key` under the path `path`, the key's own "." parts
@@ -73,6 +160,12 @@ const Document::KeyRows* Document::findKey(std::int32_t path, std::string_view k
         key.remove_prefix(lastDot + 1);
     }
     if (path < 0) return nullptr;
+    std::string_view list;
+    std::uint32_t index = 0;
+    if (splitItem(key, list, index)) {
+        const ListRows* rows = findList(path, list);
+        return rows == nullptr || rows->size() <= index ? nullptr : &(*rows)[index];
+    }
     probe_.path = path;
     if (key.data() != probe_.name.data() || key.size() != probe_.name.size()) probe_.name.assign(key);
     const auto found = index_.find(probe_);
@@ -93,6 +186,13 @@ const Document::KeyRows* Document::findQuery(const std::string& key, std::int32_
     }
     // Every row whose key begins with the prefix runs through its path.
     if (cachedPath_ < 0) return nullptr;
+    // The common query, a list item by its index: straight to the list.
+    if (index >= 0 && index < documentCapacity && key.find_first_of(". \t") == std::string::npos) {
+        const ListRows* items = findList(cachedPath_, key);
+        return items == nullptr || items->size() <= static_cast<std::size_t>(index)
+                   ? nullptr
+                   : &(*items)[static_cast<std::size_t>(index)];
+    }
     std::string& name = probe_.name;  // built where the lookup wants it
     name.clear();
     for (const char c : key)
@@ -112,19 +212,14 @@ std::int32_t Document::lastIndex(const std::string& name) const {
     const std::int32_t path =
         lastDot == std::string::npos ? 0 : findPath(std::string_view(base).substr(0, lastDot + 1), 0);
     if (path < 0) return -1;
-    std::string& item = probe_.name;
-    probe_.path = path;
-    item.assign(base, lastDot == std::string::npos ? 0 : lastDot + 1, std::string::npos);
-    item += '(';
-    const std::size_t stem = item.size();
-    std::int32_t index = 0;
-    for (;; ++index) {
-        item.resize(stem);
-        appendText(item, index);
-        item += ')';
-        if (index_.find(probe_) == index_.end()) break;
-    }
-    return index - 1;
+    // name(0), name(1), ... are the items of the list `name`.
+    const ListRows* items = findList(path, std::string_view(base).substr(lastDot == std::string::npos ? 0 : lastDot + 1));
+    std::int32_t count = 0;
+    if (items != nullptr)
+        while (static_cast<std::size_t>(count) < items->size() &&
+               ((*items)[static_cast<std::size_t>(count)].lastText >= 0 || (*items)[static_cast<std::size_t>(count)].lastNumber >= 0))
+            ++count;
+    return count - 1;
 }
 
 const DocumentEntry* Document::findText(const std::string& key, std::int32_t index) const {

@@ -21,10 +21,12 @@ enum class EntryKind : std::int32_t {
 
 /// One row of the table. Its full key, such as base/arena1.points(2), is the
 /// text of its path (every part up to and with the key's last ".") followed
-/// by `name`; Document::keyOf spells it out.
+/// by `name` and, for a list item, "(" `item` ")"; Document::keyOf spells it
+/// out.
 struct DocumentEntry {
     std::int32_t path = 0;  ///< the shared path of its key, an index of Document::paths; 0: none
-    std::string name;       ///< the key after its last ".", such as points(2)
+    std::string name;       ///< the key after its last ".": points for points(2), output for output
+    std::int32_t item = -1; ///< a list item's index (2 for points(2)); -1 for any other key
     std::string text;       ///< the value of a text entry; empty for a number
     double number = 0;      ///< the value of a number entry; 0 for a text
     EntryKind kind = EntryKind::Text;
@@ -98,6 +100,9 @@ public:
     /// Returns the row, or nullptr when the table is full.
     DocumentEntry* store(std::int32_t path, std::string_view key, EntryKind kind);
 
+    /// The same for the key `list` + "(" + `index` + ")".
+    DocumentEntry* storeItem(std::int32_t path, std::string_view list, std::uint32_t index, EntryKind kind);
+
     /// Returns the path `parent` followed by `part` and ".", made when it is new.
     std::int32_t childPath(std::int32_t parent, const std::string& part);
 
@@ -126,14 +131,27 @@ private:
     struct Hash {
         std::size_t operator()(const PathAndName& key) const;
     };
+    using ListRows = std::vector<KeyRows>;  // a list's items by index
     std::int32_t findChild(std::int32_t parent, std::string_view part) const;
     std::int32_t findPath(std::string_view text, std::int32_t from) const;
     const KeyRows* findKey(std::int32_t path, std::string_view key) const;
     const KeyRows* findQuery(const std::string& key, std::int32_t index) const;
+    const ListRows* findList(std::int32_t path, std::string_view name) const;
+    KeyRows& rowsFor(const DocumentEntry& entry);
+    DocumentEntry* newRow(std::int32_t& path, std::string_view& key, EntryKind kind);
 
     std::unordered_map<PathAndName, std::int32_t, Hash> children_;  // a path's parent and part -> the path
-    std::unordered_map<PathAndName, KeyRows, Hash> index_;          // a key's path and name -> its rows
+    // The rows of each key: list items, the most of them, by their list's
+    // path and name and their index; every other key by its path and name.
+    std::unordered_map<PathAndName, ListRows, Hash> lists_;
+    std::unordered_map<PathAndName, KeyRows, Hash> index_;
     mutable std::string cachedPrefix_;    // the section prefix whose path is cachedPath_
     mutable std::int32_t cachedPath_ = 0;
     mutable PathAndName probe_{0, {}};    // a key looked for, kept to reuse its memory
+    // The lists stored into and looked up last, which the next item most
+    // likely belongs to.
+    PathAndName storedListKey_{-1, {}};
+    ListRows* storedList_ = nullptr;
+    mutable PathAndName foundListKey_{-1, {}};
+    mutable const ListRows* foundList_ = nullptr;
 };

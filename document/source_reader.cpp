@@ -33,6 +33,8 @@ private:
     void continuation(std::string_view line);
     void closeList(bool byBrace = false);
     void store(const std::string& key, EntryKind kind, std::string text, double number);
+    void storeItem(std::uint32_t index, std::string text, double number);
+    void fill(DocumentEntry& entry, std::string text, double number);
     // The path "." alone: a section with an empty name at the top level,
     // which "}" lines do not close.
     bool isLoneEmptySection() const {
@@ -156,8 +158,16 @@ void SourceReader::closeList(bool byBrace) {
 }
 
 void SourceReader::store(const std::string& key, EntryKind kind, std::string text, double number) {
-    DocumentEntry& entry = *document_.store(section_, key, kind);
-    if (kind == EntryKind::Text)
+    fill(*document_.store(section_, key, kind), std::move(text), number);
+}
+
+// Stores item `index` of the open list.
+void SourceReader::storeItem(std::uint32_t index, std::string text, double number) {
+    fill(*document_.storeItem(section_, listName_, index, listKind_), std::move(text), number);
+}
+
+void SourceReader::fill(DocumentEntry& entry, std::string text, double number) {
+    if (entry.kind == EntryKind::Text)
         entry.text = std::move(text);
     else
         entry.number = number;
@@ -198,7 +208,7 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
         listClosedByBrace_ = false;
         // A number list's first item is read as it stands, not cleaned.
         if (!text) toNumber(value, listNumber_);
-        store(listName_ + "(0)", kind, text ? cleanValue(value) : std::string(), listNumber_);
+        storeItem(0, text ? cleanValue(value) : std::string(), listNumber_);
         listIndex_ = 1;
     } else if (text) {
         store(name, kind, cleanValue(value), 0);
@@ -261,15 +271,12 @@ void SourceReader::continuation(std::string_view line) {
                  "with \"$() name = first item\"");
         return;
     }
-    std::string key = listName_;
-    key += '(';
-    appendText(key, static_cast<std::uint32_t>(listIndex_));
-    key += ')';
+    const auto index = static_cast<std::uint32_t>(listIndex_);
     if (listKind_ == EntryKind::Text) {
-        store(key, EntryKind::Text, cleanValue(line), 0);
+        storeItem(index, cleanValue(line), 0);
     } else {
         toNumber(globalToolkit.removeBlanks(std::string(line), false), listNumber_);
-        store(key, EntryKind::Number, std::string(), listNumber_);
+        storeItem(index, std::string(), listNumber_);
     }
     ++listIndex_;
 }

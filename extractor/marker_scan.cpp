@@ -77,27 +77,19 @@ private:
             // The rest without its last character, normally the closing bracket.
             coordinates_.assign(line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1));
             coordinates_ += " 0";
-            say("Detecting coordinates : '", coordinates_);
+            console_.progress("Detecting coordinates : '", coordinates_, "'\n");
             return;
         }
         const std::string_view::size_type tag = line.find(namingTag);
         if (tag == none) return;
         const std::string name = toolkit_.removeBlanks(std::string(line.substr(tag + namingTag.size())), true);
-        say("Naming instruction : '", name);
+        console_.progress("Naming instruction : '", name, "'\n");
         sink_(name, coordinates_, lineNumber_);
     }
 
-    // Writes `head`, `text` as the terminal may show it, and "'" and a line end.
-    void say(const char* head, const std::string& text) {
-        message_ = head;
-        appendShownOnTerminal(message_, text);
-        message_ += "'\n";
-        console_.progress(message_);
-    }
 
     Console& console_;
     const PointSink& sink_;
-    std::string message_;
     Toolkit toolkit_;
     // The number of the line that begins at `counted_` in the current block.
     std::int64_t lineNumber_ = 1;

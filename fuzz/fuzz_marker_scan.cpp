@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.empty() || line[0] != '\t' || line.back() != '\n') __builtin_trap();
         points.push_back({name, coordinates, number});
     });
+    console.flush();
     std::ostringstream expectedConsole;
     if (referenceScan(path, expectedConsole) != points || expectedConsole.str() != messages.str()) __builtin_trap();
     return 0;

@@ -1,5 +1,8 @@
 #include "generator/maps_and_points.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "document/diagnostics.h"
 #include "document/document.h"
 #include "generator/console_text.h"
@@ -105,20 +108,43 @@ public:
 
     /// Makes `line` the line of point `point`, with its label and
     /// coordinates already console-safe.
-    void build(std::string& line, std::int32_t point, std::string_view label, std::string_view coordinates) const {
-        line = head_;
-        appendText(line, point);
-        line += " \"echo ";
-        appendEchoText(line, pointPrefix_, label, parts_.repeat);
-        line += next_;
-        appendText(line, nextIndex(point, lastPoint_));
-        if (parts_.previousPointKey) {
-            line += previous_;
-            appendText(line, previousIndex(point, lastPoint_));
+    void build(std::string& line, std::int32_t point, std::string_view label, std::string_view coordinates) {
+        std::string_view echo = label;
+        std::string_view join;  // between the prefix and the label
+        if (parts_.repeat) {
+            echo_.clear();
+            appendEchoText(echo_, pointPrefix_, label, true);
+            echo = echo_;
+        } else if (!pointPrefix_.empty() && pointPrefix_.back() == '/' && !label.empty() &&
+                   (label[0] == '/' || label[0] == '*')) {
+            join = " ";
         }
-        line += go_;
-        line += coordinates;
-        line += "\"\n";
+        const std::string_view prefix = parts_.repeat ? std::string_view() : std::string_view(pointPrefix_);
+        // Room for every piece, the three numbers at their longest.
+        line.resize(head_.size() + next_.size() + previous_.size() + go_.size() + prefix.size() + join.size() +
+                    echo.size() + coordinates.size() + 3 * 11 + 9);
+        char* at = &line[0];
+        const auto add = [&at](std::string_view text) {
+            std::memcpy(at, text.data(), text.size());
+            at += text.size();
+        };
+        const auto addNumber = [&at](std::int32_t number) { at = std::to_chars(at, at + 11, number).ptr; };
+        add(head_);
+        addNumber(point);
+        add(" \"echo ");
+        add(prefix);
+        add(join);
+        add(echo);
+        add(next_);
+        addNumber(nextIndex(point, lastPoint_));
+        if (parts_.previousPointKey) {
+            add(previous_);
+            addNumber(previousIndex(point, lastPoint_));
+        }
+        add(go_);
+        add(coordinates);
+        add("\"\n");
+        line.resize(static_cast<std::size_t>(at - line.data()));
     }
 
 private:
@@ -126,6 +152,7 @@ private:
     const std::string& pointPrefix_;
     std::int32_t lastPoint_;
     std::string head_, next_, previous_, go_;
+    std::string echo_;  // the echo text, when the prefix is repeated
 };
 
 // A point value split into views of its label and its coordinates, as
@@ -155,13 +182,12 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
         warnIfNotConsoleSafe(document.findText(key), std::string("the setting ") + key, "", diagnostics);
     // The rewritings of a point's texts that are not console-safe.
     std::string safeLabel, safeCoordinates;
-    std::string message;
     const std::int32_t lastMapIndex = menu.lastMapIndex();
     std::string line;
 
     for (std::int32_t map = 0; map <= lastMapIndex; ++map) {
         const MenuMap& entry = menu.maps[static_cast<std::size_t>(map)];
-        console.progress("\nProcessing map " + shownOnTerminal(entry.name) + "\n");
+        console.progress("\nProcessing map ", entry.name, "\n");
         const std::string mapPrefix = "*" + consoleSafe(entry.name, ConsoleTextUse::VariableName) +
                                       toolkit.randomText(suffixLength, randomAlphabet) + "_";
         const std::string ofMap = " of map \"" + entry.name + "\"";
@@ -178,14 +204,11 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
         const std::string pointPrefix =
             globalPointPrefix + consoleSafe(entry.prefixEntry == nullptr ? std::string() : entry.prefixEntry->text);
 
-        const PointLines pointLines(parts, mapPrefix, pointPrefix, lastPointIndex);
+        PointLines pointLines(parts, mapPrefix, pointPrefix, lastPointIndex);
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
             const DocumentEntry* item = entry.points[static_cast<std::size_t>(point)].entry;
             PointView value = splitPointView(item == nullptr ? std::string_view() : std::string_view(item->text));
-            message = "Dealing with point ";
-            appendShownOnTerminal(message, value.label);
-            message += '\n';
-            console.progress(message);
+            console.progress("Dealing with point ", value.label, "\n");
             const bool labelSafe = isConsoleSafe(value.label);
             const bool coordinatesSafe = isConsoleSafe(value.coordinates);
             if (item != nullptr && !(labelSafe && coordinatesSafe)) {

@@ -87,11 +87,6 @@ bool ScriptOutput::openFile(const std::string& path) {
     // No file name holds a NUL byte: opening would name another file.
     if (path.find('\0') != std::string::npos) return fail();
     // Text mode: a line feed is stored as the platform's line end.
-    // A large buffer: a script of a megabyte in a few writes, not hundreds.
-    if (buffer_.empty()) {
-        buffer_.resize(1 << 18);
-        stream_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    }
     stream_.open(path, std::ios::out | std::ios::trunc);
     if (!stream_.is_open() || !stream_) return fail();
     fileOpen_ = true;
@@ -104,9 +99,16 @@ bool ScriptOutput::write(const std::string& text) {
     if (failed_) return false;
     track(text);
     if (mode_ == Mode::Measure) return true;
-    stream_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!stream_) return fail();
-    return true;
+    // Gathered here and handed to the stream in large pieces: a script of a
+    // megabyte in a few writes, not one for every line.
+    pending_ += text;
+    return pending_.size() < pendingLimit || writePending();
+}
+
+bool ScriptOutput::writePending() {
+    stream_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+    return stream_ ? true : fail();
 }
 
 void ScriptOutput::headWritten() {
@@ -135,6 +137,7 @@ bool ScriptOutput::closeFile() {
     if (!fileOpen_) return !failed_;
     fileOpen_ = false;
     if (mode_ == Mode::Write) {
+        if (!failed_) writePending();
         stream_.close();
         if (!stream_ && !failed_) return fail();
     }

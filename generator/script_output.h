@@ -109,7 +109,9 @@ private:
     std::uint64_t headBytes_ = 0;
     std::vector<std::uint32_t> longLines_;
 
-    std::vector<char> buffer_;  // the stream's buffer; declared first, so it outlives the stream
+    bool writePending();
+    static constexpr std::size_t pendingLimit = 1 << 18;
+    std::string pending_;  // written to the current file, not yet to its stream
     std::ofstream stream_;
     bool fileOpen_ = false;
     bool failed_ = false;

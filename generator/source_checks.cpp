@@ -14,20 +14,6 @@
 
 namespace {
 
-// Splits a list item's key "name(12)" into "name" and 12; false for other keys.
-bool splitListKey(std::string_view key, std::string_view& name, unsigned long& index) {
-    if (key.size() < 3 || key.back() != ')') return false;
-    const std::string_view::size_type open = key.rfind('(');
-    if (open == std::string_view::npos || open + 2 == key.size() || key.size() - open - 2 > 9) return false;
-    index = 0;
-    for (std::string_view::size_type i = open + 1; i + 1 < key.size(); ++i) {
-        if (key[i] < '0' || key[i] > '9') return false;
-        index = index * 10 + static_cast<unsigned long>(key[i] - '0');
-    }
-    name = key.substr(0, open);
-    return true;
-}
-
 constexpr std::size_t maxSuggestionCandidates = 1000;
 
 template <typename Names>
@@ -52,7 +38,7 @@ std::string nearestName(const std::string& name, const Names& candidates) {
 void warnIfCountChanges(const Document& document, const char* key, Diagnostics& diagnostics) {
     for (std::int32_t row = document.entryCount - 1; row >= 0; --row) {
         const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
-        if (entry.path != 0 || entry.name != key || entry.kind != EntryKind::Number) continue;
+        if (entry.path != 0 || entry.item >= 0 || entry.name != key || entry.kind != EntryKind::Number) continue;
         const std::int64_t given = truncateToInt64(entry.number);
         const std::uint32_t taken = countSetting(entry.number);
         if (given != static_cast<std::int64_t>(taken))
@@ -71,7 +57,7 @@ void checkSettings(const Document& document, Diagnostics& diagnostics) {
         bool read = false;
         for (std::int32_t row = 0; row < document.entryCount && !read; ++row) {
             const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
-            if (entry.path != 0 || entry.name != field.key) continue;
+            if (entry.path != 0 || entry.item >= 0 || entry.name != field.key) continue;
             read = entry.kind == field.kind;
             if (otherKind == nullptr) otherKind = &entry;
         }
@@ -94,9 +80,7 @@ void checkSettings(const Document& document, Diagnostics& diagnostics) {
     for (std::int32_t row = 0; row < document.entryCount; ++row) {
         const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
         if (entry.path != 0) continue;  // in a section
-        std::string_view listName;
-        unsigned long index = 0;
-        const std::string name = splitListKey(entry.name, listName, index) ? std::string(listName) : entry.name;
+        const std::string& name = entry.name;  // a list's name for its items
         if (std::find(known.begin(), known.end(), name) != known.end() || !seen.insert(name).second) continue;
         const std::string suggestion = nearestName(name, known);
         if (!suggestion.empty())
@@ -119,8 +103,10 @@ public:
     explicit Lists(const Document& document) {
         for (std::int32_t row = 0; row < document.entryCount; ++row) {
             const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
+            if (entry.item < 0) continue;
             Entry item;
-            if (!splitListKey(entry.name, item.name, item.index)) continue;
+            item.name = entry.name;
+            item.index = static_cast<unsigned long>(entry.item);
             item.path = entry.path;
             item.row = row;
             item.line = entry.line;

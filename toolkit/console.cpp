@@ -1,12 +1,23 @@
 #include "toolkit/console.h"
 
+namespace {
+
+// What the terminal is shown of each byte.
+struct ShownBytes {
+    char shown[256];
+    ShownBytes() {
+        for (int byte = 0; byte < 256; ++byte)
+            shown[byte] = (byte < 32 && byte != '\t') || byte == 127 ? '?' : static_cast<char>(byte);
+    }
+};
+const ShownBytes shownBytes;
+
+}  // namespace
+
 void appendShownOnTerminal(std::string& text, std::string_view part) {
     const std::size_t start = text.size();
-    text += part;
-    for (std::size_t i = start; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte < 32 && byte != '\t') || byte == 127) text[i] = '?';
-    }
+    text.resize(start + part.size());
+    for (std::size_t i = 0; i < part.size(); ++i) text[start + i] = shownBytes.shown[static_cast<unsigned char>(part[i])];
 }
 
 std::string shownOnTerminal(const std::string& text) {
@@ -18,19 +29,63 @@ std::string shownOnTerminal(const std::string& text) {
 Console::Console(std::ostream& out, std::ostream& err, bool flushEachProgress)
     : out_(out), err_(err), flushEachProgress_(flushEachProgress) {}
 
-void Console::message(const std::string& text) { out_ << text << std::flush; }
+Console::~Console() { writeGathered(); }
+
+void Console::writeGathered() {
+    if (gathered_.empty()) return;
+    out_.write(gathered_.data(), static_cast<std::streamsize>(gathered_.size()));
+    gathered_.clear();
+}
+
+std::ostream& Console::out() {
+    writeGathered();
+    return out_;
+}
+
+void Console::message(const std::string& text) {
+    writeGathered();
+    out_ << text << std::flush;
+}
 
 void Console::progress(const std::string& text) {
-    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (flushEachProgress_) out_.flush();
+    if (flushEachProgress_) {
+        out_ << text << std::flush;
+        return;
+    }
+    gathered_ += text;
+    if (gathered_.size() >= 1 << 16) writeGathered();
+}
+
+void Console::progress(std::string_view head, std::string_view text, std::string_view tail) {
+    if (flushEachProgress_) {
+        std::string message(head);
+        appendShownOnTerminal(message, text);
+        message += tail;
+        progress(message);
+        return;
+    }
+    gathered_ += head;
+    appendShownOnTerminal(gathered_, text);
+    gathered_ += tail;
+    if (gathered_.size() >= 1 << 16) writeGathered();
 }
 
 void Console::warning(const std::string& path, std::int64_t line, const std::string& message) {
-    out_.flush();  // so that the warning stands after the messages before it
-    err_ << shownOnTerminal(path);
-    if (line != 0) err_ << ':' << line;
-    err_ << ": warning: " << shownOnTerminal(message) << '\n' << std::flush;
+    flush();  // so that the warning stands after the messages before it
+    // One write: the standard error stream writes each piece at once.
+    std::string text = shownOnTerminal(path);
+    if (line != 0) {
+        text += ':';
+        text += std::to_string(line);
+    }
+    text += ": warning: ";
+    appendShownOnTerminal(text, message);
+    text += '\n';
+    err_ << text << std::flush;
     ++warnings_;
 }
 
-void Console::flush() { out_.flush(); }
+void Console::flush() {
+    writeGathered();
+    out_.flush();
+}

@@ -19,10 +19,13 @@ void appendShownOnTerminal(std::string& text, std::string_view part);
 class Console {
 public:
     /// Messages go to `out` and warnings to `err`. When `flushEachProgress`
-    /// is false, progress messages stay in `out`'s buffer until the next
-    /// message, warning or flush (for a pipe or a file, where nobody follows
-    /// the run line by line).
+    /// is false, progress messages are gathered until the next message,
+    /// warning or flush, or the end of the console (for a pipe or a file,
+    /// where nobody follows the run line by line).
     Console(std::ostream& out, std::ostream& err, bool flushEachProgress = true);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     /// Writes `text` to `out` and flushes it.
     void message(const std::string& text);
@@ -30,6 +33,10 @@ public:
     /// Writes `text`, one of the many progress messages of a run, to `out`;
     /// flushes it only when each progress message is to be flushed.
     void progress(const std::string& text);
+
+    /// The same for the message `head`, `text` as shownOnTerminal gives it,
+    /// and `tail`.
+    void progress(std::string_view head, std::string_view text, std::string_view tail);
 
     /// Writes the warning "PATH:LINE: warning: MESSAGE" (without ":LINE"
     /// when `line` is 0) to `err`, after everything already written to `out`,
@@ -39,15 +46,19 @@ public:
     /// Returns how many warnings have been written.
     std::size_t warningCount() const { return warnings_; }
 
-    /// Flushes `out`.
+    /// Writes what is gathered and flushes `out`.
     void flush();
 
-    /// The stream of messages, for a caller that writes its own.
-    std::ostream& out() { return out_; }
+    /// The stream of messages, for a caller that writes its own, after
+    /// what is gathered.
+    std::ostream& out();
 
 private:
     std::ostream& out_;
     std::ostream& err_;
+    void writeGathered();
+
     bool flushEachProgress_;
+    std::string gathered_;  // progress messages not yet written
     std::size_t warnings_ = 0;
 };
