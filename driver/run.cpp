@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
 #include "document/diagnostics.h"
 #include "document/document.h"
@@ -52,10 +53,11 @@ void pauseConsole(Console& console) {
     pauseForKey();
 }
 
-// Generates the script from the source file at `path`; returns the exit
-// status and fills `settings` for the closing steps.
+// Generates the script from the source file at `path`, or with
+// Mode::Measure works out into `summary` what it would write; returns the
+// exit status and fills `settings` for the closing steps.
 int generate(const std::string& path, Toolkit& toolkit, Document& document, GeneratorSettings& settings,
-             Console& console) {
+             Console& console, ScriptOutput::Mode mode = ScriptOutput::Mode::Write, ScriptSummary* summary = nullptr) {
     Diagnostics diagnostics(path, console);
     warnIfDumpInOtherCase(path, diagnostics);
     document.load(path, &diagnostics);
@@ -65,18 +67,84 @@ int generate(const std::string& path, Toolkit& toolkit, Document& document, Gene
     // What the source file says comes first; what writing finds, after it.
     diagnostics.flush();
     if (!usable) return 1;
-    const bool written = writeScript(document, settings, path, toolkit, console, diagnostics);
+    const bool written = writeScript(document, settings, path, toolkit, console, diagnostics, mode, summary);
     diagnostics.flush();
     if (!written) return 1;
-    if (settings.no_popup == 0) {
+    if (mode == ScriptOutput::Mode::Write && settings.no_popup == 0) {
         console.message("Displaying output\n");
         openInDesktopShell(settings.output);
     }
     return 0;
 }
 
+// Shows a text of the menu on the terminal: control bytes as "?", and the
+// game's colour codes as its colours where the terminal shows them.
+std::string shownText(const std::string& text, bool colours) {
+    return colours ? withTerminalColours(shownOnTerminal(text)) : shownOnTerminal(text);
+}
+
+// The messages of `captured` that report an error ("ERROR : ...", "Error
+// opening ..."), each on a line of its own.
+std::string errorsIn(const std::string& captured) {
+    std::string errors;
+    std::istringstream lines(captured);
+    for (std::string line; std::getline(lines, line);)
+        if (line.compare(0, 5, "ERROR") == 0 || line.compare(0, 5, "Error") == 0) errors += line + "\n";
+    return errors;
+}
+
+// Reads `path` as a run would, writes nothing, and tells on `console` what
+// the run would write. Returns 0 when the run would write without warnings,
+// 2 when it would write but warns, 1 when it would fail.
+int check(const std::string& path, Console& console) {
+    // The run's own messages are kept from the user but for its errors;
+    // its warnings go to standard error as in a run.
+    std::ostringstream runMessages;
+    Console quiet(runMessages, console.err());
+    const bool colours = standardOutputShowsColours();
+    std::string summary;
+    bool usable = false;
+    if (isConsoleDump(path)) {
+        std::vector<std::string> lines;
+        usable = extractConsoleDump(path, quiet, &lines);
+        if (usable) {
+            summary = "A console dump: " + std::to_string(lines.size()) + " points to extract into " +
+                      shownOnTerminal(extractFilePath(path)) + "\n";
+            for (const std::string& line : lines)
+                summary += "  " + shownText(line.substr(1, line.size() - 2), colours) + "\n";
+        }
+    } else {
+        Toolkit toolkit;
+        Document document;
+        GeneratorSettings settings;
+        ScriptSummary script;
+        usable = generate(path, toolkit, document, settings, quiet, ScriptOutput::Mode::Measure, &script) == 0;
+        if (usable) {
+            summary = "Script files:\n";
+            for (const ScriptFile& file : script.files)
+                summary += "  " + shownOnTerminal(file.path) + ": " + std::to_string(file.lines) + " lines, " +
+                           std::to_string(file.bytes) + " bytes\n";
+            summary += "Console variables: " + std::to_string(script.consoleVariables) + "\n";
+            summary += "Menu, as the keys step through it:\n";
+            for (const OutlineMap& map : script.outline) {
+                summary += "  " + shownOnTerminal(map.name) + ": " + shownText(map.echo, colours) + "\n";
+                for (const OutlinePoint& point : map.points)
+                    summary += "    " + shownText(point.echo, colours) + " -> " + shownOnTerminal(point.coordinates) + "\n";
+            }
+        }
+    }
+    quiet.flush();
+    if (!usable) {
+        console.message(errorsIn(runMessages.str()));
+        return 1;
+    }
+    console.message(summary);
+    return quiet.warningCount() == 0 ? 0 : 2;
+}
+
 const char usage[] =
     "Usage: telvorin [FILE]\n"
+    "       telvorin --check FILE\n"
     "\n"
     "Writes a teleport menu script for the game console from a source file, or\n"
     "extracts the points marked in the game from a dump of the game console.\n"
@@ -96,6 +164,11 @@ const char usage[] =
     "\n"
     "Exit status: 0 when the file was written, 1 after an error.\n"
     "\n"
+    "  --check FILE   read FILE as a run would and write nothing: show the script\n"
+    "                 files with their lines and bytes and the menu as the keys\n"
+    "                 step through it (or the points of a console dump); exit\n"
+    "                 status 0 when a run would write without warnings, 2 when\n"
+    "                 it would warn, 1 when it would fail\n"
     "  -h, --help     show this help\n"
     "  --version      show the version\n";
 
@@ -121,6 +194,13 @@ int runTelvorin(const std::vector<std::string>& arguments) {
     if (!arguments.empty() && arguments[0] == "--version") {
         console.message(std::string("telvorin ") + TELVORIN_VERSION + "\n");
         return 0;
+    }
+    if (!arguments.empty() && arguments[0] == "--check") {
+        if (arguments.size() < 2) {
+            console.message("ERROR : --check needs the name of the file to check.\n");
+            return 1;
+        }
+        return check(arguments[1], console);
     }
     Toolkit toolkit;
     Document document;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
+#include <tuple>
 
 #include "tests/process.h"
+#include "toolkit/console.h"
 
 namespace {
 
@@ -133,4 +136,78 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out.find("Displaying output"), std::string::npos);
     EXPECT_EQ(readFile(folder / "record"), "1\n" + output + "\n1\ncondump_extract.txt\n");
+}
+
+TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
+    const std::string keys = "$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
+    const std::string menu = "$ output = tele.cfg\n" + keys +
+                             "$ global_echo_map_prefix = ^3\n"
+                             "$() maps = m1\n{ m1\n$ name = First\n$() points = A ; 1 2 3 0\nB ; 4 5 6 0\n}\n";
+    struct Case {
+        const char* what;
+        std::string file, content;
+        int status;
+        std::string out;  // the whole of standard output
+        std::string errStart;
+    };
+    const Case cases[] = {
+        {"a menu", "menu.txt", menu, 0,
+         "Script files:\n  tele.cfg: 21 lines, 996 bytes\nConsole variables: 7\n"
+         "Menu, as the keys step through it:\n  m1: ^3First\n    A -> 1 2 3 0\n    B -> 4 5 6 0\n",
+         ""},
+        {"a menu that warns", "menu.txt", menu + "$ stray\n", 2, "Script files:\n",
+         "menu.txt:12: warning: this \"$\" line has no"},
+        {"a chained menu", "menu.txt", menu + "% max_lines = 1\n", 0,
+         "Script files:\n  tele.cfg: 22 lines, 937 bytes\n  tele.cfg_1: 3 lines, 92 bytes\nConsole variables: 7\n",
+         ""},
+        {"a menu without its go key", "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n", 1,
+         "ERROR : No teleportation key (key_go) has been defined ! It doesn't make any sense.\n", ""},
+        {"a menu that would overwrite itself", "menu.txt", menu + "$ output = menu.txt\n", 1,
+         "ERROR : The output file would overwrite the source file.\n", ""},
+        {"a console dump", "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n$$$ \x1b[2JWall\n", 0,
+         "A console dump: 2 points to extract into condump_extract.txt\n  Roof ; 1 2 3 0\n  ?[2JWall ; 1 2 3 0\n", ""},
+        {"a missing file", "none.txt", "", 1, "ERROR : The file you indicated does not seem adequate.\n", ""},
+        {"a missing console dump", "none_condump.txt", "", 1, "Error opening condump file...\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        if (c.file.substr(0, 4) != "none") writeFile(folder / c.file, c.content);
+        const Outcome run = runIn(folder.path(), {"--check", c.file});
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+        if (c.status == 1) {
+            EXPECT_EQ(run.out, c.out);  // the error alone
+        }
+        EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart);
+        if (c.status == 0) {
+            EXPECT_EQ(run.err, "");
+        }
+        // Nothing written: the folder holds what it held.
+        const std::vector<std::string> expected =
+            c.file.substr(0, 4) == "none" ? std::vector<std::string>{} : std::vector<std::string>{c.file};
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, expected);
+        if (!expected.empty()) {
+            EXPECT_EQ(readFile(folder / c.file), c.content);
+        }
+    }
+    // The summary's figures are those of the files a run writes.
+    TempFolder folder;
+    writeFile(folder / "menu.txt", menu + "% max_lines = 1\n% no_popup = 1\n% terminate = 1\n");
+    EXPECT_EQ(runIn(folder.path(), {"menu.txt"}).status, 0);
+    for (const auto& [name, bytes, lines] : {std::tuple<const char*, std::size_t, std::size_t>{"tele.cfg", 937, 22},
+                                             {"tele.cfg_1", 92, 3}}) {
+        const std::string script = readFile(folder / name);
+        EXPECT_EQ(script.size(), bytes) << name;
+        EXPECT_EQ(splitLines(script).size(), lines) << name;
+    }
+}
+
+TEST(Check, ShowsTheGamesColourCodesAsColoursOnATerminal) {
+    EXPECT_EQ(withTerminalColours("^3First ^7arena"), "\033[33mFirst \033[37marena\033[0m");
+    EXPECT_EQ(withTerminalColours("^0^1^2^4^5^6"), "\033[30m\033[31m\033[32m\033[34m\033[36m\033[35m\033[0m");
+    EXPECT_EQ(withTerminalColours("no codes ^8 ^"), "no codes ^8 ^");
 }

@@ -21,7 +21,7 @@ std::string pointLine(const std::string& name, const std::string& coordinates) {
     return "\t" + safeName + " ; " + coordinates + "\n";
 }
 
-bool extractConsoleDump(const std::string& inputPath, Console& console) {
+bool extractConsoleDump(const std::string& inputPath, Console& console, std::vector<std::string>* lines) {
     const std::string path = extractFilePath(inputPath);
     bool written = false;
     LineReader dump(inputPath);
@@ -32,7 +32,8 @@ bool extractConsoleDump(const std::string& inputPath, Console& console) {
     } else {
         // Created only now that the dump is open, so a failed run never
         // empties an earlier extract file.
-        std::ofstream extract(path, std::ios::out | std::ios::trunc);
+        std::ofstream extract;
+        if (lines == nullptr) extract.open(path, std::ios::out | std::ios::trunc);
         scanConsoleDump(dump, console,
                         [&](const std::string& name, const std::string& coordinates, std::int64_t line) {
                             if (name.find(';') != std::string::npos)
@@ -40,8 +41,12 @@ bool extractConsoleDump(const std::string& inputPath, Console& console) {
                                                 "the point name \"" + name +
                                                     "\" is written with commas for its \";\", which would end "
                                                     "the name in a source file");
-                            extract << pointLine(name, coordinates);
+                            if (lines == nullptr)
+                                extract << pointLine(name, coordinates);
+                            else
+                                lines->push_back(pointLine(name, coordinates));
                         });
+        if (lines != nullptr) return true;
         extract.close();
         written = !extract.fail();
         if (written) {

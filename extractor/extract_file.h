@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Console;
 
@@ -20,7 +21,8 @@ std::string pointLine(const std::string& name, const std::string& coordinates);
 
 /// Extracts the points of the console dump at `inputPath` into the extract
 /// file, reporting on `console`, and opens the file in the desktop shell.
-/// Returns false when the dump cannot be opened or the extract file is the
-/// dump itself (no file is then changed), or when the extract file cannot
-/// be written.
-bool extractConsoleDump(const std::string& inputPath, Console& console);
+/// When `lines` is given, nothing is written or opened: it receives the
+/// point lines the extract file would hold. Returns false when the dump
+/// cannot be opened or the extract file is the dump itself (no file is then
+/// changed), or when the extract file cannot be written.
+bool extractConsoleDump(const std::string& inputPath, Console& console, std::vector<std::string>* lines = nullptr);

@@ -30,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Keep a run to a bounded number of follow-on files.
         if (settings.max_lines != 0 && settings.max_lines < 4) settings.max_lines = 4;
         Toolkit toolkit;
-        std::vector<ScriptFile> files;
+        ScriptSummary summary;
         const bool written =
-            writeScript(document, settings, path, toolkit, console, diagnostics, ScriptOutput::Mode::Write, &files);
+            writeScript(document, settings, path, toolkit, console, diagnostics, ScriptOutput::Mode::Write, &summary);
+        const std::vector<ScriptFile>& files = summary.files;
         const std::vector<std::string> planned = plannedScriptFiles(readMenu(document), settings);
         if (!written || files.size() != planned.size()) __builtin_trap();
         for (std::size_t i = 0; i < files.size(); ++i)

@@ -10,7 +10,8 @@ struct SpecialBytes {
     bool table[256] = {};
     explicit SpecialBytes(ConsoleTextUse use) {
         for (const unsigned char c : {'"', ';', '\r', '\n', '\0', '/', '*'}) table[c] = true;
-        if (use != ConsoleTextUse::Value) table[' '] = table['\t'] = table['\\'] = true;
+        if (use != ConsoleTextUse::Value)
+            for (const unsigned char c : {' ', '\t', '\\'}) table[c] = true;
     }
 };
 const SpecialBytes inValues(ConsoleTextUse::Value);

@@ -149,9 +149,10 @@ TEST(ScriptHead, DrawsTheSuffixesInOrderFromTheSharedGenerator) {
     std::ostringstream messages, warnings;
     Console console(messages, warnings);
     Diagnostics diagnostics("menu.txt", console);
-    std::vector<ScriptFile> files;
+    ScriptSummary summary;
     ASSERT_TRUE(writeScript(document, settings, folder / "menu.txt", toolkit, console, diagnostics,
-                            ScriptOutput::Mode::Write, &files));
+                            ScriptOutput::Mode::Write, &summary));
+    const std::vector<ScriptFile>& files = summary.files;
     // The six control names, then one map prefix per map.
     const std::string script = readFile(folder / "tele.cfg");
     for (const char* line : {"seta *next_mapU \"vstr *map_selectA0\"\n", "seta *prev_mapH \"vstr *map_selectA1\"\n",

@@ -125,6 +125,7 @@ public:
                     echo.size() + coordinates.size() + 3 * 11 + 9);
         char* at = &line[0];
         const auto add = [&at](std::string_view text) {
+            if (text.empty()) return;  // an empty view may point nowhere
             std::memcpy(at, text.data(), text.size());
             at += text.size();
         };
@@ -172,7 +173,7 @@ PointView splitPointView(std::string_view value) {
 
 bool writeMapsAndPoints(const Menu& menu, const Document& document, const GeneratorSettings& settings,
                         const ControlNames& names, Toolkit& toolkit, ScriptOutput& output, Console& console,
-                        Diagnostics& diagnostics) {
+                        Diagnostics& diagnostics, std::vector<OutlineMap>* outline) {
     const LineParts parts{names, !settings.key_previous_map.empty(), !settings.key_previous_point.empty(),
                           settings.repeat_prefixes == 1};
     const auto suffixLength = static_cast<std::uint32_t>(settings.random_suffix_length);
@@ -196,7 +197,12 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
         const auto lastPointIndex = static_cast<std::int32_t>(entry.points.size()) - 1;
         warnIfNotConsoleSafe(entry.displayEntry, "the display name", ofMap, diagnostics);
         const std::string display = entry.displayEntry == nullptr ? std::string() : entry.displayEntry->text;
-        mapVariableLine(line, parts, map, lastMapIndex, mapEchoPrefix, consoleSafe(display), mapPrefix, lastPointIndex);
+        const std::string safeDisplay = consoleSafe(display);
+        mapVariableLine(line, parts, map, lastMapIndex, mapEchoPrefix, safeDisplay, mapPrefix, lastPointIndex);
+        if (outline != nullptr) {
+            outline->push_back({entry.name, std::string(), {}});
+            appendEchoText(outline->back().echo, mapEchoPrefix, safeDisplay, parts.repeat);
+        }
         if (!output.mapLine(line)) return false;
 
         // The map's own prefix is the same for every point of the map.
@@ -220,6 +226,10 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
             if (!labelSafe) value.label = safeLabel = consoleSafe(std::string(value.label));
             if (!coordinatesSafe) value.coordinates = safeCoordinates = consoleSafe(std::string(value.coordinates));
             pointLines.build(line, point, value.label, value.coordinates);
+            if (outline != nullptr) {
+                outline->back().points.push_back({std::string(), std::string(value.coordinates)});
+                appendEchoText(outline->back().points.back().echo, pointPrefix, value.label, parts.repeat);
+            }
             if (!output.pointLine(line)) return false;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Console;
 class Diagnostics;
@@ -29,11 +30,27 @@ PointValue splitPointValue(const std::string& value);
 /// `repeat` is true, else `text` unchanged.
 std::string repeatAfterSpaces(const std::string& text, const std::string& prefix, bool repeat);
 
+/// A point as the player meets it: what selecting it echoes, and where the
+/// go key then teleports.
+struct OutlinePoint {
+    std::string echo;
+    std::string coordinates;
+};
+
+/// A map as the player meets it: its name in the list maps, what selecting
+/// it echoes, and its points in the order the keys step through them.
+struct OutlineMap {
+    std::string name;
+    std::string echo;
+    std::vector<OutlinePoint> points;
+};
+
 /// Writes the map variable line of each map of `menu` and the point
 /// variable line of each of its points, reporting each on `console`, and
 /// warns of texts that had to be made console-safe (at their lines in
-/// `document`). Returns false once a script file cannot be written (the
-/// error is already reported).
+/// `document`); when `outline` is given, it receives every map and point as
+/// the script presents them. Returns false once a script file cannot be
+/// written (the error is already reported).
 bool writeMapsAndPoints(const Menu& menu, const Document& document, const GeneratorSettings& settings,
                         const ControlNames& names, Toolkit& toolkit, ScriptOutput& output, Console& console,
-                        Diagnostics& diagnostics);
+                        Diagnostics& diagnostics, std::vector<OutlineMap>* outline = nullptr);

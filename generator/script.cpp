@@ -24,15 +24,18 @@ std::vector<std::string> plannedScriptFiles(const Menu& menu, const GeneratorSet
     return paths;
 }
 
-namespace {
-
-// Warns when the script creates more console variables than every engine
-// of the game holds: the control variables it sets, one per map, one per
-// point.
-void warnAboutVariableCount(const Menu& menu, const GeneratorSettings& settings, Diagnostics& diagnostics) {
+std::size_t consoleVariableCount(const Menu& menu, const GeneratorSettings& settings) {
     std::size_t variables = 4 + (settings.key_previous_map.empty() ? 0 : 1) +
                             (settings.key_previous_point.empty() ? 0 : 1) + menu.maps.size();
     for (const MenuMap& map : menu.maps) variables += map.points.size();
+    return variables;
+}
+
+namespace {
+
+// Warns when the script creates more console variables than every engine
+// of the game holds.
+void warnAboutVariableCount(const Menu& menu, std::size_t variables, Diagnostics& diagnostics) {
     if (variables <= consoleVariableWarningLimit) return;
     const DocumentEntry* list = menu.maps.front().nameEntry;
     diagnostics.warn(list == nullptr ? 0 : list->line,
@@ -46,9 +49,10 @@ void warnAboutVariableCount(const Menu& menu, const GeneratorSettings& settings,
 
 bool writeScript(Document& document, const GeneratorSettings& settings, const std::string& sourcePath,
                  Toolkit& toolkit, Console& console, Diagnostics& diagnostics, ScriptOutput::Mode mode,
-                 std::vector<ScriptFile>* files) {
+                 ScriptSummary* summary) {
     const Menu menu = readMenu(document);
-    warnAboutVariableCount(menu, settings, diagnostics);
+    const std::size_t variables = consoleVariableCount(menu, settings);
+    warnAboutVariableCount(menu, variables, diagnostics);
     // Any of the files, not only the first, may be the source file.
     for (const std::string& path : plannedScriptFiles(menu, settings)) {
         if (isSameFile(path, sourcePath)) {
@@ -60,7 +64,12 @@ bool writeScript(Document& document, const GeneratorSettings& settings, const st
     ControlNames names;
     const bool written =
         writeScriptHead(output, settings, document, menu.lastMapIndex(), toolkit, console, diagnostics, names) &&
-        writeMapsAndPoints(menu, document, settings, names, toolkit, output, console, diagnostics) && output.close();
-    if (files != nullptr) *files = output.files();
+        writeMapsAndPoints(menu, document, settings, names, toolkit, output, console, diagnostics,
+                           summary == nullptr ? nullptr : &summary->outline) &&
+        output.close();
+    if (summary != nullptr) {
+        summary->files = output.files();
+        summary->consoleVariables = variables;
+    }
     return written;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/maps_and_points.h"
 #include "generator/script_output.h"
 
 class Console;
@@ -19,15 +20,26 @@ struct Menu;
 /// follow-on file. Writes nothing.
 std::vector<std::string> plannedScriptFiles(const Menu& menu, const GeneratorSettings& settings);
 
+/// What a script holds, for a caller that shows it.
+struct ScriptSummary {
+    std::vector<ScriptFile> files;      ///< written (or measured), in order
+    std::size_t consoleVariables = 0;   ///< the variables the script creates
+    std::vector<OutlineMap> outline;    ///< the menu as the keys step through it
+};
+
+/// Returns how many console variables the script of `menu` creates: the
+/// control variables the keys of `settings` need, one per map, one per point.
+std::size_t consoleVariableCount(const Menu& menu, const GeneratorSettings& settings);
+
 /// Writes the script of `document` with `settings` (already checked): the
 /// head, then the map and point lines, over as many files as the line limit
 /// asks. First plans the files; when one of them is the source file at
 /// `sourcePath`, writes "ERROR : The output file would overwrite the source
 /// file." and nothing else. Progress messages go to `console`, warnings
 /// about texts to `diagnostics` (not flushed). With ScriptOutput::Mode::
-/// Measure nothing is written and `files` only tells what would be. Returns
-/// false after an error (already reported); `files`, when given, receives
-/// the files written (or measured).
+/// Measure nothing is written, and `summary` only tells what would be.
+/// Returns false after an error (already reported); `summary`, when given,
+/// receives what was written (or measured).
 bool writeScript(Document& document, const GeneratorSettings& settings, const std::string& sourcePath,
                  Toolkit& toolkit, Console& console, Diagnostics& diagnostics,
-                 ScriptOutput::Mode mode = ScriptOutput::Mode::Write, std::vector<ScriptFile>* files = nullptr);
+                 ScriptOutput::Mode mode = ScriptOutput::Mode::Write, ScriptSummary* summary = nullptr);

@@ -9,6 +9,10 @@
 /// Returns true when standard output is a terminal (a console window).
 bool standardOutputIsTerminal();
 
+/// Returns true when standard output is a terminal that shows the escape
+/// codes of colours (not a pipe, a file, or a console without them).
+bool standardOutputShowsColours();
+
 /// Makes a standard output that goes away (a closed pipe) a failed write
 /// rather than the end of the program, so that every file is still written.
 void surviveClosedOutput();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include <sys/wait.h>
 #include <termios.h>
@@ -31,6 +32,11 @@ void resetAndDie(int signalNumber) {
 bool standardOutputIsTerminal() {
     static const bool terminal = isatty(STDOUT_FILENO) != 0;
     return terminal;
+}
+
+bool standardOutputShowsColours() {
+    const char* term = std::getenv("TERM");
+    return standardOutputIsTerminal() && term != nullptr && std::string(term) != "dumb";
 }
 
 void surviveClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }

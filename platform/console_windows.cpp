@@ -12,6 +12,16 @@ bool standardOutputIsTerminal() {
     return terminal;
 }
 
+bool standardOutputShowsColours() {
+    if (!standardOutputIsTerminal()) return false;
+    // Consoles that know escape codes show them once asked to.
+    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (console == INVALID_HANDLE_VALUE || GetConsoleMode(console, &mode) == 0) return false;
+    constexpr DWORD virtualTerminal = 0x0004;  // ENABLE_VIRTUAL_TERMINAL_PROCESSING
+    return (mode & virtualTerminal) != 0 || SetConsoleMode(console, mode | virtualTerminal) != 0;
+}
+
 void surviveClosedOutput() {
     // A write to a closed pipe fails here without stopping the program.
 }

@@ -29,6 +29,24 @@ std::string shownOnTerminal(const std::string& text) {
 Console::Console(std::ostream& out, std::ostream& err, bool flushEachProgress)
     : out_(out), err_(err), flushEachProgress_(flushEachProgress) {}
 
+std::string withTerminalColours(const std::string& text) {
+    // Black, red, green, yellow, blue, cyan, magenta, white.
+    static const char* const colours[] = {"30", "31", "32", "33", "34", "36", "35", "37"};
+    std::string shown;
+    bool coloured = false;
+    for (std::string::size_type i = 0; i < text.size(); ++i) {
+        if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '7') {
+            shown += std::string("\033[") + colours[text[i + 1] - '0'] + "m";
+            coloured = true;
+            ++i;
+            continue;
+        }
+        shown += text[i];
+    }
+    if (coloured) shown += "\033[0m";
+    return shown;
+}
+
 Console::~Console() { writeGathered(); }
 
 void Console::writeGathered() {

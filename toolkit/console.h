@@ -12,6 +12,11 @@
 /// another player's chat, say) can drive the user's terminal.
 std::string shownOnTerminal(const std::string& text);
 
+/// Returns `text` with the game's colour codes "^0" to "^7" in the colours
+/// the game gives them, as a terminal's escape codes, the terminal's own
+/// colour back at its end; a text without them as it is.
+std::string withTerminalColours(const std::string& text);
+
 /// Appends shownOnTerminal(`part`) to `text`.
 void appendShownOnTerminal(std::string& text, std::string_view part);
 
@@ -52,6 +57,10 @@ public:
     /// The stream of messages, for a caller that writes its own, after
     /// what is gathered.
     std::ostream& out();
+
+    /// The stream of warnings.
+    std::ostream& err() { return err_; }
+
 
 private:
     std::ostream& out_;
