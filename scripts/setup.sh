@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Makes sure the tools Telvorin builds with are on this machine: installs
 # what is missing with apt-get when run as root, and otherwise names the
-# Debian packages to install. Usage: scripts/setup.sh [tests] [windows] [clang]
+# Debian packages to install. Usage: scripts/setup.sh [tests] [windows] [clang] [package]
 set -euo pipefail
 
-want_tests=0 want_windows=0 want_clang=0
+want_tests=0 want_windows=0 want_clang=0 want_package=0
 for what in "$@"; do
   case "$what" in
     tests) want_tests=1 ;;
     windows) want_windows=1 ;;
     clang) want_clang=1 ;;
+    package) want_package=1 ;;
     *) echo "setup.sh: unknown option $what" >&2; exit 2 ;;
   esac
 done
@@ -29,6 +30,10 @@ if [ "$want_clang" = 1 ]; then
   command -v clang++ >/dev/null 2>&1 || missing+=(clang)
   dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
     || missing+=(libclang-rt-14-dev)
+fi
+
+if [ "$want_package" = 1 ]; then
+  command -v unzip >/dev/null 2>&1 || missing+=(unzip)
 fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0
