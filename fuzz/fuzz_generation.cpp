@@ -38,6 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!written || files.size() != planned.size()) __builtin_trap();
         for (std::size_t i = 0; i < files.size(); ++i)
             if (files[i].path != planned[i]) __builtin_trap();
+        // What a check reports is what a run writes.
+        ScriptSummary measured;
+        if (!writeScript(document, settings, path, toolkit, console, diagnostics, ScriptOutput::Mode::Measure,
+                         &measured) ||
+            measured.files.size() != files.size())
+            __builtin_trap();
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (measured.files[i].bytes != files[i].bytes || measured.files[i].lines != files[i].lines ||
+                std::filesystem::file_size(files[i].path) != files[i].bytes)
+                __builtin_trap();
     }
     diagnostics.flush();
     return 0;

@@ -59,8 +59,9 @@ std::vector<std::string> GameConsole::words(const std::string& command) {
         std::string word;
         while (i < text.size() && !isSpace(text[i])) {
             if (text[i] == '"') break;
-            // "http://" stays one word.
-            if (at(i) == '/' && at(i + 1) == '/' && (word.empty() || word.back() != ':')) break;
+            // Even after "http:", as the dedicated server of this family
+            // shows ("echo http://x" prints "http:").
+            if (at(i) == '/' && at(i + 1) == '/') break;
             if (at(i) == '/' && at(i + 1) == '*') break;
             word += text[i++];
         }

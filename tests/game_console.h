@@ -36,8 +36,8 @@ public:
 
     /// Returns the words of one command as the console splits them: at
     /// blanks and control characters; a double quote starts a word that runs
-    /// to the next one; "//" (but not after ":" inside a word) and "/*" end
-    /// the command's words, "/*" ... "*/" at the start of a word is skipped.
+    /// to the next one; "//" (also in "http://") and "/*" end the command's
+    /// words, "/*" ... "*/" at the start of a word is skipped.
     static std::vector<std::string> words(const std::string& command);
 
     /// What echo printed, one entry per echo.
