@@ -187,7 +187,8 @@ const Document::KeyRows* Document::findQuery(const std::string& key, std::int32_
     // Every row whose key begins with the prefix runs through its path.
     if (cachedPath_ < 0) return nullptr;
     // The common query, a list item by its index: straight to the list.
-    if (index >= 0 && index < documentCapacity && key.find_first_of(". \t") == std::string::npos) {
+    const auto plain = [](char c) { return c != '.' && c != ' ' && c != '\t'; };
+    if (index >= 0 && index < documentCapacity && std::all_of(key.begin(), key.end(), plain)) {
         const ListRows* items = findList(cachedPath_, key);
         return items == nullptr || items->size() <= static_cast<std::size_t>(index)
                    ? nullptr

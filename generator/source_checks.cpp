@@ -35,10 +35,11 @@ std::string nearestName(const std::string& name, const Names& candidates) {
 
 // Warns when the number given for the count setting `key` lies outside
 // what a 32-bit count holds, naming the count that is taken instead.
-void warnIfCountChanges(const Document& document, const char* key, Diagnostics& diagnostics) {
-    for (std::int32_t row = document.entryCount - 1; row >= 0; --row) {
-        const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
-        if (entry.path != 0 || entry.item >= 0 || entry.name != key || entry.kind != EntryKind::Number) continue;
+void warnIfCountChanges(const std::vector<const DocumentEntry*>& settings, const char* key,
+                        Diagnostics& diagnostics) {
+    for (auto it = settings.rbegin(); it != settings.rend(); ++it) {
+        const DocumentEntry& entry = **it;
+        if (entry.name != key || entry.kind != EntryKind::Number) continue;
         const std::int64_t given = truncateToInt64(entry.number);
         const std::uint32_t taken = countSetting(entry.number);
         if (given != static_cast<std::int64_t>(taken))
@@ -50,18 +51,24 @@ void warnIfCountChanges(const Document& document, const char* key, Diagnostics& 
 }
 
 void checkSettings(const Document& document, Diagnostics& diagnostics) {
+    // The rows that can be settings: top-level entries that are no list item.
+    std::vector<const DocumentEntry*> settings;
+    for (std::int32_t row = 0; row < document.entryCount; ++row) {
+        const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
+        if (entry.path == 0 && entry.item < 0) settings.push_back(&entry);
+    }
     for (const SettingField& field : settingFields) {
         // A setting given by a line of its own kind is read; otherwise the
         // first line of the other kind is the one the user meant.
         const DocumentEntry* otherKind = nullptr;
         bool read = false;
-        for (std::int32_t row = 0; row < document.entryCount && !read; ++row) {
-            const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
-            if (entry.path != 0 || entry.item >= 0 || entry.name != field.key) continue;
+        for (std::size_t i = 0; i < settings.size() && !read; ++i) {
+            const DocumentEntry& entry = *settings[i];
+            if (entry.name != field.key) continue;
             read = entry.kind == field.kind;
             if (otherKind == nullptr) otherKind = &entry;
         }
-        if (read && field.count != nullptr) warnIfCountChanges(document, field.key, diagnostics);
+        if (read && field.count != nullptr) warnIfCountChanges(settings, field.key, diagnostics);
         if (read || otherKind == nullptr) continue;
         const std::string name = field.key;
         diagnostics.warn(otherKind->line,
