@@ -71,7 +71,8 @@ void SourceReader::read(LineReader& file) {
     std::string_view line;
     while (document_.entryCount < documentCapacity && file.next(line)) {
         ++lineNumber_;
-        if (diagnostics_ != nullptr) noticeEncoding(line);
+        // A file in UTF-16 shows it from its first lines on.
+        if (diagnostics_ != nullptr && lineNumber_ <= 100) noticeEncoding(line);
         handle(trimBlanks(line));
     }
     if (diagnostics_ == nullptr) return;

@@ -106,9 +106,9 @@ public:
           previous_(";set " + parts.names.prevPoint + " vstr " + mapPrefix),
           go_(";set " + parts.names.gotoMap + " amtele ") {}
 
-    /// Makes `line` the line of point `point`, with its label and
-    /// coordinates already console-safe.
-    void build(std::string& line, std::int32_t point, std::string_view label, std::string_view coordinates) {
+    /// Returns the line of point `point`, with its label and coordinates
+    /// already console-safe, valid until the next call.
+    std::string_view build(std::int32_t point, std::string_view label, std::string_view coordinates) {
         std::string_view echo = label;
         std::string_view join;  // between the prefix and the label
         if (parts_.repeat) {
@@ -121,9 +121,11 @@ public:
         }
         const std::string_view prefix = parts_.repeat ? std::string_view() : std::string_view(pointPrefix_);
         // Room for every piece, the three numbers at their longest.
-        line.resize(head_.size() + next_.size() + previous_.size() + go_.size() + prefix.size() + join.size() +
-                    echo.size() + coordinates.size() + 3 * 11 + 9);
-        char* at = &line[0];
+        const std::size_t most = head_.size() + next_.size() + previous_.size() + go_.size() + prefix.size() +
+                                 join.size() + echo.size() + coordinates.size() + 3 * 11 + 9;
+        if (line_.size() < most) line_.resize(2 * most);
+        char* const start = line_.data();
+        char* at = start;
         const auto add = [&at](std::string_view text) {
             if (text.empty()) return;  // an empty view may point nowhere
             std::memcpy(at, text.data(), text.size());
@@ -145,7 +147,7 @@ public:
         add(go_);
         add(coordinates);
         add("\"\n");
-        line.resize(static_cast<std::size_t>(at - line.data()));
+        return std::string_view(start, static_cast<std::size_t>(at - start));
     }
 
 private:
@@ -154,6 +156,7 @@ private:
     std::int32_t lastPoint_;
     std::string head_, next_, previous_, go_;
     std::string echo_;  // the echo text, when the prefix is repeated
+    std::vector<char> line_;  // where the line is built
 };
 
 // A point value split into views of its label and its coordinates, as
@@ -225,12 +228,12 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
             }
             if (!labelSafe) value.label = safeLabel = consoleSafe(std::string(value.label));
             if (!coordinatesSafe) value.coordinates = safeCoordinates = consoleSafe(std::string(value.coordinates));
-            pointLines.build(line, point, value.label, value.coordinates);
+            const std::string_view pointLine = pointLines.build(point, value.label, value.coordinates);
             if (outline != nullptr) {
                 outline->back().points.push_back({std::string(), std::string(value.coordinates)});
                 appendEchoText(outline->back().points.back().echo, pointPrefix, value.label, parts.repeat);
             }
-            if (!output.pointLine(line)) return false;
+            if (!output.pointLine(pointLine)) return false;
         }
     }
     return true;

@@ -32,11 +32,11 @@ bool ScriptOutput::fail() {
     return false;
 }
 
-void ScriptOutput::track(const std::string& text) {
+void ScriptOutput::track(std::string_view text) {
     ScriptFile& file = files_.back();
     file.bytes += text.size();
-    std::string::size_type start = 0;
-    for (std::string::size_type feed; (feed = text.find('\n', start)) != std::string::npos; start = feed + 1) {
+    std::string_view::size_type start = 0;
+    for (std::string_view::size_type feed; (feed = text.find('\n', start)) != std::string_view::npos; start = feed + 1) {
         lineLength_ += feed - start;
         file.bytes += lineEndBytes - 1;
         if (lineLength_ > consoleLineLimit) longLines_.push_back(lineNumber_);
@@ -95,7 +95,7 @@ bool ScriptOutput::openFile(const std::string& path) {
 
 bool ScriptOutput::open() { return openFile(output_); }
 
-bool ScriptOutput::write(const std::string& text) {
+bool ScriptOutput::write(std::string_view text) {
     if (failed_) return false;
     track(text);
     if (mode_ == Mode::Measure) return true;
@@ -116,12 +116,12 @@ void ScriptOutput::headWritten() {
     if (!files_.empty()) headBytes_ = files_.back().bytes;
 }
 
-bool ScriptOutput::mapLine(const std::string& line) {
+bool ScriptOutput::mapLine(std::string_view line) {
     ++lineCount_;
     return write(line);
 }
 
-bool ScriptOutput::pointLine(const std::string& line) {
+bool ScriptOutput::pointLine(std::string_view line) {
     ++lineCount_;
     if (!write(line)) return false;
     if (maxLines_ == 0 || lineCount_ <= maxLines_) return true;

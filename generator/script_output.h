@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Console;
@@ -64,18 +65,18 @@ public:
     bool open();
 
     /// Appends `text`, which is not counted; false once writing has failed.
-    bool write(const std::string& text);
+    bool write(std::string_view text);
 
     /// Called once the head of the first file is written: sets the line
     /// count to initialLineCount, whatever the head held.
     void headWritten();
 
     /// Appends a map variable line and counts it.
-    bool mapLine(const std::string& line);
+    bool mapLine(std::string_view line);
 
     /// Appends a point variable line, counts it, and changes files when the
     /// count is above the limit.
-    bool pointLine(const std::string& line);
+    bool pointLine(std::string_view line);
 
     /// Closes the current file; false when it, or anything before, failed.
     bool close();
@@ -91,7 +92,7 @@ private:
     bool openFile(const std::string& path);
     bool closeFile();
     bool fail();
-    void track(const std::string& text);
+    void track(std::string_view text);
     void warnAboutLimits();
 
     std::string output_;
