@@ -136,7 +136,10 @@ Document::KeyRows& Document::rowsFor(const DocumentEntry& entry) {
         storedList_ = &lists_[storedListKey_];
     }
     const auto index = static_cast<std::size_t>(entry.item);
-    if (storedList_->size() <= index) storedList_->resize(index + 1);
+    if (storedList_->size() == index)
+        storedList_->emplace_back();  // the next item, as lists mostly come
+    else if (storedList_->size() < index)
+        storedList_->resize(index + 1);
     return (*storedList_)[index];
 }
 

@@ -108,17 +108,12 @@ struct ListItem {
 class Lists {
 public:
     explicit Lists(const Document& document) {
+        std::vector<Entry> entries;
         for (std::int32_t row = 0; row < document.entryCount; ++row) {
             const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
             if (entry.item < 0) continue;
-            Entry item;
-            item.name = entry.name;
-            item.index = static_cast<unsigned long>(entry.item);
-            item.path = entry.path;
-            item.row = row;
-            item.line = entry.line;
-            item.text = entry.kind == EntryKind::Text;
-            entries_.push_back(item);
+            entries.push_back({entry.path, entry.name, static_cast<unsigned long>(entry.item), row, entry.line,
+                               entry.kind == EntryKind::Text});
         }
         // Rows of one index stay in file order, so the last text row wins.
         const auto before = [](const Entry& a, const Entry& b) {
@@ -126,29 +121,32 @@ public:
             return a.name != b.name ? a.name < b.name : a.index < b.index;
         };
         // Most files hold their lists in order already.
-        if (!std::is_sorted(entries_.begin(), entries_.end(), before))
-            std::stable_sort(entries_.begin(), entries_.end(), before);
+        if (!std::is_sorted(entries.begin(), entries.end(), before))
+            std::stable_sort(entries.begin(), entries.end(), before);
+        for (const Entry& entry : entries) {
+            if (lists_.empty() || lists_.back().path != entry.path || lists_.back().name != entry.name)
+                lists_.push_back({entry.path, entry.name, {}});
+            std::vector<ListItem>& items = lists_.back().items;
+            if (items.empty() || items.back().index != entry.index) items.push_back({entry.index, -1, entry.line});
+            if (entry.text) items.back().textRow = entry.row;
+        }
     }
 
     /// Calls `visit` with each list's path and name (in the document's
     /// paths) and its items.
     template <typename Visit>
     void forEach(Visit visit) const {
-        for (std::size_t begin = 0, end = 0; begin < entries_.size(); begin = end) {
-            while (end < entries_.size() && sameList(entries_[end], entries_[begin].path, entries_[begin].name)) ++end;
-            visit(entries_[begin].path, entries_[begin].name, items(begin, end));
-        }
+        for (const List& list : lists_) visit(list.path, list.name, list.items);
     }
 
     /// Returns the items of the list `name` under the path `path`.
-    std::vector<ListItem> itemsOf(std::int32_t path, std::string_view name) const {
-        const auto before = [](const Entry& item, const std::pair<std::int32_t, std::string_view>& list) {
-            return item.path != list.first ? item.path < list.first : item.name < list.second;
+    const std::vector<ListItem>& itemsOf(std::int32_t path, std::string_view name) const {
+        static const std::vector<ListItem> none;
+        const auto before = [](const List& list, const std::pair<std::int32_t, std::string_view>& key) {
+            return list.path != key.first ? list.path < key.first : list.name < key.second;
         };
-        const auto first = std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(path, name), before);
-        auto last = first;
-        while (last != entries_.end() && sameList(*last, path, name)) ++last;
-        return items(static_cast<std::size_t>(first - entries_.begin()), static_cast<std::size_t>(last - entries_.begin()));
+        const auto found = std::lower_bound(lists_.begin(), lists_.end(), std::make_pair(path, name), before);
+        return found != lists_.end() && found->path == path && found->name == name ? found->items : none;
     }
 
 private:
@@ -160,21 +158,13 @@ private:
         std::int32_t line = 0;
         bool text = false;
     };
+    struct List {
+        std::int32_t path = 0;
+        std::string_view name;
+        std::vector<ListItem> items;
+    };
 
-    static bool sameList(const Entry& entry, std::int32_t path, std::string_view name) {
-        return entry.path == path && entry.name == name;
-    }
-
-    std::vector<ListItem> items(std::size_t begin, std::size_t end) const {
-        std::vector<ListItem> list;
-        for (std::size_t i = begin; i < end; ++i) {
-            if (list.empty() || list.back().index != entries_[i].index) list.push_back({entries_[i].index, -1, entries_[i].line});
-            if (entries_[i].text) list.back().textRow = entries_[i].row;
-        }
-        return list;
-    }
-
-    std::vector<Entry> entries_;
+    std::vector<List> lists_;  // in order of path and name
 };
 
 // Returns how many items of `items` the generator reads: those numbered
@@ -201,7 +191,7 @@ void checkMaps(const Document& document, const Lists& lists, Diagnostics& diagno
     for (const DocumentSection& section : document.topLevelSections) sectionNames.push_back(section.name);
 
     std::vector<std::string> mapNames;
-    const std::vector<ListItem> maps = lists.itemsOf(0, "maps");
+    const std::vector<ListItem>& maps = lists.itemsOf(0, "maps");
     const std::size_t mapCount = readCount(maps);
     for (std::size_t i = 0; i < mapCount; ++i) {
         const ListItem& map = maps[i];
@@ -211,8 +201,7 @@ void checkMaps(const Document& document, const Lists& lists, Diagnostics& diagno
         mapNames.push_back(mapName);
         if (mapName.empty()) continue;
         const std::int32_t section = document.findPath(mapName + ".");
-        const std::vector<ListItem> points =
-            section < 0 ? std::vector<ListItem>() : lists.itemsOf(section, "points");
+        const std::vector<ListItem>& points = lists.itemsOf(section, "points");
         const bool hasSection = !points.empty() ||
                                 std::find(sectionNames.begin(), sectionNames.end(), mapName) != sectionNames.end() ||
                                 (section >= 0 && document.paths[static_cast<std::size_t>(section)].holdsRows);
