@@ -38,9 +38,10 @@ source_file() {
 
 source_file trivial 1 1 0 0
 source_file realistic 20 50 4 400
-# 11000 entries: the map list and the settings take 7, the rest are points.
-source_file largest_one_map 1 10993 4 0
-source_file largest_100_maps 100 108 4 0
+# A full table of 11000 entries: the 12 settings, then for each map its item
+# of the list maps, its name and its echo prefix; the rest are points.
+source_file largest_one_map 1 10985 4 0
+source_file largest_100_maps 100 106 4 0
 
 # 2000 nested sections of 1000-character names, then 10000 entries: every
 # key runs through a section path of 2 MB.

@@ -73,6 +73,9 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
          {"menu.txt:10: warning: \"key_nxt_map\" is not a setting, so this line is not read: did you mean "
           "\"key_next_map\"?",
           "menu.txt:11: warning: \"max_line\" is not a setting, so this line is not read: did you mean \"max_lines\"?"}},
+        {"a key two edits from a setting", clean + "$ key_nx_map = F6\n", clean,
+         {"menu.txt:10: warning: \"key_nx_map\" is not a setting, so this line is not read: did you mean "
+          "\"key_next_map\"?"}},
         {"a map without its section, and a section no map names",
          head + "$() maps = m1\n{ m11\n$ name = x\n}\n",
          head + "$() maps = m1\n{ m1\n$ unused = x\n}\n",
@@ -134,6 +137,25 @@ TEST(Diagnostics, AFullTableClosedByItsBracesIsNoFault) {
     EXPECT_EQ(stillOpen.outcome.err.substr(0, 57), "menu.txt:11: warning: sections are still open at the end ");
     const SourceRun oneMore(source + "}\nx\n}\n");
     EXPECT_EQ(oneMore.outcome.err.substr(0, 60), "menu.txt:11006: warning: the table is full (11000 entries): ");
+}
+
+TEST(Diagnostics, ALineOfExactly1023CharactersRunsWhole) {
+    // The length of the point line with a label of `length` characters, and
+    // the warnings of its run.
+    const auto run = [](std::size_t length) {
+        const std::string label(length, 'L');
+        const SourceRun source(head + "$() maps = m1\n{ m1\n$() points = " + label + " ; 1 2 3 0\n}\n");
+        for (const std::string& line : splitLines(readFile(source.folder / "tele.cfg")))
+            if (line.find(label) != std::string::npos) return std::make_pair(line.size(), source.outcome.err);
+        return std::make_pair(std::size_t{0}, source.outcome.err);
+    };
+    const std::size_t rest = run(100).first - 100;
+    const auto longest = run(1023 - rest);
+    EXPECT_EQ(longest.first, 1023u);
+    EXPECT_EQ(longest.second, "");
+    const auto tooLong = run(1024 - rest);
+    EXPECT_EQ(tooLong.first, 1024u);
+    EXPECT_EQ(tooLong.second.substr(0, 60), "tele.cfg:20: warning: this line is longer than the 1023 char");
 }
 
 TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
