@@ -2,6 +2,7 @@
 // each at its line, and none of them changes anything else the run writes.
 #include <gtest/gtest.h>
 
+#include "generator/source_checks.h"
 #include "tests/process.h"
 
 namespace {
@@ -204,4 +205,16 @@ TEST(CommandLine, AnswersHelpAndVersionAlone) {
         EXPECT_NE(run.out.find("\nInput : " + arguments[0] + "\n"), std::string::npos);
         EXPECT_EQ(run.status, 1);
     }
+}
+
+TEST(EditDistance, CountsInsertionsDeletionsAndSubstitutions) {
+    struct Case {
+        std::string a, b;
+        std::size_t distance;
+    };
+    const Case cases[] = {
+        {"", "", 0},        {"", "abc", 3},          {"abc", "", 3},         {"max_line", "max_lines", 1},
+        {"kitten", "sitting", 3}, {"key_nx_map", "key_next_map", 2}, {"ab", "abcd", 2}, {"flaw", "lawn", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(editDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
 }
