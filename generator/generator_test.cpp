@@ -129,6 +129,17 @@ TEST(ScriptHead, BindsBlockLeavesOutThePreviousKeysWhenUnset) {
     settings.key_previous_map = "F6";
     settings.key_previous_point = "F8";
     EXPECT_EQ(bindsBlock(settings, names, 1), fullBinds);
+    // Each previous key alone brings its own lines only.
+    settings.key_previous_point.clear();
+    EXPECT_EQ(bindsBlock(settings, names, 1),
+              "seta *next_map \"vstr *map_select0\"\nseta *prev_map \"vstr *map_select1\"\nbind F6 \"vstr *prev_map\"\n"
+              "bind F5 \"vstr *next_map\"\nbind F7 \"vstr *next_point\"\nbind F9 \"vstr *goto_map\"\n\n");
+    settings.key_previous_map.clear();
+    settings.key_previous_point = "F8";
+    EXPECT_EQ(bindsBlock(settings, names, 1),
+              "seta *next_map \"vstr *map_select0\"\nbind F5 \"vstr *next_map\"\nbind F7 \"vstr *next_point\"\n"
+              "bind F8 \"vstr *prev_point\"\nbind F9 \"vstr *goto_map\"\n\n");
+    settings.key_previous_map = "F6";
     EXPECT_EQ(splitLines(bindsBlock(settings, names, 0))[1], "seta *prev_map \"vstr *map_select0\"");
     EXPECT_EQ(splitLines(bindsBlock(settings, names, -1))[1], "seta *prev_map \"vstr *map_select-1\"");
 }
