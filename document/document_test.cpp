@@ -61,6 +61,14 @@ TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
     EXPECT_EQ(document.lastIndex("sp ace"), 0);  // lastIndex keeps blanks...
     EXPECT_EQ(document.getText("sp ace", 0), "");  // ...the getters drop them
     EXPECT_EQ(document.getText("gap", 1), document.getText("gap(1)"));
+    // Item keys written out, with every digit, count like items read from a list.
+    for (int i = 0; i <= 10; ++i) add(document, "long(" + std::to_string(i) + ")", EntryKind::Text, std::to_string(i));
+    EXPECT_EQ(document.lastIndex("long"), 10);
+    EXPECT_EQ(document.getText("long(9)"), "9");
+    EXPECT_EQ(document.getText("long", 9), "9");
+    add(document, "zero(00)", EntryKind::Text, "no item 0");  // "00" is no index the queries write
+    EXPECT_EQ(document.lastIndex("zero"), -1);
+    EXPECT_EQ(document.getText("zero(00)"), "no item 0");
 }
 
 TEST(Document, SectionsPrefixEveryQuery) {
@@ -80,4 +88,9 @@ TEST(Document, SectionsPrefixEveryQuery) {
     document.setSection(" \t ");
     EXPECT_EQ(document.sectionPrefix, "");
     EXPECT_EQ(document.getText("greeting"), "top");
+    // A key may name the section itself: the same rows answer.
+    EXPECT_EQ(document.getText("base/arena1.name"), "First arena");
+    EXPECT_EQ(document.getText("base/arena1.points", 0), "Spawn");
+    EXPECT_EQ(document.lastIndex("base/arena1.points"), 0);
+    EXPECT_EQ(document.getText("base/arena2.name"), "");
 }
