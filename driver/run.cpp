@@ -133,7 +133,6 @@ int check(const std::string& path, Console& console) {
             }
         }
     }
-    quiet.flush();
     if (!usable) {
         console.message(errorsIn(runMessages.str()));
         return 1;

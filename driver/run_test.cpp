@@ -99,6 +99,16 @@ TEST(Run, PausesUnlessTheSourceSaysTerminate) {
         EXPECT_EQ(run.out, creditsText + "\nInput : menu.txt\n" + missingSource + c.tail) << c.source;
         EXPECT_EQ(run.status, 1);
     }
+    // On a pipe, the pause waits until a byte comes.
+    TempFolder folder;
+    writeFile(folder / "menu.txt", "");
+    Invocation invocation;
+    invocation.folder = folder.path();
+    invocation.arguments = {"menu.txt"};
+    invocation.keyAtPause = "x";
+    const Outcome paused = runTelvorinBinary(invocation);
+    EXPECT_TRUE(paused.waitedAtPause);
+    EXPECT_EQ(paused.out.substr(paused.out.size() - closing.size()), closing);
 }
 
 TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
@@ -119,7 +129,10 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
                               {"RECORD", folder / "record"},
                               {"DISPLAY", ":0"}};
     invocation.arguments = {"menu.txt"};
-    EXPECT_EQ(runTelvorinBinary(invocation).status, 0);
+    const Outcome opened = runTelvorinBinary(invocation);
+    EXPECT_EQ(opened.status, 0);
+    // The opener runs beside the program, which goes on to its end.
+    EXPECT_NE(opened.out.find("Displaying output\nTerminating program\n"), std::string::npos) << opened.out;
     invocation.arguments = {"condump.txt"};
     EXPECT_EQ(runTelvorinBinary(invocation).status, 0);
     EXPECT_EQ(readFile(folder / "record"), "1\n" + output + "\n1\ncondump_extract.txt\n");

@@ -102,7 +102,14 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
     close(out[1]);
     close(err[1]);
     writeAll(in[1], invocation.input);
-    close(in[1]);
+    int keyPipe = -1;
+    if (invocation.keyAtPause.empty())
+        close(in[1]);
+    else
+        keyPipe = in[1];
+    bool reaped = false;
+    int status = 0;
+    rusage usage{};
 
     Outcome outcome;
     pollfd fds[2] = {{invocation.closedOutput ? -1 : out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
@@ -119,6 +126,15 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                if (keyPipe >= 0 && outcome.out.find("Press any key") != std::string::npos) {
+                    // A pause that waits is still there a while later.
+                    usleep(200000);
+                    reaped = wait4(child, &status, WNOHANG, &usage) == child;
+                    outcome.waitedAtPause = !reaped;
+                    writeAll(keyPipe, invocation.keyAtPause);
+                    close(keyPipe);
+                    keyPipe = -1;
+                }
             } else {
                 close(fds[i].fd);
                 fds[i].fd = -1;
@@ -126,9 +142,8 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
             }
         }
     }
-    int status = 0;
-    rusage usage{};
-    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    if (keyPipe >= 0) close(keyPipe);
+    while (!reaped && wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     outcome.peakKib = usage.ru_maxrss;

@@ -13,6 +13,9 @@
 struct Invocation {
     std::vector<std::string> arguments;
     std::string input;          ///< written to standard input, which then ends
+    /// When not empty: standard input stays open and empty until the pause's
+    /// prompt shows, then this is written to it and it ends.
+    std::string keyAtPause;
     bool closedInput = false;   ///< start with no standard input at all
     bool closedOutput = false;  ///< start with a standard output that nobody reads
     unsigned long memoryLimitBytes = 0;  ///< the address-space limit, or 0 for none
@@ -27,6 +30,7 @@ struct Outcome {
     std::string err;
     int status = -1;  ///< the exit status, or -1 when the process did not exit
     long peakKib = 0; ///< the process's peak resident memory
+    bool waitedAtPause = false;  ///< with keyAtPause: still running a while after the prompt
 };
 
 /// Runs telvorin. DISPLAY and WAYLAND_DISPLAY are unset unless

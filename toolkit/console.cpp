@@ -65,27 +65,17 @@ void Console::message(const std::string& text) {
     out_ << text << std::flush;
 }
 
-void Console::progress(const std::string& text) {
-    if (flushEachProgress_) {
-        out_ << text << std::flush;
-        return;
-    }
-    gathered_ += text;
-    if (gathered_.size() >= 1 << 16) writeGathered();
-}
+// The whole of `text` as the head: written as it is.
+void Console::progress(const std::string& text) { progress(text, std::string_view(), std::string_view()); }
 
 void Console::progress(std::string_view head, std::string_view text, std::string_view tail) {
-    if (flushEachProgress_) {
-        std::string message(head);
-        appendShownOnTerminal(message, text);
-        message += tail;
-        progress(message);
-        return;
-    }
     gathered_ += head;
     appendShownOnTerminal(gathered_, text);
     gathered_ += tail;
-    if (gathered_.size() >= 1 << 16) writeGathered();
+    if (flushEachProgress_)
+        flush();
+    else if (gathered_.size() >= 1 << 16)
+        writeGathered();
 }
 
 void Console::warning(const std::string& path, std::int64_t line, const std::string& message) {
