@@ -506,3 +506,22 @@ TEST(ConsoleText, QuotesAnExecNameOnlyWhenTheConsoleWouldSplitIt) {
 TEST(ConsoleText, ShowsNoControlByteOnTheTerminal) {
     EXPECT_EQ(shownOnTerminal(std::string("a\tb\x1b[31m\x7f\0\r\n\x1f \x80\xA7~", 17)), "a\tb?[31m????? \x80\xA7~");
 }
+
+TEST(PointValues, SplitAtTheFirstSemicolon) {
+    struct Case {
+        std::string value, label, coordinates;
+    };
+    const Case cases[] = {
+        {"Spawn ; 100 200 30 90", "Spawn", "100 200 30 90"},
+        {"\t Upper bridge\t;\t-50 10 30 180 ", "Upper bridge", "-50 10 30 180"},
+        {"  Tower  ", "Tower", "0 0 0 0"},
+        {"a;b;c", "a", "b;c"},
+        {"", "", "0 0 0 0"},
+        {";", "", ""},
+    };
+    for (const Case& c : cases) {
+        const PointValue point = splitPointValue(c.value);
+        EXPECT_EQ(point.pointLabel, c.label) << c.value;
+        EXPECT_EQ(point.pointCoordinates, c.coordinates) << c.value;
+    }
+}

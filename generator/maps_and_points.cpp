@@ -23,16 +23,24 @@ std::int32_t nextIndex(std::int32_t index, std::int32_t last) { return index < l
 
 std::int32_t previousIndex(std::int32_t index, std::int32_t last) { return index > 0 ? index - 1 : last; }
 
+// A point value split into views of its label and its coordinates: the rule
+// of splitPointValue, without copies.
+struct PointView {
+    std::string_view label;
+    std::string_view coordinates;
+};
+
+PointView splitPointView(std::string_view value) {
+    const std::string_view::size_type separator = value.find(';');
+    if (separator == std::string_view::npos) return {trimBlanks(value), defaultCoordinates};
+    return {trimBlanks(value.substr(0, separator)), trimBlanks(value.substr(separator + 1))};
+}
+
 }  // namespace
 
 PointValue splitPointValue(const std::string& value) {
-    PointValue point;
-    const std::string_view whole(value);
-    const std::string_view::size_type separator = whole.find(';');
-    point.pointLabel = trimBlanks(whole.substr(0, separator));
-    point.pointCoordinates =
-        separator == std::string_view::npos ? defaultCoordinates : std::string(trimBlanks(whole.substr(separator + 1)));
-    return point;
+    const PointView view = splitPointView(value);
+    return {std::string(view.label), std::string(view.coordinates)};
 }
 
 std::string repeatAfterSpaces(const std::string& text, const std::string& prefix, bool repeat) {
@@ -158,19 +166,6 @@ private:
     std::string echo_;  // the echo text, when the prefix is repeated
     std::vector<char> line_;  // where the line is built
 };
-
-// A point value split into views of its label and its coordinates, as
-// splitPointValue splits it.
-struct PointView {
-    std::string_view label;
-    std::string_view coordinates;
-};
-
-PointView splitPointView(std::string_view value) {
-    const std::string_view::size_type separator = value.find(';');
-    if (separator == std::string_view::npos) return {trimBlanks(value), defaultCoordinates};
-    return {trimBlanks(value.substr(0, separator)), trimBlanks(value.substr(separator + 1))};
-}
 
 }  // namespace
 

@@ -22,15 +22,12 @@ std::string_view trimBlanks(std::string_view text) {
 }
 
 std::string Toolkit::removeBlanks(const std::string& text, bool endsOnly) const {
-    std::string::size_type first = 0;
-    std::string::size_type end = text.size();
-    while (first < end && isBlank(text[first])) ++first;
-    while (end > first && isBlank(text[end - 1])) --end;
-    if (endsOnly) return text.substr(first, end - first);
+    const std::string_view trimmed = trimBlanks(text);
+    if (endsOnly) return std::string(trimmed);
     std::string result;
-    result.reserve(end - first);
-    for (std::string::size_type i = first; i < end; ++i)
-        if (!isBlank(text[i])) result += text[i];
+    result.reserve(trimmed.size());
+    for (const char c : trimmed)
+        if (!isBlank(c)) result += c;
     return result;
 }
 
