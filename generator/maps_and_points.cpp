@@ -66,6 +66,13 @@ void appendSet(std::string& line, const std::string& variable, const std::string
     appendText(line, index);
 }
 
+// What goes between a console-safe prefix and a console-safe text so that
+// they do not meet as "//" or "/*": a blank, or nothing.
+std::string_view joint(std::string_view prefix, std::string_view text) {
+    const bool comment = !prefix.empty() && prefix.back() == '/' && !text.empty() && (text[0] == '/' || text[0] == '*');
+    return comment ? " " : "";
+}
+
 // Appends `prefix` and `text`, both console-safe, as the echo text they
 // make: where they meet, "//" or "/*" is kept apart; with repetition, the
 // prefix also follows every space of the text.
@@ -75,7 +82,7 @@ void appendEchoText(std::string& line, const std::string& prefix, std::string_vi
         return;
     }
     line += prefix;
-    if (!prefix.empty() && prefix.back() == '/' && !text.empty() && (text[0] == '/' || text[0] == '*')) line += ' ';
+    line += joint(prefix, text);
     line += text;
 }
 
@@ -123,9 +130,8 @@ public:
             echo_.clear();
             appendEchoText(echo_, pointPrefix_, label, true);
             echo = echo_;
-        } else if (!pointPrefix_.empty() && pointPrefix_.back() == '/' && !label.empty() &&
-                   (label[0] == '/' || label[0] == '*')) {
-            join = " ";
+        } else {
+            join = joint(pointPrefix_, label);
         }
         const std::string_view prefix = parts_.repeat ? std::string_view() : std::string_view(pointPrefix_);
         // Room for every piece, the three numbers at their longest.
