@@ -525,3 +525,15 @@ TEST(PointValues, SplitAtTheFirstSemicolon) {
         EXPECT_EQ(point.pointCoordinates, c.coordinates) << c.value;
     }
 }
+
+TEST(GenerationSafety, APrefixEndingInASlashMeetsNoCommentSign) {
+    const std::string source = "$ output = tele.cfg\n" + keys +
+                               "% no_popup = 1\n% terminate = 1\n$ global_echo_point_prefix = ^2/\n"
+                               "$() maps = m\nn\n$ n.name = Shown\n{ m\n$() points = Gate ; 1 2 3 0\n\"/x ; 4 5 6 0\"\n}\n";
+    SourceRun run(source);
+    EXPECT_EQ(run.outcome.err, "");  // map n's name, given as "n.name", counts as its section
+    const std::string script = run.file("tele.cfg");
+    EXPECT_NE(script.find("\"echo Shown;"), std::string::npos);
+    EXPECT_NE(script.find("\"echo ^2/Gate;"), std::string::npos);  // nothing between them...
+    EXPECT_NE(script.find("\"echo ^2/ /x;"), std::string::npos);   // ...but where they would make "//"
+}
