@@ -1,6 +1,7 @@
 #include "document/document.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "toolkit/numbers.h"
@@ -30,6 +31,29 @@ bool splitItem(std::string_view key, std::string_view& list, std::uint32_t& inde
 }
 
 }  // namespace
+
+std::string_view Document::keepText(std::string_view text) {
+    if (text.empty()) return {};
+    constexpr std::size_t blockSize = 1 << 16;
+    char* kept;
+    if (text.size() > textRoomSize_) {
+        // A long text gets a block of its own; the last block keeps its room.
+        const bool own = text.size() > blockSize / 4;
+        const std::size_t size = own ? text.size() : blockSize;
+        textBlocks_.emplace_back(new char[size]);  // not filled: each byte is written before it is read
+        kept = textBlocks_.back().get();
+        if (!own) {
+            textRoom_ = kept + text.size();
+            textRoomSize_ = size - text.size();
+        }
+    } else {
+        kept = textRoom_;
+        textRoom_ += text.size();
+        textRoomSize_ -= text.size();
+    }
+    std::memcpy(kept, text.data(), text.size());
+    return std::string_view(kept, text.size());
+}
 
 std::size_t Document::Hash::operator()(const PathAndName& key) const {
     return std::hash<std::string_view>()(key.name) * 31 + static_cast<std::size_t>(key.path);
@@ -233,7 +257,7 @@ const DocumentEntry* Document::findText(const std::string& key, std::int32_t ind
 
 std::string Document::getText(const std::string& key, std::int32_t index) const {
     const DocumentEntry* entry = findText(key, index);
-    return entry == nullptr ? std::string() : entry->text;
+    return entry == nullptr ? std::string() : std::string(entry->text);
 }
 
 double Document::getNumber(const std::string& key, std::int32_t index) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,7 +28,7 @@ struct DocumentEntry {
     std::int32_t path = 0;  ///< the shared path of its key, an index of Document::paths; 0: none
     std::string name;       ///< the key after its last ".": points for points(2), output for output
     std::int32_t item = -1; ///< a list item's index (2 for points(2)); -1 for any other key
-    std::string text;       ///< the value of a text entry; empty for a number
+    std::string_view text;  ///< the value of a text entry, kept by its Document (Document::keepText); empty for a number
     double number = 0;      ///< the value of a number entry; 0 for a text
     EntryKind kind = EntryKind::Text;
     std::int32_t line = 0;  ///< the source-file line that made it, from 1
@@ -55,6 +56,9 @@ class Document {
 public:
     /// An empty Document: no entries, no line-break token, no section.
     Document();
+    /// Its rows' texts point into its own storage: a copy would share it.
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
     /// The line-break token: while not empty, each occurrence in a cleaned
     /// value becomes a line feed.
@@ -103,6 +107,10 @@ public:
     /// The same for the key `list` + "(" + `index` + ")".
     DocumentEntry* storeItem(std::int32_t path, std::string_view list, std::uint32_t index, EntryKind kind);
 
+    /// Copies `text` into the Document's own storage, where it stays as long
+    /// as the Document does, and returns the copy.
+    std::string_view keepText(std::string_view text);
+
     /// Returns the path `parent` followed by `part` and ".", made when it is new.
     std::int32_t childPath(std::int32_t parent, const std::string& part);
 
@@ -139,6 +147,12 @@ private:
     const ListRows* findList(std::int32_t path, std::string_view name) const;
     KeyRows& rowsFor(const DocumentEntry& entry);
     DocumentEntry* newRow(std::int32_t& path, std::string_view& key, EntryKind kind);
+
+    // The texts of the rows, packed into large blocks: one allocation for
+    // many rows, not one a row.
+    std::vector<std::unique_ptr<char[]>> textBlocks_;
+    char* textRoom_ = nullptr;  // the free part of the last block
+    std::size_t textRoomSize_ = 0;
 
     std::unordered_map<PathAndName, std::int32_t, Hash> children_;  // a path's parent and part -> the path
     // The rows of each key: list items, the most of them, by their list's

@@ -7,7 +7,7 @@ namespace {
 // Stores rows as the reader would, for the queries alone.
 void add(Document& document, const std::string& key, EntryKind kind, const std::string& text, double number = 0) {
     DocumentEntry& entry = *document.store(0, key, kind);
-    entry.text = text;
+    entry.text = document.keepText(text);
     entry.number = number;
 }
 
@@ -93,4 +93,19 @@ TEST(Document, SectionsPrefixEveryQuery) {
     EXPECT_EQ(document.getText("base/arena1.points", 0), "Spawn");
     EXPECT_EQ(document.lastIndex("base/arena1.points"), 0);
     EXPECT_EQ(document.getText("base/arena2.name"), "");
+}
+
+TEST(Document, KeptTextsStayAsTheyWereAcrossItsStorage) {
+    // Texts of every size, some longer than a quarter of a block, many
+    // blocks in all: each reads back as it was given, NUL bytes included.
+    Document document;
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < 3000; ++i) {
+        const std::size_t size = i % 7 == 0 ? 20000 + i : i % 300;
+        texts.push_back(std::string(size, static_cast<char>('a' + i % 26)) + std::string(1, '\0') + std::to_string(i));
+    }
+    std::vector<std::string_view> kept;
+    for (const std::string& text : texts) kept.push_back(document.keepText(text));
+    for (std::size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(kept[i], texts[i]) << "text " << i;
+    EXPECT_TRUE(document.keepText("").empty());
 }

@@ -32,16 +32,18 @@ private:
     void sectionEnd(const std::string& trimmed);
     void continuation(std::string_view line);
     void closeList(bool byBrace = false);
-    void store(const std::string& key, EntryKind kind, std::string text, double number);
-    void storeItem(std::uint32_t index, std::string text, double number);
-    void fill(DocumentEntry& entry, std::string text, double number);
+    void store(const std::string& key, EntryKind kind, std::string_view text, double number);
+    void storeItem(std::uint32_t index, std::string_view text, double number);
+    void fill(DocumentEntry& entry, std::string_view text, double number);
     // The path "." alone: a section with an empty name at the top level,
     // which "}" lines do not close.
     bool isLoneEmptySection() const {
         const DocumentPath& path = document_.paths[static_cast<std::size_t>(section_)];
         return path.parent == 0 && path.part.empty();
     }
-    std::string cleanValue(std::string_view value) const;
+    // Returns `value` cleaned: a view of `value`, or of cleaned_ when the
+    // line-break token changed it, valid until the next call.
+    std::string_view cleanValue(std::string_view value);
     void warn(const std::string& message) {
         if (diagnostics_ != nullptr && !utf16_) diagnostics_->warn(lineNumber_, message);
     }
@@ -56,6 +58,7 @@ private:
     EntryKind listKind_ = EntryKind::Text;
     bool inComment_ = false;
     double listNumber_ = 0;
+    std::string cleaned_;
 
     // Only for the warnings.
     std::int32_t lineNumber_ = 0;
@@ -158,28 +161,29 @@ void SourceReader::closeList(bool byBrace) {
     listIndex_ = -1;
 }
 
-void SourceReader::store(const std::string& key, EntryKind kind, std::string text, double number) {
-    fill(*document_.store(section_, key, kind), std::move(text), number);
+void SourceReader::store(const std::string& key, EntryKind kind, std::string_view text, double number) {
+    fill(*document_.store(section_, key, kind), text, number);
 }
 
 // Stores item `index` of the open list.
-void SourceReader::storeItem(std::uint32_t index, std::string text, double number) {
-    fill(*document_.storeItem(section_, listName_, index, listKind_), std::move(text), number);
+void SourceReader::storeItem(std::uint32_t index, std::string_view text, double number) {
+    fill(*document_.storeItem(section_, listName_, index, listKind_), text, number);
 }
 
-void SourceReader::fill(DocumentEntry& entry, std::string text, double number) {
+void SourceReader::fill(DocumentEntry& entry, std::string_view text, double number) {
     if (entry.kind == EntryKind::Text)
-        entry.text = std::move(text);
+        entry.text = document_.keepText(text);
     else
         entry.number = number;
     entry.line = lineNumber_;
 }
 
-std::string SourceReader::cleanValue(std::string_view value) const {
+std::string_view SourceReader::cleanValue(std::string_view value) {
     std::string_view v = trimBlanks(value);
     if (!v.empty() && v.front() == '"' && v.back() == '"') v = v.size() < 2 ? std::string_view() : v.substr(1, v.size() - 2);
-    if (document_.crToken.empty()) return std::string(v);
-    return globalToolkit.replace(document_.crToken, "\n", std::string(v), -1, 0);
+    if (document_.crToken.empty()) return v;
+    cleaned_ = globalToolkit.replace(document_.crToken, "\n", std::string(v), -1, 0);
+    return cleaned_;
 }
 
 void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
@@ -209,23 +213,23 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
         listClosedByBrace_ = false;
         // A number list's first item is read as it stands, not cleaned.
         if (!text) toNumber(value, listNumber_);
-        storeItem(0, text ? cleanValue(value) : std::string(), listNumber_);
+        storeItem(0, text ? cleanValue(value) : std::string_view(), listNumber_);
         listIndex_ = 1;
     } else if (text) {
         store(name, kind, cleanValue(value), 0);
     } else {
-        std::string cleaned = cleanValue(value);
+        std::string cleaned(cleanValue(value));
         if (cleaned.empty()) cleaned = "0";
         double number = 0;
         toNumber(cleaned, number);
-        store(name, kind, std::string(), number);
+        store(name, kind, std::string_view(), number);
     }
 }
 
 void SourceReader::directive(const std::string& trimmed) {
     closeList();
     const std::string d = globalToolkit.removeBlanks(globalToolkit.removeBlanks(trimmed.substr(1), true), false);
-    if (d.size() >= 3 && beginsWith(d, "CR=")) document_.crToken = cleanValue(globalToolkit.replace("CR=", "", d, 1, 0));
+    if (d.size() >= 3 && beginsWith(d, "CR=")) document_.crToken = std::string(cleanValue(globalToolkit.replace("CR=", "", d, 1, 0)));
 }
 
 void SourceReader::sectionStart(const std::string& trimmed) {
@@ -277,7 +281,7 @@ void SourceReader::continuation(std::string_view line) {
         storeItem(index, cleanValue(line), 0);
     } else {
         toNumber(globalToolkit.removeBlanks(std::string(line), false), listNumber_);
-        storeItem(index, std::string(), listNumber_);
+        storeItem(index, std::string_view(), listNumber_);
     }
     ++listIndex_;
 }

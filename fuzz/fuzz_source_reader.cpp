@@ -58,7 +58,7 @@ void compareQueries(Document& document, const PlainScan& plain, const std::strin
     const DocumentEntry* text = plain.last(full, EntryKind::Text);
     const DocumentEntry* number = plain.last(full, EntryKind::Number);
     if (document.findText(key) != text) __builtin_trap();
-    if (document.getText(key) != (text == nullptr ? std::string() : text->text)) __builtin_trap();
+    if (document.getText(key) != (text == nullptr ? std::string() : std::string(text->text))) __builtin_trap();
     const double expected = number == nullptr ? 0 : number->number;
     const double got = document.getNumber(key);
     if (!(got == expected || (got != got && expected != expected))) __builtin_trap();

@@ -79,5 +79,5 @@ bool warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std:
 
 bool warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, const std::string& where,
                           Diagnostics& diagnostics, ConsoleTextUse use) {
-    return entry != nullptr && warnIfNotConsoleSafe(entry->line, entry->text, what, where, diagnostics, use);
+    return entry != nullptr && warnIfNotConsoleSafe(entry->line, std::string(entry->text), what, where, diagnostics, use);
 }

@@ -200,7 +200,7 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
 
         const auto lastPointIndex = static_cast<std::int32_t>(entry.points.size()) - 1;
         warnIfNotConsoleSafe(entry.displayEntry, "the display name", ofMap, diagnostics);
-        const std::string display = entry.displayEntry == nullptr ? std::string() : entry.displayEntry->text;
+        const std::string display = entry.displayEntry == nullptr ? std::string() : std::string(entry.displayEntry->text);
         const std::string safeDisplay = consoleSafe(display);
         mapVariableLine(line, parts, map, lastMapIndex, mapEchoPrefix, safeDisplay, mapPrefix, lastPointIndex);
         if (outline != nullptr) {
@@ -212,12 +212,12 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
         // The map's own prefix is the same for every point of the map.
         warnIfNotConsoleSafe(entry.prefixEntry, "the echo_point_prefix", ofMap, diagnostics);
         const std::string pointPrefix =
-            globalPointPrefix + consoleSafe(entry.prefixEntry == nullptr ? std::string() : entry.prefixEntry->text);
+            globalPointPrefix + consoleSafe(entry.prefixEntry == nullptr ? std::string() : std::string(entry.prefixEntry->text));
 
         PointLines pointLines(parts, mapPrefix, pointPrefix, lastPointIndex);
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
             const DocumentEntry* item = entry.points[static_cast<std::size_t>(point)].entry;
-            PointView value = splitPointView(item == nullptr ? std::string_view() : std::string_view(item->text));
+            PointView value = splitPointView(item == nullptr ? std::string_view() : item->text);
             console.progress("Dealing with point ", value.label, "\n");
             const bool labelSafe = isConsoleSafe(value.label);
             const bool coordinatesSafe = isConsoleSafe(value.coordinates);

@@ -100,9 +100,12 @@ bool ScriptOutput::write(std::string_view text) {
     track(text);
     if (mode_ == Mode::Measure) return true;
     // Gathered here and handed to the stream in large pieces: a script of a
-    // megabyte in a few writes, not one for every line.
+    // megabyte in a few writes, not one for every line. The pieces are
+    // written before they outgrow the room kept for them.
+    if (pending_.size() + text.size() > pendingLimit && !writePending()) return false;
+    if (pending_.capacity() < pendingLimit) pending_.reserve(pendingLimit);
     pending_ += text;
-    return pending_.size() < pendingLimit || writePending();
+    return true;
 }
 
 bool ScriptOutput::writePending() {

@@ -111,7 +111,7 @@ private:
     std::vector<std::uint32_t> longLines_;
 
     bool writePending();
-    static constexpr std::size_t pendingLimit = 1 << 18;
+    static constexpr std::size_t pendingLimit = 1 << 16;
     std::string pending_;  // written to the current file, not yet to its stream
     std::ofstream stream_;
     bool fileOpen_ = false;

@@ -108,27 +108,31 @@ struct ListItem {
 class Lists {
 public:
     explicit Lists(const Document& document) {
-        std::vector<Entry> entries;
-        for (std::int32_t row = 0; row < document.entryCount; ++row) {
-            const DocumentEntry& entry = document.entries[static_cast<std::size_t>(row)];
-            if (entry.item < 0) continue;
-            entries.push_back({entry.path, entry.name, static_cast<unsigned long>(entry.item), row, entry.line,
-                               entry.kind == EntryKind::Text});
-        }
+        // The rows of the list items.
+        std::vector<std::int32_t> rows;
+        rows.reserve(static_cast<std::size_t>(document.entryCount));
+        for (std::int32_t row = 0; row < document.entryCount; ++row)
+            if (document.entries[static_cast<std::size_t>(row)].item >= 0) rows.push_back(row);
+        const auto entry = [&document](std::int32_t row) -> const DocumentEntry& {
+            return document.entries[static_cast<std::size_t>(row)];
+        };
         // Rows of one index stay in file order, so the last text row wins.
-        const auto before = [](const Entry& a, const Entry& b) {
+        const auto before = [&entry](std::int32_t rowA, std::int32_t rowB) {
+            const DocumentEntry& a = entry(rowA);
+            const DocumentEntry& b = entry(rowB);
             if (a.path != b.path) return a.path < b.path;
-            return a.name != b.name ? a.name < b.name : a.index < b.index;
+            return a.name != b.name ? a.name < b.name : a.item < b.item;
         };
         // Most files hold their lists in order already.
-        if (!std::is_sorted(entries.begin(), entries.end(), before))
-            std::stable_sort(entries.begin(), entries.end(), before);
-        for (const Entry& entry : entries) {
-            if (lists_.empty() || lists_.back().path != entry.path || lists_.back().name != entry.name)
-                lists_.push_back({entry.path, entry.name, {}});
+        if (!std::is_sorted(rows.begin(), rows.end(), before)) std::stable_sort(rows.begin(), rows.end(), before);
+        for (const std::int32_t row : rows) {
+            const DocumentEntry& item = entry(row);
+            if (lists_.empty() || lists_.back().path != item.path || lists_.back().name != item.name)
+                lists_.push_back({item.path, item.name, {}});
             std::vector<ListItem>& items = lists_.back().items;
-            if (items.empty() || items.back().index != entry.index) items.push_back({entry.index, -1, entry.line});
-            if (entry.text) items.back().textRow = entry.row;
+            const auto index = static_cast<unsigned long>(item.item);
+            if (items.empty() || items.back().index != index) items.push_back({index, -1, item.line});
+            if (item.kind == EntryKind::Text) items.back().textRow = row;
         }
     }
 
@@ -150,14 +154,6 @@ public:
     }
 
 private:
-    struct Entry {
-        std::int32_t path = 0;
-        std::string_view name;
-        unsigned long index = 0;
-        std::int32_t row = 0;
-        std::int32_t line = 0;
-        bool text = false;
-    };
     struct List {
         std::int32_t path = 0;
         std::string_view name;
@@ -197,7 +193,7 @@ void checkMaps(const Document& document, const Lists& lists, Diagnostics& diagno
         const ListItem& map = maps[i];
         if (map.textRow < 0) continue;
         const DocumentEntry& entry = document.entries[static_cast<std::size_t>(map.textRow)];
-        const std::string mapName = globalToolkit.removeBlanks(entry.text, true);
+        const std::string mapName = globalToolkit.removeBlanks(std::string(entry.text), true);
         mapNames.push_back(mapName);
         if (mapName.empty()) continue;
         const std::int32_t section = document.findPath(mapName + ".");
@@ -219,7 +215,7 @@ void checkMaps(const Document& document, const Lists& lists, Diagnostics& diagno
             const ListItem& point = points[j];
             if (point.textRow < 0) continue;
             const DocumentEntry& value = document.entries[static_cast<std::size_t>(point.textRow)];
-            if (value.text.find(';') == std::string::npos)
+            if (value.text.find(';') == std::string_view::npos)
                 diagnostics.warn(value.line, "this point has no \";\" between its label and its coordinates, so it "
                                              "teleports to \"0 0 0 0\"");
         }

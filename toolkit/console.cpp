@@ -16,8 +16,14 @@ const ShownBytes shownBytes;
 
 void appendShownOnTerminal(std::string& text, std::string_view part) {
     const std::size_t start = text.size();
-    text.resize(start + part.size());
-    for (std::size_t i = 0; i < part.size(); ++i) text[start + i] = shownBytes.shown[static_cast<unsigned char>(part[i])];
+    text += part;
+    // Most texts hold no control byte: they are looked through once, and
+    // rewritten only when they do.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(part.data());
+    unsigned control = 0;  // no early exit: the compiler checks many bytes at once
+    for (std::size_t i = 0; i < part.size(); ++i) control |= (bytes[i] < 32) | (bytes[i] == 127);
+    if (control == 0) return;
+    for (std::size_t i = start; i < text.size(); ++i) text[i] = shownBytes.shown[static_cast<unsigned char>(text[i])];
 }
 
 std::string shownOnTerminal(const std::string& text) {
