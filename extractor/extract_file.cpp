@@ -14,11 +14,21 @@ std::string extractFilePath(const std::string& inputPath) {
     return joinNonEmpty(folderOf(inputPath, folderSeparator), std::string(1, folderSeparator)) + extractFileName;
 }
 
+void appendPointLine(std::string& line, std::string_view name, std::string_view coordinates) {
+    line += '\t';
+    const std::size_t start = line.size();
+    line += name;
+    for (std::size_t i = start; i < line.size(); ++i)
+        if (line[i] == ';') line[i] = ',';
+    line += " ; ";
+    line += coordinates;
+    line += '\n';
+}
+
 std::string pointLine(const std::string& name, const std::string& coordinates) {
-    std::string safeName = name;
-    for (char& c : safeName)
-        if (c == ';') c = ',';
-    return "\t" + safeName + " ; " + coordinates + "\n";
+    std::string line;
+    appendPointLine(line, name, coordinates);
+    return line;
 }
 
 bool extractConsoleDump(const std::string& inputPath, Console& console, std::vector<std::string>* lines) {
@@ -34,6 +44,7 @@ bool extractConsoleDump(const std::string& inputPath, Console& console, std::vec
         // empties an earlier extract file.
         std::ofstream extract;
         if (lines == nullptr) extract.open(path, std::ios::out | std::ios::trunc);
+        std::string point;  // the point line, its memory kept from one to the next
         scanConsoleDump(dump, console,
                         [&](const std::string& name, const std::string& coordinates, std::int64_t line) {
                             if (name.find(';') != std::string::npos)
@@ -41,10 +52,12 @@ bool extractConsoleDump(const std::string& inputPath, Console& console, std::vec
                                                 "the point name \"" + name +
                                                     "\" is written with commas for its \";\", which would end "
                                                     "the name in a source file");
+                            point.clear();
+                            appendPointLine(point, name, coordinates);
                             if (lines == nullptr)
-                                extract << pointLine(name, coordinates);
+                                extract << point;
                             else
-                                lines->push_back(pointLine(name, coordinates));
+                                lines->push_back(point);
                         });
         if (lines != nullptr) return true;
         extract.close();

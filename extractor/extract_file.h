@@ -19,6 +19,9 @@ std::string extractFilePath(const std::string& inputPath);
 /// one point.
 std::string pointLine(const std::string& name, const std::string& coordinates);
 
+/// Appends the point line of pointLine to `line`.
+void appendPointLine(std::string& line, std::string_view name, std::string_view coordinates);
+
 /// Extracts the points of the console dump at `inputPath` into the extract
 /// file, reporting on `console`, and opens the file in the desktop shell.
 /// When `lines` is given, nothing is written or opened: it receives the

@@ -100,6 +100,19 @@ TEST(Extraction, KeepsEveryNameOnePoint) {
                        "which would end the name in a source file\n");
 }
 
+TEST(Extraction, NamesTheDumpLineOfAWarningFarIntoTheDump) {
+    // Runs of empty lines and of chat, a megabyte in all, before the name:
+    // the count of lines stays exact over long stretches without a point.
+    TempFolder folder;
+    std::string dump = std::string(1000, '\n');
+    for (int n = 0; n < 20000; ++n) dump += "^3Server: player " + std::to_string(n) + " connected, ping 2 ms, frame 2\n";
+    dump += std::string(70000, '\n') + "$$$ x;y\n";
+    writeFile(folder / "condump.txt", dump);
+    EXPECT_EQ(runIn(folder.path(), {"condump.txt"}).err,
+              "condump.txt:91001: warning: the point name \"x;y\" is written with commas for its \";\", which would "
+              "end the name in a source file\n");
+}
+
 TEST(ExtractionSafety, NeverLosesAnEarlierExtractOrAPoint) {
     TempFolder folder;
     mkdir((folder / "locked").c_str(), 0777);

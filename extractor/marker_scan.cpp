@@ -1,7 +1,8 @@
 #include "extractor/marker_scan.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
 
 #include "toolkit/console.h"
 #include "toolkit/line_reader.h"
@@ -10,6 +11,23 @@
 namespace {
 
 constexpr std::string_view::size_type none = std::string_view::npos;
+
+// Returns how many line feeds lie from `at` to `end`. Counted in pieces of
+// 240 bytes, whose count fits in one byte, so that the compiler compares 16
+// or more bytes at once: several times faster on a dump than finding each
+// line's end.
+std::int64_t countLineFeeds(const char* at, const char* const end) {
+    constexpr std::ptrdiff_t piece = 240;
+    std::int64_t count = 0;
+    while (at < end) {
+        const std::ptrdiff_t size = std::min(end - at, piece);
+        std::uint8_t inPiece = 0;
+        for (std::ptrdiff_t i = 0; i < size; ++i) inPiece += at[i] == '\n';
+        count += inPiece;
+        at += size;
+    }
+    return count;
+}
 
 // Reads the lines of a dump that matter: a dump is mostly other console
 // output, so a block of lines is searched as a whole for the two patterns,
@@ -61,14 +79,7 @@ private:
     // Counts the line feeds of `block` before `position`, from where the
     // count stands.
     void countLinesTo(std::string_view block, std::string_view::size_type position) {
-        // Line by line with memchr: a dump's lines are long enough that this
-        // is several times faster than looking at each byte.
-        const char* at = block.data() + counted_;
-        const char* const end = block.data() + position;
-        while (at < end && (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr) {
-            ++lineNumber_;
-            ++at;
-        }
+        lineNumber_ += countLineFeeds(block.data() + counted_, block.data() + position);
         counted_ = position;
     }
 
@@ -82,19 +93,19 @@ private:
         }
         const std::string_view::size_type tag = line.find(namingTag);
         if (tag == none) return;
-        const std::string name = toolkit_.removeBlanks(std::string(line.substr(tag + namingTag.size())), true);
-        console_.progress("Naming instruction : '", name, "'\n");
-        sink_(name, coordinates_, lineNumber_);
+        name_.assign(trimBlanks(line.substr(tag + namingTag.size())));
+        console_.progress("Naming instruction : '", name_, "'\n");
+        sink_(name_, coordinates_, lineNumber_);
     }
 
 
     Console& console_;
     const PointSink& sink_;
-    Toolkit toolkit_;
     // The number of the line that begins at `counted_` in the current block.
     std::int64_t lineNumber_ = 1;
     std::string_view::size_type counted_ = 0;
     std::string coordinates_ = defaultCoordinates;
+    std::string name_;  // the name of the last naming instruction
     // Where the block holds its next naming tag and its next marker prefix at
     // the start of a line, or none.
     std::string_view::size_type nextTag_ = none;
