@@ -3,13 +3,15 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
-LineReader::LineReader(const std::string& path, std::size_t bufferSize) : buffer_(bufferSize < 1 ? 1 : bufferSize) {
+LineReader::LineReader(const std::string& path, std::size_t bufferSize) : size_(bufferSize < 1 ? 1 : bufferSize) {
     // A folder is not a file to read, although some systems open one; no
     // file name holds a NUL byte.
     std::error_code error;
     if (path.find('\0') != std::string::npos || std::filesystem::is_directory(path, error)) return;
     file_ = std::fopen(path.c_str(), "rb");
+    if (file_ != nullptr) buffer_.reset(new char[size_]);
 }
 
 LineReader::~LineReader() {
@@ -24,18 +26,24 @@ bool LineReader::nextBlock(std::string_view& block) {
         while (last > begin_ && buffer_[last - 1] != '\n') --last;
         if (last > begin_ || (ended_ && end_ > begin_)) {
             const std::size_t stop = last > begin_ ? last : end_;
-            block = std::string_view(buffer_.data() + begin_, stop - begin_);
+            block = std::string_view(buffer_.get() + begin_, stop - begin_);
             begin_ = stop;
             return true;
         }
         if (ended_) return false;
         // Keep the start of an unfinished line and read on behind it.
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
-        if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-        const std::size_t read = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
-        if (read == 0) ended_ = true;  // end of file or a read error
+        if (end_ == size_) {
+            std::unique_ptr<char[]> larger(new char[size_ * 2]);
+            std::memcpy(larger.get(), buffer_.get(), end_);
+            buffer_ = std::move(larger);
+            size_ *= 2;
+        }
+        const std::size_t wanted = size_ - end_;
+        const std::size_t read = std::fread(buffer_.get() + end_, 1, wanted, file_);
+        if (read < wanted) ended_ = true;  // fread stops short only at the end of the file or a read error
         end_ += read;
     }
 }

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 /// A file opened for reading only, read through a buffer of its own. A line
 /// ends at a line feed, which is not kept, nor is a carriage return right
@@ -41,7 +41,8 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;  // not filled beforehand: only the bytes read are looked at
+    std::size_t size_;
     std::size_t begin_ = 0;  // the unread bytes of buffer_ run from begin_ to end_
     std::size_t end_ = 0;
     bool ended_ = false;
