@@ -1,6 +1,8 @@
 #include "generator/script_output.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/paths.h"
@@ -25,20 +27,48 @@ std::string execCommand(const std::string& name) {
 ScriptOutput::ScriptOutput(std::string output, std::uint32_t maxLines, Console* console, Mode mode)
     : output_(std::move(output)), maxLines_(maxLines), console_(console), mode_(mode) {}
 
+namespace {
+
+// Returns the size of `text` as the file stores it, with the platform's line ends.
+std::uint64_t storedSize(std::string_view text) {
+    if (lineEndBytes == 1) return text.size();
+    return text.size() + (lineEndBytes - 1) * static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
 bool ScriptOutput::fail() {
     if (!failed_ && console_ != nullptr)
         console_->message("ERROR : Cannot write the script file " + shownOnTerminal(files_.back().path) + "\n");
     failed_ = true;
+    if (fileOpen_ && mode_ == Mode::Write) {
+        // The file ends where what was written ends: what it held before
+        // does not stay behind it.
+        fileOpen_ = false;
+        stream_.close();
+        cutAtWritten();
+    }
     return false;
+}
+
+// Cuts the current file where what was written to it ends; false when it
+// cannot.
+bool ScriptOutput::cutAtWritten() {
+    const std::string& path = files_.back().path;
+    std::error_code error;
+    // A device or a pipe has no end to cut.
+    if (!std::filesystem::is_regular_file(path, error)) return true;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > writtenBytes_) std::filesystem::resize_file(path, writtenBytes_, error);
+    return !error;
 }
 
 void ScriptOutput::track(std::string_view text) {
     ScriptFile& file = files_.back();
-    file.bytes += text.size();
+    file.bytes += storedSize(text);
     std::string_view::size_type start = 0;
     for (std::string_view::size_type feed; (feed = text.find('\n', start)) != std::string_view::npos; start = feed + 1) {
         lineLength_ += feed - start;
-        file.bytes += lineEndBytes - 1;
         if (lineLength_ > consoleLineLimit) longLines_.push_back(lineNumber_);
         longestLine_ = std::max(longestLine_, lineLength_);
         ++lineNumber_;
@@ -86,10 +116,18 @@ bool ScriptOutput::openFile(const std::string& path) {
     if (fileOpen_) return true;
     // No file name holds a NUL byte: opening would name another file.
     if (path.find('\0') != std::string::npos) return fail();
-    // Text mode: a line feed is stored as the platform's line end.
-    stream_.open(path, std::ios::out | std::ios::trunc);
+    // Text mode: a line feed is stored as the platform's line end. An
+    // existing file is not emptied first but written over and cut at the
+    // end: some file systems write a file emptied and written anew out to
+    // disk as soon as it is closed, which costs more than the rest of a run.
+    stream_.open(path, std::ios::in | std::ios::out);
+    if (!stream_.is_open()) {
+        stream_.clear();
+        stream_.open(path, std::ios::out | std::ios::trunc);  // a new file, or one that cannot be read
+    }
     if (!stream_.is_open() || !stream_) return fail();
     fileOpen_ = true;
+    writtenBytes_ = 0;
     return true;
 }
 
@@ -110,8 +148,12 @@ bool ScriptOutput::write(std::string_view text) {
 
 bool ScriptOutput::writePending() {
     stream_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    stream_.flush();  // so that what is counted as written is in the file
+    const std::uint64_t bytes = storedSize(pending_);
     pending_.clear();
-    return stream_ ? true : fail();
+    if (!stream_) return fail();
+    writtenBytes_ += bytes;
+    return true;
 }
 
 void ScriptOutput::headWritten() {
@@ -138,12 +180,14 @@ bool ScriptOutput::pointLine(std::string_view line) {
 
 bool ScriptOutput::closeFile() {
     if (!fileOpen_) return !failed_;
-    fileOpen_ = false;
-    if (mode_ == Mode::Write) {
-        if (!failed_) writePending();
+    // A failure on the way closes the file itself.
+    if (mode_ == Mode::Write && writePending()) {
+        fileOpen_ = false;
         stream_.close();
-        if (!stream_ && !failed_) return fail();
+        const bool closed = !stream_.fail();
+        if (!cutAtWritten() || !closed) fail();
     }
+    fileOpen_ = false;
     warnAboutLimits();
     return !failed_;
 }

@@ -61,7 +61,10 @@ public:
     /// about the game's limits; when null, nothing is said.
     ScriptOutput(std::string output, std::uint32_t maxLines, Console* console, Mode mode = Mode::Write);
 
-    /// Creates the first file empty (or empties it). False when it cannot.
+    /// Opens the first file for writing, made when it is new. An existing
+    /// file is written over from its start and cut where the new script ends
+    /// when it is closed, or where writing it failed. False when it cannot
+    /// be opened.
     bool open();
 
     /// Appends `text`, which is not counted; false once writing has failed.
@@ -91,6 +94,7 @@ public:
 private:
     bool openFile(const std::string& path);
     bool closeFile();
+    bool cutAtWritten();
     bool fail();
     void track(std::string_view text);
     void warnAboutLimits();
@@ -114,6 +118,7 @@ private:
     static constexpr std::size_t pendingLimit = 1 << 16;
     std::string pending_;  // written to the current file, not yet to its stream
     std::ofstream stream_;
+    std::uint64_t writtenBytes_ = 0;  // in the current file, as stored
     bool fileOpen_ = false;
     bool failed_ = false;
 };

@@ -219,3 +219,50 @@ TEST(Faults, ADeepSourceNeedsMemoryOfItsOwnSizeOnly) {
     EXPECT_TRUE(pathExists(folder / "tele.cfg"));
     EXPECT_LT(seconds, 3.0);
 }
+
+TEST(Faults, EarlierScriptsAreReplacedWhole) {
+    // Three points, one to a file, over earlier files longer and shorter
+    // than the new ones; and a write that fails halfway through a file
+    // longer than the limit: what the file held before never stays behind
+    // the new script.
+    std::string many = source(menu, "A ; 1 2 3 0\n", "");
+    std::string points;
+    for (int i = 0; i < 3000; ++i) points += "Point " + std::to_string(i) + " ; " + std::to_string(i) + " 2 3 0\n";
+    many.insert(many.find("$() points = ") + 13, points);
+    std::string old;
+    for (int i = 0; i < 30000; ++i) old += "// an earlier line\n";
+
+    std::map<std::string, std::string> fresh[2];  // each source run in an empty folder
+    for (int i = 0; i < 2; ++i) {
+        TempFolder folder;
+        writeFile(folder / "menu.txt", i == 0 ? chained : many);
+        ASSERT_EQ(runIn(folder.path(), {"menu.txt"}).status, 0);
+        fresh[i] = filesIn(folder.path());
+    }
+    const std::string& script = fresh[1]["tele.cfg"];
+    ASSERT_GT(script.size(), 100000u);
+
+    TempFolder folder;
+    writeFile(folder / "menu.txt", chained);
+    writeFile(folder / "tele.cfg", old);
+    writeFile(folder / "tele.cfg_1", "short");
+    writeFile(folder / "tele.cfg_2", old);
+    writeFile(folder / "tele.cfg_3", "not this run's");
+    ASSERT_EQ(runIn(folder.path(), {"menu.txt"}).status, 0);
+    std::map<std::string, std::string> expected = fresh[0];
+    expected["tele.cfg_3"] = "not this run's";
+    EXPECT_TRUE(filesIn(folder.path()) == expected) << "the files differ from a run in an empty folder";
+
+    writeFile(folder / "menu.txt", many);
+    writeFile(folder / "tele.cfg", old);
+    Invocation invocation;
+    invocation.folder = folder.path();
+    invocation.arguments = {"menu.txt"};
+    invocation.fileSizeLimitBytes = 100000;
+    const Outcome run = runTelvorinBinary(invocation);
+    EXPECT_NE(run.out.find("\nERROR : Cannot write the script file tele.cfg\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 1);
+    const std::string kept = readFile(folder / "tele.cfg");
+    EXPECT_LE(kept.size(), 100000u);
+    EXPECT_EQ(script.compare(0, kept.size(), kept), 0) << "not the start of the script";
+}

@@ -75,6 +75,11 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
             const rlimit limit{invocation.memoryLimitBytes, invocation.memoryLimitBytes};
             setrlimit(RLIMIT_AS, &limit);
         }
+        if (invocation.fileSizeLimitBytes != 0) {
+            const rlimit limit{invocation.fileSizeLimitBytes, invocation.fileSizeLimitBytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        }
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         if (invocation.closedInput)

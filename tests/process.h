@@ -19,6 +19,9 @@ struct Invocation {
     bool closedInput = false;   ///< start with no standard input at all
     bool closedOutput = false;  ///< start with a standard output that nobody reads
     unsigned long memoryLimitBytes = 0;  ///< the address-space limit, or 0 for none
+    /// The largest file the run may write, or 0 for no limit: a write past
+    /// it fails, as on a full disk.
+    unsigned long fileSizeLimitBytes = 0;
     std::string folder;         ///< the working folder
     bool unprivileged = false;  ///< run as a user who cannot write what it does not own
     std::vector<std::pair<std::string, std::string>> environment;  ///< set on top of the test's own
