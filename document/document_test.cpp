@@ -61,6 +61,9 @@ TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
     EXPECT_EQ(document.lastIndex("sp ace"), 0);  // lastIndex keeps blanks...
     EXPECT_EQ(document.getText("sp ace", 0), "");  // ...the getters drop them
     EXPECT_EQ(document.getText("gap", 1), document.getText("gap(1)"));
+    EXPECT_EQ(document.getText("gap", 7), "");  // past the list's end
+    EXPECT_EQ(document.getNumber("mix", 9), 0);
+    EXPECT_EQ(document.getText("nothing", 0), "");  // no such list
     // Item keys written out, with every digit, count like items read from a list.
     for (int i = 0; i <= 10; ++i) add(document, "long(" + std::to_string(i) + ")", EntryKind::Text, std::to_string(i));
     EXPECT_EQ(document.lastIndex("long"), 10);

@@ -54,6 +54,9 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
          {"menu.txt:10: warning: this \"%()\" line has no \"=\""}},
         {"a continuation line with no list open", clean + "$ note = 1\nstray\nstray too\n", clean + "$ note = 1\n",
          {"menu.txt:11: warning: this line is ignored, and the list items right after it: no list is open"}},
+        {"stray lines on both sides of a directive", clean + "$ note = 1\nstray\n# x\nstray\n", clean + "$ note = 1\n# x\n",
+         {"menu.txt:11: warning: this line is ignored, and the list items right after it: no list is open",
+          "menu.txt:13: warning: this line is ignored, and the list items right after it: no list is open"}},
         {"a list item after a \"{\" line",
          head + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3 0\n{ inner\nB ; 4 5 6 0\n}\n}\n",
          head + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3 0\n{ inner\n}\n}\n",
@@ -165,6 +168,12 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
     EXPECT_EQ(longLine.outcome.err.substr(0, 75),
               "tele.cfg:20: warning: this line is longer than the 1023 characters the game");
     EXPECT_EQ(longLine.outcome.status, 0);
+    // Each file's long lines are its own: the file after it has none.
+    const SourceRun chained(head + "% max_lines = 1\n$() maps = m1\n{ m1\n$() points = " + std::string(1100, 'L') +
+                            " ; 1 2 3 0\nB ; 4 5 6 0\n}\n");
+    EXPECT_TRUE(pathExists(chained.folder / "tele.cfg_1"));
+    EXPECT_EQ(splitLines(chained.outcome.err).size(), 1u) << chained.outcome.err;
+    EXPECT_EQ(chained.outcome.err.substr(0, 22), "tele.cfg:20: warning: ");
 
     // A script too large for the console's buffer, and the max_lines it suggests.
     // Long labels, so that the file is too large with fewer points than

@@ -100,6 +100,8 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
          {"menu.txt"}, "ERROR : Cannot write the script file out/tele.cfg", 1, {}, true},
         {"an unwritable extract folder", {{"in/", "", 0555}, {"in/condump.txt", dump}}, {"in/condump.txt"},
          "ERROR : Cannot write the extract file in/condump_extract.txt", 1, {}, true},
+        {"an output that is a device", {{"menu.txt", source(menu, "tele.cfg", "/dev/null")}}, {"menu.txt"},
+         "Terminating program", 0, {}},
         {"an output holding a double quote", {{"menu.txt", source(menu, "tele.cfg", "tele\"x.cfg")}}, {"menu.txt"},
          "ERROR : The output file name holds a double quote, which the game cannot execute.", 1, {}},
         {"escape codes in a name read from a dump", {{"condump.txt", "$$$ \x1b]0;pwned\x07" "Bob\n"}}, {"condump.txt"},
