@@ -25,12 +25,6 @@ void appendPointLine(std::string& line, std::string_view name, std::string_view 
     line += '\n';
 }
 
-std::string pointLine(const std::string& name, const std::string& coordinates) {
-    std::string line;
-    appendPointLine(line, name, coordinates);
-    return line;
-}
-
 bool extractConsoleDump(const std::string& inputPath, Console& console, std::vector<std::string>* lines) {
     const std::string path = extractFilePath(inputPath);
     bool written = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Console;
@@ -14,12 +15,9 @@ inline const std::string extractFileName = "condump_extract.txt";
 /// `inputPath`: extractFileName in the dump's folder.
 std::string extractFilePath(const std::string& inputPath);
 
-/// Returns the point line for a point: TAB, name, " ; ", coordinates, line
-/// feed, with each ";" of the name made a comma so that it reads back as
-/// one point.
-std::string pointLine(const std::string& name, const std::string& coordinates);
-
-/// Appends the point line of pointLine to `line`.
+/// Appends the point line for a point to `line`: TAB, name, " ; ",
+/// coordinates, line feed, with each ";" of the name made a comma so that it
+/// reads back as one point.
 void appendPointLine(std::string& line, std::string_view name, std::string_view coordinates);
 
 /// Extracts the points of the console dump at `inputPath` into the extract

@@ -158,7 +158,9 @@ TEST(ExtractFile, LiesInTheDumpsFolder) {
     EXPECT_EQ(extractFilePath("condump.txt"), "condump_extract.txt");
     EXPECT_EQ(extractFilePath("a/b/my_condump.txt"), "a/b/condump_extract.txt");
     EXPECT_EQ(extractFilePath("/condump.txt"), "condump_extract.txt");  // an empty folder is no folder
-    EXPECT_EQ(pointLine("", "1 2 3 0"), "\t ; 1 2 3 0\n");
+    std::string line = "kept";
+    appendPointLine(line, "", "1 2 3 0");
+    EXPECT_EQ(line, "kept\t ; 1 2 3 0\n");  // appended to what the line holds
 }
 
 TEST(ExtractionSafety, StreamsTheDumpInConstantMemory) {

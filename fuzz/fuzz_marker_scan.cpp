@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A small buffer, so that lines often span two of its fills.
     LineReader dump(path, 1 + size % 61);
     scanConsoleDump(dump, console, [&](const std::string& name, const std::string& coordinates, std::int64_t number) {
-        const std::string line = pointLine(name, coordinates);
+        std::string line;
+        appendPointLine(line, name, coordinates);
         if (line.empty() || line[0] != '\t' || line.back() != '\n') __builtin_trap();
         points.push_back({name, coordinates, number});
     });
