@@ -99,6 +99,7 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
           "whole file reads as one line"}},
         {"a max_lines beyond a 32-bit count", clean + "% max_lines = 4294967297\n", clean + "% max_lines = 1\n",
          {"menu.txt:10: warning: max_lines 4294967297 lies outside 0 to 4294967295, so the count taken is 1"}},
+        {"a text setting read, with a number line beside it", clean + "% output = 5000000000\n", clean, {}},
         {"a negative max_lines", clean + "% max_lines = -1\n", clean + "% max_lines = 4294967295\n",
          {"menu.txt:10: warning: max_lines -1 lies outside 0 to 4294967295, so the count taken is 4294967295"}},
         {"a point without \";\"", head + "$() maps = m1\n{ m1\n$() points = A\n}\n",
