@@ -17,3 +17,8 @@ void Diagnostics::flush() {
     for (const Warning& warning : warnings_) console_.warning(path_, warning.line, warning.message);
     warnings_.clear();
 }
+
+void Diagnostics::report(std::int32_t line, const std::string& message) {
+    flush();
+    console_.warning(path_, line, message);
+}

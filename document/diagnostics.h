@@ -1,5 +1,7 @@
 // Warnings about a source file, written the way a compiler writes them:
-// "PATH:LINE: warning: MESSAGE", in the order of the file's lines.
+// "PATH:LINE: warning: MESSAGE". The reader's are written as it finds
+// them; the checks that look at the whole file afterwards are gathered and
+// written in the order of the file's lines.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,10 @@ public:
 
     /// Records a warning about line `line` (from 1).
     void warn(std::int32_t line, const std::string& message);
+
+    /// Writes a warning about line `line` at once, after those recorded: so
+    /// that no number of them is ever kept.
+    void report(std::int32_t line, const std::string& message);
 
     /// Writes the recorded warnings in line order, then forgets them.
     void flush();

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/status.h"
+
 class Diagnostics;
 
 /// How many entries a Document holds at the most.
@@ -75,10 +77,12 @@ public:
     std::vector<DocumentPath> paths;
 
     /// Reads the source file at `path` into the table, opened for reading
-    /// only. Returns 0 when the file was read (also when it held nothing
-    /// usable), 2 when it cannot be opened (the table stays empty). Reports
-    /// what the reader had to skip to `diagnostics` when given.
-    int load(const std::string& path, Diagnostics* diagnostics = nullptr);
+    /// only. Ok when the file was read (also when it held nothing usable).
+    /// When it cannot be opened, fails with only the system's reason (the
+    /// table stays empty: a run goes on as for an empty file); when reading
+    /// it broke off, fails with the "ERROR : Cannot read" message. Reports
+    /// what the reader had to skip to `diagnostics` when given, at once.
+    Status load(const std::string& path, Diagnostics* diagnostics = nullptr);
 
     /// Makes later queries look in the section `name` (trimmed); the top
     /// level for an empty or blank name.

@@ -45,7 +45,7 @@ private:
     // line-break token changed it, valid until the next call.
     std::string_view cleanValue(std::string_view value);
     void warn(const std::string& message) {
-        if (diagnostics_ != nullptr && !utf16_) diagnostics_->warn(lineNumber_, message);
+        if (diagnostics_ != nullptr && !utf16_) diagnostics_->report(lineNumber_, message);
     }
     void warnAtEnd();
     void noticeEncoding(std::string_view line);
@@ -120,10 +120,10 @@ void SourceReader::noticeEncoding(std::string_view line) {
 void SourceReader::warnAtEnd() {
     if (utf16_) return;
     if (inComment_)
-        diagnostics_->warn(commentLine_, "this block comment is never closed: the rest of the file is "
+        diagnostics_->report(commentLine_, "this block comment is never closed: the rest of the file is "
                                          "a comment; end it with a line holding only \"*/\"");
     if (section_ != 0 && !isLoneEmptySection())
-        diagnostics_->warn(lastSectionLine_, "sections are still open at the end of the file (the path is \"" +
+        diagnostics_->report(lastSectionLine_, "sections are still open at the end of the file (the path is \"" +
                                                  document_.pathText(section_) + "\"): a \"}\" line is missing");
 }
 
@@ -288,14 +288,15 @@ void SourceReader::continuation(std::string_view line) {
 
 }  // namespace
 
-int Document::load(const std::string& path, Diagnostics* diagnostics) {
+Status Document::load(const std::string& path, Diagnostics* diagnostics) {
     topLevelSections.clear();
     LineReader file(path);
     if (!file.isOpen()) {
         entryCount = 0;
-        return 2;
+        return Status::failure("", path, file.failure());
     }
     SourceReader reader(*this, diagnostics);
     reader.read(file);
-    return 0;
+    if (!file.failure().empty()) return cannotRead(path, file.failure());
+    return Status();
 }

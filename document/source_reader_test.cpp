@@ -12,11 +12,12 @@ struct Row {
     double number;
 };
 
-// Loads `content` as a source file into `document`; returns the result.
+// Loads `content` as a source file into `document`; returns 0 when it was
+// read, 1 when it failed.
 int loadSource(Document& document, const std::string& content) {
     TempFolder folder;
     writeFile(folder / "source.txt", content);
-    return document.load(folder / "source.txt");
+    return document.load(folder / "source.txt").ok() ? 0 : 1;
 }
 
 void expectRows(const Document& document, const std::vector<Row>& rows) {
@@ -203,14 +204,19 @@ TEST(SourceReader, StopsAtTheCapacity) {
 }
 
 TEST(SourceReader, ReportsWhatItCannotOpen) {
+    // Only a reason, and no message: a run goes on as for an empty file.
     Document document;
-    EXPECT_EQ(document.load("/nonexistent/telvorin/source.txt"), 2);
+    const Status missing = document.load("/nonexistent/telvorin/source.txt");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.message(), "");
+    EXPECT_EQ(missing.path(), "/nonexistent/telvorin/source.txt");
+    EXPECT_EQ(missing.reason(), "No such file or directory");
     EXPECT_EQ(document.entryCount, 0);
 
     // A folder is no source file.
     TempFolder folder;
     Document fromFolder;
-    EXPECT_EQ(fromFolder.load(folder.path()), 2);
+    EXPECT_EQ(fromFolder.load(folder.path()).reason(), "Is a directory");
     EXPECT_EQ(fromFolder.entryCount, 0);
 }
 

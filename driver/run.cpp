@@ -13,6 +13,7 @@
 #include "generator/settings.h"
 #include "generator/source_checks.h"
 #include "platform/console.h"
+#include "platform/interrupt.h"
 #include "toolkit/console.h"
 #include "toolkit/toolkit.h"
 
@@ -42,7 +43,7 @@ void warnIfDumpInOtherCase(const std::string& path, Diagnostics& diagnostics) {
     std::string lower = tail;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower != consoleDumpSuffix) return;
-    diagnostics.warn(1, "the file name ends in \"" + tail + "\", not \"" + consoleDumpSuffix +
+    diagnostics.report(1, "the file name ends in \"" + tail + "\", not \"" + consoleDumpSuffix +
                             "\", so it is read as a source file, not as a console dump: to extract its points, "
                             "rename it to end in \"" + consoleDumpSuffix + "\"");
 }
@@ -53,23 +54,49 @@ void pauseConsole(Console& console) {
     pauseForKey();
 }
 
+// Writes what `failure` says: its message on standard output, and the
+// system's reason on standard error, as a compiler writes it.
+void report(const Status& failure, Console& console) {
+    if (!failure.message().empty()) console.message(failure.message());
+    if (!failure.reason().empty()) console.error(failure.path(), failure.reason());
+}
+
 // Generates the script from the source file at `path`, or with
-// Mode::Measure works out into `summary` what it would write; returns the
-// exit status and fills `settings` for the closing steps.
+// Mode::Measure works out into `summary` what it would write; reports a
+// failure on `failures` and returns the exit status; fills `settings` for
+// the closing steps.
 int generate(const std::string& path, Toolkit& toolkit, Document& document, GeneratorSettings& settings,
-             Console& console, ScriptOutput::Mode mode = ScriptOutput::Mode::Write, ScriptSummary* summary = nullptr) {
+             Console& console, Console& failures, ScriptOutput::Mode mode = ScriptOutput::Mode::Write,
+             ScriptSummary* summary = nullptr) {
     Diagnostics diagnostics(path, console);
     warnIfDumpInOtherCase(path, diagnostics);
-    document.load(path, &diagnostics);
+    const Status loaded = document.load(path, &diagnostics);
+    // A file that cannot be opened reads as an empty one, whose missing
+    // output says so below; a reading that broke off ends the run here.
+    if (!loaded.message().empty()) {
+        diagnostics.flush();
+        report(loaded, failures);
+        return 1;
+    }
     checkSource(document, diagnostics);
     settings = readGeneratorSettings(document);
-    const bool usable = checkGeneratorSettings(settings, console);
+    const Status usable = checkGeneratorSettings(settings, console);
+    if (!usable.ok()) {
+        report(usable, failures);
+        // The line on standard error names what made the output missing.
+        if (!loaded.ok())
+            report(loaded, failures);
+        else if (settings.output.empty())
+            failures.error(path, "no \"output\" setting names the script file to write (a line such as \"$ output "
+                                 "= tele.cfg\")");
+    }
     // What the source file says comes first; what writing finds, after it.
     diagnostics.flush();
-    if (!usable) return 1;
-    const bool written = writeScript(document, settings, path, toolkit, console, diagnostics, mode, summary);
+    if (!usable.ok()) return 1;
+    const Status written = writeScript(document, settings, path, toolkit, console, diagnostics, mode, summary);
+    if (!written.ok()) report(written, failures);
     diagnostics.flush();
-    if (!written) return 1;
+    if (!written.ok()) return 1;
     if (mode == ScriptOutput::Mode::Write && settings.no_popup == 0) {
         console.message("Displaying output\n");
         openInDesktopShell(settings.output);
@@ -83,44 +110,43 @@ std::string shownText(const std::string& text, bool colours) {
     return colours ? withTerminalColours(shownOnTerminal(text)) : shownOnTerminal(text);
 }
 
-// The messages of `captured` that report an error ("ERROR : ...", "Error
-// opening ..."), each on a line of its own.
-std::string errorsIn(const std::string& captured) {
-    std::string errors;
-    std::istringstream lines(captured);
-    for (std::string line; std::getline(lines, line);)
-        if (line.compare(0, 5, "ERROR") == 0 || line.compare(0, 5, "Error") == 0) errors += line + "\n";
-    return errors;
-}
-
 // Reads `path` as a run would, writes nothing, and tells on `console` what
 // the run would write. Returns 0 when the run would write without warnings,
 // 2 when it would write but warns, 1 when it would fail.
 int check(const std::string& path, Console& console) {
-    // The run's own messages are kept from the user but for its errors;
-    // its warnings go to standard error as in a run.
-    std::ostringstream runMessages;
-    Console quiet(runMessages, console.err());
+    // The run's own messages are kept from the user, its failures not; its
+    // warnings go to standard error as in a run.
+    std::ostream nowhere(nullptr);
+    Console quiet(nowhere, console.err());
+    // Its failures are shown, each message ending its line.
+    std::ostringstream failureMessages;
+    Console failures(failureMessages, console.err());
     const bool colours = standardOutputShowsColours();
-    std::string summary;
     bool usable = false;
     if (isConsoleDump(path)) {
-        std::vector<std::string> lines;
-        usable = extractConsoleDump(path, quiet, &lines);
-        if (usable) {
-            summary = "A console dump: " + std::to_string(lines.size()) + " points to extract into " +
-                      shownOnTerminal(extractFilePath(path)) + "\n";
-            for (const std::string& line : lines)
-                summary += "  " + shownText(line.substr(1, line.size() - 2), colours) + "\n";
-        }
+        // The points are shown as the scan finds them: a dump of any size
+        // is checked in the memory of one line.
+        console.message("A console dump, whose points a run extracts into " + shownOnTerminal(extractFilePath(path)) +
+                        ":\n");
+        std::size_t points = 0;
+        const PointLineSink show = [&](std::string_view line) {
+            ++points;
+            console.progress("  " + shownText(std::string(line.substr(1, line.size() - 2)), colours) + "\n");
+        };
+        const Status extracted = extractConsoleDump(path, quiet, &show);
+        usable = extracted.ok();
+        if (usable)
+            console.message(std::to_string(points) + " points\n");
+        else
+            report(extracted, failures);
     } else {
         Toolkit toolkit;
         Document document;
         GeneratorSettings settings;
         ScriptSummary script;
-        usable = generate(path, toolkit, document, settings, quiet, ScriptOutput::Mode::Measure, &script) == 0;
+        usable = generate(path, toolkit, document, settings, quiet, failures, ScriptOutput::Mode::Measure, &script) == 0;
         if (usable) {
-            summary = "Script files:\n";
+            std::string summary = "Script files:\n";
             for (const ScriptFile& file : script.files)
                 summary += "  " + shownOnTerminal(file.path) + ": " + std::to_string(file.lines) + " lines, " +
                            std::to_string(file.bytes) + " bytes\n";
@@ -131,13 +157,15 @@ int check(const std::string& path, Console& console) {
                 for (const OutlinePoint& point : map.points)
                     summary += "    " + shownText(point.echo, colours) + " -> " + shownOnTerminal(point.coordinates) + "\n";
             }
+            console.message(summary);
         }
     }
     if (!usable) {
-        console.message(errorsIn(runMessages.str()));
+        std::string text = failureMessages.str();
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        console.message(text);
         return 1;
     }
-    console.message(summary);
     return quiet.warningCount() == 0 ? 0 : 2;
 }
 
@@ -180,6 +208,7 @@ bool isConsoleDump(const std::string& path) {
 
 int runTelvorin(const std::vector<std::string>& arguments) {
     surviveClosedOutput();
+    cleanUpOnInterrupt();
     // Into a pipe or a file, the thousands of progress messages of a large
     // run go out in a few large writes; the console still flushes wherever
     // the order of the output needs it.
@@ -210,9 +239,15 @@ int runTelvorin(const std::vector<std::string>& arguments) {
     int status = 0;
     if (isConsoleDump(path)) {
         console.message("\nThe input file is a condump... Extracting teleport marker points...\n");
-        status = extractConsoleDump(path, console) ? 0 : 1;
+        const Status extracted = extractConsoleDump(path, console);
+        if (extracted.ok())
+            openInDesktopShell(extractFilePath(path));
+        else
+            report(extracted, console);
+        console.message("Terminating condump extraction process...\n\n");
+        status = extracted.ok() ? 0 : 1;
     } else {
-        status = generate(path, toolkit, document, settings, console);
+        status = generate(path, toolkit, document, settings, console, console);
     }
     console.message("Terminating program\n");
     if (settings.terminate == 0) pauseConsole(console);

@@ -40,10 +40,12 @@ TEST(Run, TellsAConsoleDumpByTheLastElevenCharacters) {
         // A name that ends in "condump.txt" in other letters is read as a
         // source file, and the user is told so.
         const bool otherCase = !c.dump && c.path.size() == 11 && c.path != "condump.txt";
-        EXPECT_EQ(run.err, otherCase ? c.path + ":1: warning: the file name ends in \"" + c.path +
-                                           "\", not \"condump.txt\", so it is read as a source file, not as a "
-                                           "console dump: to extract its points, rename it to end in \"condump.txt\"\n"
-                                     : "")
+        // Then the reason, as a compiler names it.
+        EXPECT_EQ(run.err, (otherCase ? c.path + ":1: warning: the file name ends in \"" + c.path +
+                                            "\", not \"condump.txt\", so it is read as a source file, not as a "
+                                            "console dump: to extract its points, rename it to end in \"condump.txt\"\n"
+                                      : "") +
+                               c.path + ": error: No such file or directory\n")
             << c.path;
     }
 }
@@ -178,9 +180,14 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
         {"a menu that would overwrite itself", "menu.txt", menu + "$ output = menu.txt\n", 1,
          "ERROR : The output file would overwrite the source file.\n", ""},
         {"a console dump", "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n$$$ \x1b[2JWall\n", 0,
-         "A console dump: 2 points to extract into condump_extract.txt\n  Roof ; 1 2 3 0\n  ?[2JWall ; 1 2 3 0\n", ""},
-        {"a missing file", "none.txt", "", 1, "ERROR : The file you indicated does not seem adequate.\n", ""},
-        {"a missing console dump", "none_condump.txt", "", 1, "Error opening condump file...\n", ""},
+         "A console dump, whose points a run extracts into condump_extract.txt:\n  Roof ; 1 2 3 0\n"
+         "  ?[2JWall ; 1 2 3 0\n2 points\n",
+         ""},
+        {"a missing file", "none.txt", "", 1, "ERROR : The file you indicated does not seem adequate.\n",
+         "none.txt: error: No such file or directory\n"},
+        {"a missing console dump", "none_condump.txt", "", 1,
+         "A console dump, whose points a run extracts into condump_extract.txt:\nError opening condump file...\n",
+         "none_condump.txt: error: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,9 +1,7 @@
 #include "extractor/extract_file.h"
 
-#include <fstream>
-
 #include "extractor/marker_scan.h"
-#include "platform/console.h"
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "toolkit/console.h"
@@ -11,7 +9,7 @@
 #include "toolkit/toolkit.h"
 
 std::string extractFilePath(const std::string& inputPath) {
-    return joinNonEmpty(folderOf(inputPath, folderSeparator), std::string(1, folderSeparator)) + extractFileName;
+    return inputPath.substr(0, lastPartStart(inputPath)) + extractFileName;
 }
 
 void appendPointLine(std::string& line, std::string_view name, std::string_view coordinates) {
@@ -25,44 +23,36 @@ void appendPointLine(std::string& line, std::string_view name, std::string_view 
     line += '\n';
 }
 
-bool extractConsoleDump(const std::string& inputPath, Console& console, std::vector<std::string>* lines) {
+Status extractConsoleDump(const std::string& inputPath, Console& console, const PointLineSink* check) {
     const std::string path = extractFilePath(inputPath);
-    bool written = false;
-    LineReader dump(inputPath);
-    if (!dump.isOpen()) {
-        console.message("Error opening condump file...\n");
-    } else if (isSameFile(path, inputPath)) {
-        console.message("ERROR : The extract file would overwrite the console dump.\n");
-    } else {
-        // Created only now that the dump is open, so a failed run never
-        // empties an earlier extract file.
-        std::ofstream extract;
-        if (lines == nullptr) extract.open(path, std::ios::out | std::ios::trunc);
-        std::string point;  // the point line, its memory kept from one to the next
-        scanConsoleDump(dump, console,
-                        [&](const std::string& name, const std::string& coordinates, std::int64_t line) {
-                            if (name.find(';') != std::string::npos)
-                                console.warning(inputPath, line,
-                                                "the point name \"" + name +
-                                                    "\" is written with commas for its \";\", which would end "
-                                                    "the name in a source file");
-                            point.clear();
-                            appendPointLine(point, name, coordinates);
-                            if (lines == nullptr)
-                                extract << point;
-                            else
-                                lines->push_back(point);
-                        });
-        if (lines != nullptr) return true;
-        extract.close();
-        written = !extract.fail();
-        if (written) {
-            console.message("Output : " + extractFileName + "\n");
-            openInDesktopShell(path);
-        } else {
-            console.message("ERROR : Cannot write the extract file " + shownOnTerminal(path) + "\n");
-        }
-    }
-    console.message("Terminating condump extraction process...\n\n");
-    return written;
+    LineReader dump(inputPath, LineReader::defaultBufferSize, true);
+    if (!dump.isOpen()) return Status::failure("Error opening condump file...\n", inputPath, dump.failure());
+    if (isSameFile(path, inputPath))
+        return Status::failure("ERROR : The extract file would overwrite the console dump.\n");
+    AtomicFile extract(path);
+    // The dump is read to its end all the same, with its messages.
+    Status written = check == nullptr ? extract.open() : Status();
+    std::string point;  // the point line, its memory kept from one to the next
+    scanConsoleDump(dump, inputPath, console,
+                    [&](const std::string& name, const std::string& coordinates, std::int64_t line) {
+                        if (name.find(';') != std::string::npos)
+                            console.warning(inputPath, line,
+                                            "the point name \"" + name +
+                                                "\" is written with commas for its \";\", which would end "
+                                                "the name in a source file");
+                        point.clear();
+                        appendPointLine(point, name, coordinates);
+                        if (check != nullptr)
+                            (*check)(point);
+                        else if (written.ok())
+                            extract.write(point);  // a failure shows at finish()
+                    });
+    if (!dump.failure().empty()) return cannotRead(inputPath, dump.failure());
+    if (check != nullptr) return Status();
+    if (written.ok()) written = extract.finish();
+    if (written.ok()) written = extract.commit();
+    if (!written.ok())
+        return written.withMessage("ERROR : Cannot write the extract file " + shownOnTerminal(path) + "\n");
+    console.message("Output : " + extractFileName + "\n");
+    return Status();
 }

@@ -2,9 +2,11 @@
 // each, written beside the dump.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "toolkit/status.h"
 
 class Console;
 
@@ -20,10 +22,15 @@ std::string extractFilePath(const std::string& inputPath);
 /// reads back as one point.
 void appendPointLine(std::string& line, std::string_view name, std::string_view coordinates);
 
+/// Receives each point line of a check, as the extract file would hold it.
+using PointLineSink = std::function<void(std::string_view line)>;
+
 /// Extracts the points of the console dump at `inputPath` into the extract
-/// file, reporting on `console`, and opens the file in the desktop shell.
-/// When `lines` is given, nothing is written or opened: it receives the
-/// point lines the extract file would hold. Returns false when the dump
-/// cannot be opened or the extract file is the dump itself (no file is then
-/// changed), or when the extract file cannot be written.
-bool extractConsoleDump(const std::string& inputPath, Console& console, std::vector<std::string>* lines = nullptr);
+/// file, reporting on `console`: the file is written aside and put in place
+/// of an earlier one only once the whole dump is read, and then "Output :"
+/// names it. When `check` is given, nothing is written: it receives each
+/// point line the extract file would hold, as the scan finds it. Fails with
+/// "Error opening condump file...", "ERROR : The extract file would
+/// overwrite the console dump.", "ERROR : Cannot read ..." or "ERROR :
+/// Cannot write the extract file PATH"; the extract file is then as it was.
+Status extractConsoleDump(const std::string& inputPath, Console& console, const PointLineSink* check = nullptr);

@@ -7,6 +7,7 @@
 
 #include "extractor/extract_file.h"
 #include "tests/process.h"
+#include "toolkit/line_reader.h"
 
 namespace {
 
@@ -157,7 +158,10 @@ TEST(ExtractionSafety, NeverLosesAnEarlierExtractOrAPoint) {
 TEST(ExtractFile, LiesInTheDumpsFolder) {
     EXPECT_EQ(extractFilePath("condump.txt"), "condump_extract.txt");
     EXPECT_EQ(extractFilePath("a/b/my_condump.txt"), "a/b/condump_extract.txt");
-    EXPECT_EQ(extractFilePath("/condump.txt"), "condump_extract.txt");  // an empty folder is no folder
+    EXPECT_EQ(extractFilePath("/condump.txt"), "/condump_extract.txt");  // the root is a folder too
+#ifdef _WIN32
+    EXPECT_EQ(extractFilePath("a\\b/c\\condump.txt"), "a\\b/c\\condump_extract.txt");
+#endif
     std::string line = "kept";
     appendPointLine(line, "", "1 2 3 0");
     EXPECT_EQ(line, "kept\t ; 1 2 3 0\n");  // appended to what the line holds
@@ -189,7 +193,8 @@ TEST(ExtractionSafety, StreamsTheDumpInConstantMemory) {
 TEST(Extraction, ReadsLinesAcrossTheReadersBuffer) {
     // Lines of every length, markers and names among them, CR LF ends on
     // some, one line longer than the reader's buffer, some 3 MB in all:
-    // every point comes out as a line-by-line reading gives it.
+    // every point comes out as a line-by-line reading gives it, the long
+    // line read up to the buffer's size.
     std::string dump, messages, extract, coordinates = "0 0 0 0";
     for (int n = 0; n < 40000; ++n) {
         std::string line;
@@ -205,7 +210,7 @@ TEST(Extraction, ReadsLinesAcrossTheReadersBuffer) {
             line = std::string(static_cast<std::size_t>(n % 97), 'c') + " (chat) TELEPORT MARKER : (no";
         }
         if (line.find("$$$") != std::string::npos && line.rfind("TELEPORT", 0) != 0) {
-            const std::string name = line.substr(line.find("$$$") + 4);
+            const std::string name = line.substr(line.find("$$$") + 4, LineReader::defaultBufferSize - 4);
             messages += "Naming instruction : '" + name + "'\n";
             extract += "\t" + name + " ; " + coordinates + "\n";
         }
@@ -216,4 +221,6 @@ TEST(Extraction, ReadsLinesAcrossTheReadersBuffer) {
     const Outcome run = runIn(folder.path(), {"condump.txt"});
     EXPECT_TRUE(run.out == transcript("condump.txt", messages)) << "the console differs";
     EXPECT_TRUE(readFile(folder / "condump_extract.txt") == extract) << "the extract differs";
+    EXPECT_EQ(run.err, "condump.txt:20001: warning: this line is longer than 262144 bytes: only its first 262144 are "
+                       "read, so a marker or a name after them is missed\n");
 }

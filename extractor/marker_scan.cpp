@@ -56,6 +56,9 @@ public:
         }
     }
 
+    /// The number of the line the scan stands in.
+    std::int64_t lineNumber() const { return lineNumber_; }
+
     /// Called after each block, to count the lines it held.
     void blockDone(std::string_view block) {
         countLinesTo(block, block.size());
@@ -114,11 +117,17 @@ private:
 
 }  // namespace
 
-void scanConsoleDump(LineReader& dump, Console& console, const PointSink& sink) {
+void scanConsoleDump(LineReader& dump, const std::string& path, Console& console, const PointSink& sink) {
     MarkerScan scan(console, sink);
     std::string_view block;
-    while (dump.nextBlock(block)) {
+    bool cut = false;
+    while (dump.nextBlock(block, &cut)) {
         scan.scanBlock(block);
         scan.blockDone(block);
+        if (cut)
+            console.warning(path, scan.lineNumber(),
+                            "this line is longer than " + std::to_string(block.size()) +
+                                " bytes: only its first " + std::to_string(block.size()) +
+                                " are read, so a marker or a name after them is missed");
     }
 }

@@ -19,9 +19,12 @@ inline const std::string namingTag = "$$$";
 using PointSink =
     std::function<void(const std::string& name, const std::string& coordinates, std::int64_t line)>;
 
-/// Reads `dump` to its end, line by line, writing "Detecting coordinates"
-/// for each marker line and "Naming instruction" for each naming
-/// instruction to `console`, and hands `sink` one point per naming
-/// instruction, with the coordinates of the marker line seen last
-/// (defaultCoordinates before the first), before the next line is read.
-void scanConsoleDump(LineReader& dump, Console& console, const PointSink& sink);
+/// Reads `dump` (opened with its long lines cut) to its end, line by line,
+/// writing "Detecting coordinates" for each marker line and "Naming
+/// instruction" for each naming instruction to `console`, and hands `sink`
+/// one point per naming instruction, with the coordinates of the marker
+/// line seen last (defaultCoordinates before the first), before the next
+/// line is read. A line longer than the reader's buffer is read up to that
+/// length only, with a warning naming `path` and the line. Whether the
+/// reading broke off, `dump` tells.
+void scanConsoleDump(LineReader& dump, const std::string& path, Console& console, const PointSink& sink);

@@ -110,8 +110,11 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
         SCOPED_TRACE(c.what);
         const SourceRun dirty(c.dirty);
         const SourceRun reference(c.clean);
-        EXPECT_EQ(reference.outcome.err, "");
-        const std::vector<std::string> lines = splitLines(dirty.outcome.err);
+        // Warnings on the one side only; errors alike on both.
+        std::vector<std::string> lines, errors;
+        for (const std::string& line : splitLines(dirty.outcome.err))
+            (line.find(": error: ") == std::string::npos ? lines : errors).push_back(line);
+        EXPECT_EQ(errors, splitLines(reference.outcome.err));
         ASSERT_EQ(lines.size(), c.warnings.size()) << dirty.outcome.err;
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i].substr(0, c.warnings[i].size()), c.warnings[i]);

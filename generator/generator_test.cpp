@@ -150,7 +150,7 @@ TEST(ScriptHead, DrawsTheSuffixesInOrderFromTheSharedGenerator) {
     TempFolder folder;
     writeFile(folder / "menu.txt", exampleMenu);
     Document document;
-    ASSERT_EQ(document.load(folder / "menu.txt"), 0);
+    ASSERT_TRUE(document.load(folder / "menu.txt").ok());
     GeneratorSettings settings = readGeneratorSettings(document);
     settings.output = folder / "tele.cfg";
     settings.random_suffix_length = 1;
@@ -162,7 +162,7 @@ TEST(ScriptHead, DrawsTheSuffixesInOrderFromTheSharedGenerator) {
     Diagnostics diagnostics("menu.txt", console);
     ScriptSummary summary;
     ASSERT_TRUE(writeScript(document, settings, folder / "menu.txt", toolkit, console, diagnostics,
-                            ScriptOutput::Mode::Write, &summary));
+                            ScriptOutput::Mode::Write, &summary).ok());
     const std::vector<ScriptFile>& files = summary.files;
     // The six control names, then one map prefix per map.
     const std::string script = readFile(folder / "tele.cfg");

@@ -18,7 +18,7 @@ std::vector<std::string> plannedScriptFiles(const Menu& menu, const GeneratorSet
         plan.mapLine(std::string());
         for (std::size_t point = 0; point < map.points.size(); ++point) plan.pointLine(std::string());
     }
-    plan.close();
+    (void)plan.close();  // measuring cannot fail
     std::vector<std::string> paths;
     for (const ScriptFile& file : plan.files()) paths.push_back(file.path);
     return paths;
@@ -47,7 +47,7 @@ void warnAboutVariableCount(const Menu& menu, std::size_t variables, Diagnostics
 
 }  // namespace
 
-bool writeScript(Document& document, const GeneratorSettings& settings, const std::string& sourcePath,
+Status writeScript(Document& document, const GeneratorSettings& settings, const std::string& sourcePath,
                  Toolkit& toolkit, Console& console, Diagnostics& diagnostics, ScriptOutput::Mode mode,
                  ScriptSummary* summary) {
     const Menu menu = readMenu(document);
@@ -55,18 +55,16 @@ bool writeScript(Document& document, const GeneratorSettings& settings, const st
     warnAboutVariableCount(menu, variables, diagnostics);
     // Any of the files, not only the first, may be the source file.
     for (const std::string& path : plannedScriptFiles(menu, settings)) {
-        if (isSameFile(path, sourcePath)) {
-            console.message("ERROR : The output file would overwrite the source file.\n");
-            return false;
-        }
+        if (isSameFile(path, sourcePath))
+            return Status::failure("ERROR : The output file would overwrite the source file.\n");
     }
     ScriptOutput output(settings.output, settings.max_lines, &console, mode);
     ControlNames names;
-    const bool written =
-        writeScriptHead(output, settings, document, menu.lastMapIndex(), toolkit, console, diagnostics, names) &&
-        writeMapsAndPoints(menu, document, settings, names, toolkit, output, console, diagnostics,
-                           summary == nullptr ? nullptr : &summary->outline) &&
-        output.close();
+    // Each stops at the first failure, which the output keeps and close() gives.
+    (void)(writeScriptHead(output, settings, document, menu.lastMapIndex(), toolkit, console, diagnostics, names) &&
+           writeMapsAndPoints(menu, document, settings, names, toolkit, output, console, diagnostics,
+                              summary == nullptr ? nullptr : &summary->outline));
+    Status written = output.close();
     if (summary != nullptr) {
         summary->files = output.files();
         summary->consoleVariables = variables;

@@ -33,13 +33,15 @@ std::size_t consoleVariableCount(const Menu& menu, const GeneratorSettings& sett
 
 /// Writes the script of `document` with `settings` (already checked): the
 /// head, then the map and point lines, over as many files as the line limit
-/// asks. First plans the files; when one of them is the source file at
-/// `sourcePath`, writes "ERROR : The output file would overwrite the source
-/// file." and nothing else. Progress messages go to `console`, warnings
-/// about texts to `diagnostics` (not flushed). With ScriptOutput::Mode::
-/// Measure nothing is written, and `summary` only tells what would be.
-/// Returns false after an error (already reported); `summary`, when given,
-/// receives what was written (or measured).
-bool writeScript(Document& document, const GeneratorSettings& settings, const std::string& sourcePath,
+/// asks, each put in place of its target only once all are written. First
+/// plans the files; when one of them is the source file at `sourcePath`,
+/// fails with "ERROR : The output file would overwrite the source file."
+/// and writes nothing. Progress messages go to `console`, warnings about
+/// texts to `diagnostics` (not flushed). With ScriptOutput::Mode::Measure
+/// nothing is written, and `summary` only tells what would be. Fails with
+/// the message of the first file that could not be written, every target
+/// then as it was; `summary`, when given, receives what was written (or
+/// measured).
+Status writeScript(Document& document, const GeneratorSettings& settings, const std::string& sourcePath,
                  Toolkit& toolkit, Console& console, Diagnostics& diagnostics,
                  ScriptOutput::Mode mode = ScriptOutput::Mode::Write, ScriptSummary* summary = nullptr);

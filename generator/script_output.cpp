@@ -1,10 +1,9 @@
 #include "generator/script_output.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "toolkit/console.h"
 #include "toolkit/numbers.h"
@@ -13,10 +12,7 @@ std::string followOnPath(const std::string& output, std::int32_t fileNumber) {
     return output + "_" + toText(fileNumber);
 }
 
-std::string execName(const std::string& path) {
-    const std::string::size_type last = path.rfind(folderSeparator);
-    return last == std::string::npos ? path : path.substr(last + 1);
-}
+std::string execName(const std::string& path) { return path.substr(lastPartStart(path)); }
 
 std::string execCommand(const std::string& name) {
     const bool quoted = name.find_first_of(" \t;") != std::string::npos || name.find("//") != std::string::npos ||
@@ -26,6 +22,8 @@ std::string execCommand(const std::string& name) {
 
 ScriptOutput::ScriptOutput(std::string output, std::uint32_t maxLines, Console* console, Mode mode)
     : output_(std::move(output)), maxLines_(maxLines), console_(console), mode_(mode) {}
+
+ScriptOutput::~ScriptOutput() = default;  // what was not committed is removed
 
 namespace {
 
@@ -37,30 +35,13 @@ std::uint64_t storedSize(std::string_view text) {
 
 }  // namespace
 
-bool ScriptOutput::fail() {
-    if (!failed_ && console_ != nullptr)
-        console_->message("ERROR : Cannot write the script file " + shownOnTerminal(files_.back().path) + "\n");
-    failed_ = true;
-    if (fileOpen_ && mode_ == Mode::Write) {
-        // The file ends where what was written ends: what it held before
-        // does not stay behind it.
-        fileOpen_ = false;
-        stream_.close();
-        cutAtWritten();
-    }
+bool ScriptOutput::fail(const Status& failure) {
+    if (status_.ok())
+        status_ = failure.withMessage("ERROR : Cannot write the script file " + shownOnTerminal(failure.path()) + "\n");
+    // Nothing of this run replaces anything now.
+    written_.clear();
+    fileOpen_ = false;
     return false;
-}
-
-// Cuts the current file where what was written to it ends; false when it
-// cannot.
-bool ScriptOutput::cutAtWritten() {
-    const std::string& path = files_.back().path;
-    std::error_code error;
-    // A device or a pipe has no end to cut.
-    if (!std::filesystem::is_regular_file(path, error)) return true;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > writtenBytes_) std::filesystem::resize_file(path, writtenBytes_, error);
-    return !error;
 }
 
 void ScriptOutput::track(std::string_view text) {
@@ -80,7 +61,7 @@ void ScriptOutput::track(std::string_view text) {
 void ScriptOutput::warnAboutLimits() {
     ScriptFile& file = files_.back();
     file.lines = lineNumber_ - 1 + (lineLength_ > 0 ? 1 : 0);
-    if (console_ != nullptr && !failed_) {
+    if (console_ != nullptr && status_.ok()) {
         constexpr std::size_t shown = 3;
         for (std::size_t i = 0; i < longLines_.size() && i < shown; ++i)
             console_->warning(file.path, static_cast<std::int32_t>(longLines_[i]),
@@ -110,50 +91,22 @@ void ScriptOutput::warnAboutLimits() {
 }
 
 bool ScriptOutput::openFile(const std::string& path) {
-    if (failed_) return false;
+    if (!status_.ok()) return false;
     files_.push_back({path, 0, 0});
-    fileOpen_ = mode_ == Mode::Measure;
-    if (fileOpen_) return true;
-    // No file name holds a NUL byte: opening would name another file.
-    if (path.find('\0') != std::string::npos) return fail();
-    // Text mode: a line feed is stored as the platform's line end. An
-    // existing file is not emptied first but written over and cut at the
-    // end: some file systems write a file emptied and written anew out to
-    // disk as soon as it is closed, which costs more than the rest of a run.
-    stream_.open(path, std::ios::in | std::ios::out);
-    if (!stream_.is_open()) {
-        stream_.clear();
-        stream_.open(path, std::ios::out | std::ios::trunc);  // a new file, or one that cannot be read
-    }
-    if (!stream_.is_open() || !stream_) return fail();
     fileOpen_ = true;
-    writtenBytes_ = 0;
-    return true;
+    if (mode_ == Mode::Measure) return true;
+    written_.push_back(std::make_unique<AtomicFile>(path));
+    // Text mode: a line feed is stored as the platform's line end.
+    const Status opened = written_.back()->open();
+    return opened.ok() || fail(opened);
 }
 
 bool ScriptOutput::open() { return openFile(output_); }
 
 bool ScriptOutput::write(std::string_view text) {
-    if (failed_) return false;
+    if (!status_.ok()) return false;
     track(text);
-    if (mode_ == Mode::Measure) return true;
-    // Gathered here and handed to the stream in large pieces: a script of a
-    // megabyte in a few writes, not one for every line. The pieces are
-    // written before they outgrow the room kept for them.
-    if (pending_.size() + text.size() > pendingLimit && !writePending()) return false;
-    if (pending_.capacity() < pendingLimit) pending_.reserve(pendingLimit);
-    pending_ += text;
-    return true;
-}
-
-bool ScriptOutput::writePending() {
-    stream_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    stream_.flush();  // so that what is counted as written is in the file
-    const std::uint64_t bytes = storedSize(pending_);
-    pending_.clear();
-    if (!stream_) return fail();
-    writtenBytes_ += bytes;
-    return true;
+    return mode_ == Mode::Measure || written_.back()->write(text) || fail(written_.back()->finish());
 }
 
 void ScriptOutput::headWritten() {
@@ -179,17 +132,28 @@ bool ScriptOutput::pointLine(std::string_view line) {
 }
 
 bool ScriptOutput::closeFile() {
-    if (!fileOpen_) return !failed_;
-    // A failure on the way closes the file itself.
-    if (mode_ == Mode::Write && writePending()) {
-        fileOpen_ = false;
-        stream_.close();
-        const bool closed = !stream_.fail();
-        if (!cutAtWritten() || !closed) fail();
-    }
+    if (!fileOpen_) return status_.ok();
     fileOpen_ = false;
+    if (mode_ == Mode::Write) {
+        const Status finished = written_.back()->finish();
+        if (!finished.ok()) return fail(finished);
+    }
     warnAboutLimits();
-    return !failed_;
+    return true;
 }
 
-bool ScriptOutput::close() { return closeFile(); }
+Status ScriptOutput::close() {
+    if (!closeFile()) return status_;
+    // The first file last: a player who executes it finds its follow-on
+    // files already in place.
+    for (std::size_t i = 1; i <= written_.size(); ++i) {
+        AtomicFile& file = *written_[i % written_.size()];
+        const Status committed = file.commit();
+        if (!committed.ok()) {
+            fail(committed);
+            return status_;
+        }
+    }
+    written_.clear();
+    return status_;
+}

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "toolkit/status.h"
+
+class AtomicFile;
 class Console;
 
 /// The longest command line the game's console runs whole.
@@ -53,18 +56,18 @@ public:
     enum class Mode { Write, Measure };
 
     /// A script whose first file is `output`, with at most `maxLines` counted
-    /// lines a file (no limit when 0). With Mode::Write, the first failure to
-    /// create, write or close a file is reported on `console` as "ERROR :
-    /// Cannot write the script file PATH"; from then on every call returns
-    /// false and nothing more is written. With Mode::Measure no file is
-    /// touched. `console` also receives the change of file and the warnings
-    /// about the game's limits; when null, nothing is said.
+    /// lines a file (no limit when 0). With Mode::Write each file is written
+    /// aside and put in place of its target only by close(), once the whole
+    /// script is written; after the first failure every call returns false
+    /// and nothing more is written. With Mode::Measure no file is touched.
+    /// `console` receives the change of file and the warnings about the
+    /// game's limits; when null, nothing is said.
     ScriptOutput(std::string output, std::uint32_t maxLines, Console* console, Mode mode = Mode::Write);
+    ~ScriptOutput();
+    ScriptOutput(const ScriptOutput&) = delete;
+    ScriptOutput& operator=(const ScriptOutput&) = delete;
 
-    /// Opens the first file for writing, made when it is new. An existing
-    /// file is written over from its start and cut where the new script ends
-    /// when it is closed, or where writing it failed. False when it cannot
-    /// be opened.
+    /// Begins the first file; false when it cannot be made.
     bool open();
 
     /// Appends `text`, which is not counted; false once writing has failed.
@@ -81,8 +84,13 @@ public:
     /// count is above the limit.
     bool pointLine(std::string_view line);
 
-    /// Closes the current file; false when it, or anything before, failed.
-    bool close();
+    /// Ends the current file and puts the script's files in place of their
+    /// targets: the follow-on files first, the first file (the one the
+    /// player executes) last, so that a new first file never chains into
+    /// old follow-on files. Fails with "ERROR : Cannot write the script file
+    /// PATH" for the first file that could not be written or put in place;
+    /// every file not yet in place is then left as it was.
+    Status close();
 
     /// Counted lines in the current file.
     std::uint32_t lineCount() const { return lineCount_; }
@@ -94,8 +102,7 @@ public:
 private:
     bool openFile(const std::string& path);
     bool closeFile();
-    bool cutAtWritten();
-    bool fail();
+    bool fail(const Status& failure);
     void track(std::string_view text);
     void warnAboutLimits();
 
@@ -114,11 +121,7 @@ private:
     std::uint64_t headBytes_ = 0;
     std::vector<std::uint32_t> longLines_;
 
-    bool writePending();
-    static constexpr std::size_t pendingLimit = 1 << 16;
-    std::string pending_;  // written to the current file, not yet to its stream
-    std::ofstream stream_;
-    std::uint64_t writtenBytes_ = 0;  // in the current file, as stored
+    std::vector<std::unique_ptr<AtomicFile>> written_;  // one for each of files_, with Mode::Write
     bool fileOpen_ = false;
-    bool failed_ = false;
+    Status status_;  // the first failure
 };

@@ -49,7 +49,7 @@ GeneratorSettings readGeneratorSettings(const Document& document) {
     return settings;
 }
 
-bool checkGeneratorSettings(const GeneratorSettings& settings, Console& console) {
+Status checkGeneratorSettings(const GeneratorSettings& settings, Console& console) {
     console.message("\nOutput file : " + shownOnTerminal(settings.output) + "\n");
     const char* failure = nullptr;
     if (settings.output.empty())
@@ -64,7 +64,5 @@ bool checkGeneratorSettings(const GeneratorSettings& settings, Console& console)
         failure = "ERROR : random_suffix_length must lie between 0 and 64.\n";
     else if (settings.output.find('"') != std::string::npos)
         failure = "ERROR : The output file name holds a double quote, which the game cannot execute.\n";
-    if (failure == nullptr) return true;
-    console.out() << failure;  // as it stands: the last one has no line feed
-    return false;
+    return failure == nullptr ? Status() : Status::failure(failure);
 }

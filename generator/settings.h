@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "toolkit/status.h"
 
 class Console;
 
@@ -53,6 +54,6 @@ constexpr std::int32_t maxRandomSuffixLength = 64;
 GeneratorSettings readGeneratorSettings(const Document& document);
 
 /// Writes the "Output file : " line, then checks the settings generation
-/// needs. Returns true when it may go on; false after writing the first
-/// failed check's "ERROR : " message.
-bool checkGeneratorSettings(const GeneratorSettings& settings, Console& console);
+/// needs. Fails with the first failed check's "ERROR : " message (the
+/// key_go one without a line feed, as it has always stood).
+Status checkGeneratorSettings(const GeneratorSettings& settings, Console& console);

@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include "platform/interrupt.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,16 +18,7 @@ namespace {
 const char colourCodes[] = "\033[37;44m";
 const char resetCodes[] = "\033[0m";
 
-volatile std::sig_atomic_t coloured = 0;
-
-void resetAndDie(int signalNumber) {
-    if (coloured != 0) {
-        ssize_t ignored = write(STDOUT_FILENO, resetCodes, sizeof resetCodes - 1);
-        (void)ignored;
-    }
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
-}
+bool coloured = false;
 
 }  // namespace
 
@@ -44,14 +37,15 @@ void surviveClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
 void setConsoleColours() {
     if (!standardOutputIsTerminal()) return;
     std::cout << colourCodes << std::flush;
-    coloured = 1;
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signalNumber, resetAndDie);
+    coloured = true;
+    resetTerminalOnInterrupt(resetCodes);
 }
 
 void restoreConsoleColours() {
-    if (coloured == 0) return;
+    if (!coloured) return;
+    resetTerminalOnInterrupt(nullptr);
     std::cout << resetCodes << std::flush;
-    coloured = 0;
+    coloured = false;
 }
 
 void pauseForKey() {

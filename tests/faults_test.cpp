@@ -224,9 +224,9 @@ TEST(Faults, ADeepSourceNeedsMemoryOfItsOwnSizeOnly) {
 
 TEST(Faults, EarlierScriptsAreReplacedWhole) {
     // Three points, one to a file, over earlier files longer and shorter
-    // than the new ones; and a write that fails halfway through a file
-    // longer than the limit: what the file held before never stays behind
-    // the new script.
+    // than the new ones: what the files held before never stays behind the
+    // new script. And a write that fails halfway through a file longer than
+    // the limit: every file stays as it was.
     std::string many = source(menu, "A ; 1 2 3 0\n", "");
     std::string points;
     for (int i = 0; i < 3000; ++i) points += "Point " + std::to_string(i) + " ; " + std::to_string(i) + " 2 3 0\n";
@@ -263,8 +263,9 @@ TEST(Faults, EarlierScriptsAreReplacedWhole) {
     invocation.fileSizeLimitBytes = 100000;
     const Outcome run = runTelvorinBinary(invocation);
     EXPECT_NE(run.out.find("\nERROR : Cannot write the script file tele.cfg\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.substr(0, 32), "tele.cfg: error: File too large\n");
     EXPECT_EQ(run.status, 1);
-    const std::string kept = readFile(folder / "tele.cfg");
-    EXPECT_LE(kept.size(), 100000u);
-    EXPECT_EQ(script.compare(0, kept.size(), kept), 0) << "not the start of the script";
+    expected["menu.txt"] = many;
+    expected["tele.cfg"] = old;
+    EXPECT_TRUE(filesIn(folder.path()) == expected) << "a file changed, or a temporary file stayed";
 }

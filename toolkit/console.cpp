@@ -99,6 +99,11 @@ void Console::warning(const std::string& path, std::int64_t line, const std::str
     ++warnings_;
 }
 
+void Console::error(const std::string& path, const std::string& reason) {
+    flush();
+    err_ << shownOnTerminal(path) + ": error: " + shownOnTerminal(reason) + "\n" << std::flush;
+}
+
 void Console::flush() {
     writeGathered();
     out_.flush();

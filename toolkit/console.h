@@ -48,6 +48,10 @@ public:
     /// with PATH and MESSAGE as shownOnTerminal gives them.
     void warning(const std::string& path, std::int64_t line, const std::string& message);
 
+    /// Writes the error "PATH: error: REASON" to `err`, after everything
+    /// already written to `out`, as shownOnTerminal gives them.
+    void error(const std::string& path, const std::string& reason);
+
     /// Returns how many warnings have been written.
     std::size_t warningCount() const { return warnings_; }
 

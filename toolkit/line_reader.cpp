@@ -1,30 +1,49 @@
 #include "toolkit/line_reader.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-LineReader::LineReader(const std::string& path, std::size_t bufferSize) : size_(bufferSize < 1 ? 1 : bufferSize) {
+LineReader::LineReader(const std::string& path, std::size_t bufferSize, bool cutLongLines)
+    : size_(bufferSize < 1 ? 1 : bufferSize), cutLongLines_(cutLongLines) {
     // A folder is not a file to read, although some systems open one; no
     // file name holds a NUL byte.
     std::error_code error;
-    if (path.find('\0') != std::string::npos || std::filesystem::is_directory(path, error)) return;
+    if (path.find('\0') != std::string::npos) {
+        failure_ = std::strerror(EINVAL);
+        return;
+    }
+    if (std::filesystem::is_directory(path, error)) {
+        failure_ = std::strerror(EISDIR);
+        return;
+    }
     file_ = std::fopen(path.c_str(), "rb");
-    if (file_ != nullptr) buffer_.reset(new char[size_]);
+    if (file_ == nullptr)
+        failure_ = std::strerror(errno);
+    else
+        buffer_.reset(new char[size_]);
 }
 
 LineReader::~LineReader() {
     if (file_ != nullptr) std::fclose(file_);
 }
 
-bool LineReader::nextBlock(std::string_view& block) {
+bool LineReader::nextBlock(std::string_view& block, bool* cut) {
+    if (cut != nullptr) *cut = false;
     if (file_ == nullptr) return false;
     for (;;) {
+        if (skipping_) {
+            // The rest of a cut line goes, up to the line feed that ends it.
+            const void* feed = std::memchr(buffer_.get() + begin_, '\n', end_ - begin_);
+            skipping_ = feed == nullptr;
+            begin_ = skipping_ ? end_ : static_cast<std::size_t>(static_cast<const char*>(feed) - buffer_.get());
+        }
         // Up to and with the last line feed of what is buffered.
         std::size_t last = end_;
         while (last > begin_ && buffer_[last - 1] != '\n') --last;
-        if (last > begin_ || (ended_ && end_ > begin_)) {
+        if (last > begin_ || (ended_ && end_ > begin_ && !skipping_)) {
             const std::size_t stop = last > begin_ ? last : end_;
             block = std::string_view(buffer_.get() + begin_, stop - begin_);
             begin_ = stop;
@@ -35,6 +54,13 @@ bool LineReader::nextBlock(std::string_view& block) {
         std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
+        if (end_ == size_ && cutLongLines_) {
+            block = std::string_view(buffer_.get(), end_);
+            begin_ = end_;
+            skipping_ = true;
+            if (cut != nullptr) *cut = true;
+            return true;
+        }
         if (end_ == size_) {
             std::unique_ptr<char[]> larger(new char[size_ * 2]);
             std::memcpy(larger.get(), buffer_.get(), end_);
@@ -43,7 +69,11 @@ bool LineReader::nextBlock(std::string_view& block) {
         }
         const std::size_t wanted = size_ - end_;
         const std::size_t read = std::fread(buffer_.get() + end_, 1, wanted, file_);
-        if (read < wanted) ended_ = true;  // fread stops short only at the end of the file or a read error
+        // fread stops short only at the end of the file or a read error.
+        if (read < wanted) {
+            ended_ = true;
+            if (std::ferror(file_)) failure_ = std::strerror(errno);
+        }
         end_ += read;
     }
 }

@@ -10,21 +10,30 @@
 /// A file opened for reading only, read through a buffer of its own. A line
 /// ends at a line feed, which is not kept, nor is a carriage return right
 /// before it; the last line need not end with a line feed. A read error ends
-/// the reading as the end of the file does. Memory stays that of the longest
-/// line, whatever the size of the file.
+/// the reading, and failure() then says so. Memory stays that of the longest
+/// line, whatever the size of the file, or the buffer's size when lines are
+/// cut (see nextBlock).
 class LineReader {
 public:
     /// The size the buffer starts with; it grows to hold the longest line.
     static constexpr std::size_t defaultBufferSize = 1 << 18;
 
     /// Opens the file `path` for reading; see isOpen. A folder is not opened.
-    explicit LineReader(const std::string& path, std::size_t bufferSize = defaultBufferSize);
+    /// With `cutLongLines`, the buffer never grows: a line longer than it
+    /// is handed over cut (see nextBlock).
+    explicit LineReader(const std::string& path, std::size_t bufferSize = defaultBufferSize,
+                        bool cutLongLines = false);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
     /// Returns true when the file could be opened.
     bool isOpen() const { return file_ != nullptr; }
+
+    /// Why the file could not be opened, or why reading it broke off (the
+    /// system's words: "No such file or directory", "Input/output error");
+    /// empty while all is well.
+    const std::string& failure() const { return failure_; }
 
     /// Reads the next line into `line`; returns false, with `line` empty,
     /// once there is none (end of file, read error, or a file not open).
@@ -36,8 +45,11 @@ public:
 
     /// Reads the next block of whole lines, each with its line feed (the
     /// file's last line may lack one), as a view valid until the next call;
-    /// false once the file is read. Do not mix with next().
-    bool nextBlock(std::string_view& block);
+    /// false once the file is read. Do not mix with next(). When lines are
+    /// cut, a line longer than the buffer comes as a block of its own, its
+    /// first bufferSize bytes without a line feed, with `cut` set; its line
+    /// feed begins the next block.
+    bool nextBlock(std::string_view& block, bool* cut = nullptr);
 
 private:
     std::FILE* file_ = nullptr;
@@ -46,5 +58,8 @@ private:
     std::size_t begin_ = 0;  // the unread bytes of buffer_ run from begin_ to end_
     std::size_t end_ = 0;
     bool ended_ = false;
+    bool cutLongLines_;
+    bool skipping_ = false;  // the rest of a cut line is being passed over
+    std::string failure_;
     std::string_view block_;  // what next() has not yet taken of the current block
 };

@@ -1,0 +1,112 @@
+#include "platform/atomic_file.h"
+
+#include <atomic>
+#include <utility>
+
+#include "platform/interrupt.h"
+#include "platform/paths.h"
+
+namespace {
+
+// The part of a temporary name that no user's file has: the program, the
+// process and a count.
+std::string temporaryName(const std::string& path) {
+    static std::atomic<unsigned> count{0};
+    static const unsigned long process = currentProcessId();
+    const std::string::size_type start = lastPartStart(path);
+    // The name's first part only: the whole stays within the system's limit.
+    return path.substr(0, start) + "." + path.substr(start, 64) + ".telvorin-" + std::to_string(process) + "-" +
+           std::to_string(count++) + ".tmp";
+}
+
+// Copies the file `from` into the file `to`, which keeps its other names;
+// the system's reason when it cannot.
+std::string copyInto(const std::string& from, const std::string& to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (in == nullptr) return systemReason();
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    std::string reason;
+    if (out == nullptr) {
+        reason = systemReason();
+    } else {
+        char buffer[1 << 16];
+        for (std::size_t read; reason.empty() && (read = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            if (std::fwrite(buffer, 1, read, out) != read) reason = systemReason();
+        if (reason.empty() && std::ferror(in)) reason = systemReason();
+        if (std::fclose(out) != 0 && reason.empty()) reason = systemReason();
+    }
+    std::fclose(in);
+    return reason;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+Status AtomicFile::open() {
+    // No file name holds a NUL byte: the system would read another name.
+    if (target_.find('\0') != std::string::npos) return Status::failure("", target_, "Invalid argument");
+    where_ = inspectTarget(target_);
+    if (where_.kind == FileTarget::Kind::Folder) return Status::failure("", target_, "Is a directory");
+    if (where_.kind == FileTarget::Kind::Device) {
+        file_ = std::fopen(where_.path.c_str(), "w");
+        return file_ != nullptr ? Status() : Status::failure("", target_, systemReason());
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = temporaryName(where_.path);
+        // Known before it exists, so that an interruption at any moment
+        // finds it.
+        removeOnInterrupt(name);
+        std::string reason;
+        file_ = createNewFile(name, where_.permissions, reason);
+        if (file_ != nullptr) {
+            temporary_ = std::move(name);
+            std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+            return Status();
+        }
+        keepOnInterrupt(name);
+        if (!lastFailureWasExisting()) return Status::failure("", target_, reason);
+    }
+    return Status::failure("", target_, "no free temporary name");
+}
+
+bool AtomicFile::write(std::string_view text) {
+    if (file_ == nullptr || !reason_.empty()) return false;
+    if (std::fwrite(text.data(), 1, text.size(), file_) == text.size()) return true;
+    reason_ = systemReason();
+    return false;
+}
+
+Status AtomicFile::finish() {
+    if (file_ == nullptr) return reason_.empty() ? Status() : Status::failure("", target_, reason_);
+    const bool flushed = reason_.empty() && std::fflush(file_) == 0;
+    if (!flushed && reason_.empty()) reason_ = systemReason();
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!closed && reason_.empty()) reason_ = systemReason();
+    return reason_.empty() ? Status() : Status::failure("", target_, reason_);
+}
+
+Status AtomicFile::commit() {
+    if (file_ != nullptr || !reason_.empty()) return Status::failure("", target_, reason_.empty() ? "not finished" : reason_);
+    if (temporary_.empty()) return Status();  // a device, written directly
+    const std::string reason = where_.otherNames ? copyInto(temporary_, where_.path) : replaceFile(temporary_, where_.path);
+    if (!reason.empty()) return Status::failure("", target_, reason);
+    if (where_.otherNames) removeFile(temporary_);
+    keepOnInterrupt(temporary_);
+    temporary_.clear();
+    return Status();
+}
+
+void AtomicFile::discard() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (temporary_.empty()) return;
+    removeFile(temporary_);
+    keepOnInterrupt(temporary_);
+    temporary_.clear();
+}

@@ -1,0 +1,58 @@
+// A file that is whole or untouched: written aside, under a temporary name
+// in its target's folder, and put in place of its target only when it is
+// complete and the caller commits it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "toolkit/status.h"
+
+/// One file of a run's output. Until commit() the target is as it was; a
+/// file that is never committed leaves nothing behind, also when the run is
+/// interrupted (see platform/interrupt.h).
+///
+/// A symbolic link as the target is followed: the file it leads to is
+/// replaced, and the link keeps working. An existing target keeps its
+/// permission bits. A target with other hard links has the finished content
+/// copied into it, so that it keeps them. A device (such as /dev/null) is
+/// written directly.
+class AtomicFile {
+public:
+    /// A file that will replace `target` (as the user gave it).
+    explicit AtomicFile(std::string target);
+    /// Removes the temporary file unless it was committed.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    /// Creates the temporary file, in text mode. Fails with the system's
+    /// reason (a missing or unwritable folder, a target that is a folder).
+    Status open();
+
+    /// Appends `text`; false once anything has failed (finish() says why).
+    bool write(std::string_view text);
+
+    /// Writes out and closes the file: it is complete. Fails with the
+    /// reason of the first failed write, or of the close.
+    Status finish();
+
+    /// Puts the finished file in place of the target. Fails with the
+    /// system's reason, the target then as it was.
+    Status commit();
+
+    /// Removes the temporary file; the target stays as it was.
+    void discard();
+
+    /// The target, as given.
+    const std::string& target() const { return target_; }
+
+private:
+    std::string target_;
+    FileTarget where_;
+    std::string temporary_;  // empty when writing directly, or once gone
+    std::FILE* file_ = nullptr;
+    std::string reason_;  // of the first failure
+};

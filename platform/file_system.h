@@ -1,0 +1,47 @@
+// What Telvorin needs of the system's file system to put a finished file in
+// place of its target: what the target is, a temporary file beside it, and
+// the replacement. Each system has its own source file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+/// What is at a path a run is about to write, and where writing goes.
+struct FileTarget {
+    enum class Kind { Missing, Regular, Folder, Device };
+    Kind kind = Kind::Missing;
+    /// Where the file is written: for a symbolic link, the file it leads to
+    /// (which need not exist), otherwise the path as given.
+    std::string path;
+    /// A regular file that has other names (hard links) than this one.
+    bool otherNames = false;
+    /// A regular file's permission bits, which its replacement keeps; -1
+    /// where the system has none.
+    int permissions = -1;
+};
+
+/// Returns what is at `path`, following symbolic links; a broken link or a
+/// loop reads as a missing file at the link's end.
+FileTarget inspectTarget(const std::string& path);
+
+/// Creates the file `path`, which must not exist yet, and opens it for
+/// writing in text mode, with `permissions` when not -1. Returns nullptr
+/// when it cannot (also when it exists), with the system's reason in
+/// `reason`.
+std::FILE* createNewFile(const std::string& path, int permissions, std::string& reason);
+
+/// Puts the file `from` in place of `to`, replacing what is there, in one
+/// step. Returns an empty text when done, the system's reason otherwise.
+std::string replaceFile(const std::string& from, const std::string& to);
+
+/// Removes the file `path`, if it is there.
+void removeFile(const std::string& path);
+
+/// Returns the system's text for the last failed call (errno).
+std::string systemReason();
+
+/// Returns true when the last failed call found that the file exists.
+bool lastFailureWasExisting();
+
+/// Returns the number the system gives this process.
+unsigned long currentProcessId();

@@ -1,0 +1,70 @@
+#include "platform/file_system.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string folderPart(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+FileTarget inspectTarget(const std::string& path) {
+    FileTarget target;
+    target.path = path;
+    struct stat info {};
+    // Where a chain of symbolic links ends: the file to replace, so that
+    // the link keeps leading to it.
+    for (int hops = 0; hops < 40 && lstat(target.path.c_str(), &info) == 0 && S_ISLNK(info.st_mode); ++hops) {
+        std::string link(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t size = readlink(target.path.c_str(), link.data(), link.size());
+        if (size <= 0) break;
+        link.resize(static_cast<std::size_t>(size));
+        target.path = link[0] == '/' ? link : folderPart(target.path) + link;
+    }
+    if (stat(target.path.c_str(), &info) != 0) return target;
+    if (S_ISREG(info.st_mode)) {
+        target.kind = FileTarget::Kind::Regular;
+        target.otherNames = info.st_nlink > 1;
+        target.permissions = static_cast<int>(info.st_mode & 07777);
+    } else {
+        target.kind = S_ISDIR(info.st_mode) ? FileTarget::Kind::Folder : FileTarget::Kind::Device;
+    }
+    return target;
+}
+
+std::FILE* createNewFile(const std::string& path, int permissions, std::string& reason) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = systemReason();
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "w");
+    if (file == nullptr || (permissions >= 0 && fchmod(fd, static_cast<mode_t>(permissions)) != 0)) {
+        reason = systemReason();
+        if (file != nullptr) std::fclose(file); else close(fd);
+        unlink(path.c_str());
+        return nullptr;
+    }
+    return file;
+}
+
+std::string replaceFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? std::string() : systemReason();
+}
+
+void removeFile(const std::string& path) { unlink(path.c_str()); }
+
+std::string systemReason() { return std::strerror(errno); }
+
+bool lastFailureWasExisting() { return errno == EEXIST; }
+
+unsigned long currentProcessId() { return static_cast<unsigned long>(getpid()); }

@@ -1,0 +1,81 @@
+#include "platform/file_system.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+
+#include <windows.h>
+
+namespace {
+
+DWORD lastError = 0;
+
+std::string reasonOf(DWORD error) {
+    lastError = error;
+    char text[512] = {};
+    const DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                      text, sizeof text, nullptr);
+    std::string reason(text, size);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
+        reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(error) : reason;
+}
+
+}  // namespace
+
+FileTarget inspectTarget(const std::string& path) {
+    FileTarget target;
+    target.path = path;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        target.kind = FileTarget::Kind::Folder;
+        return target;
+    }
+    // Devices such as NUL answer no attributes of a file but can be opened.
+    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return target;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        target.kind = FileTarget::Kind::Device;
+    } else {
+        target.kind = FileTarget::Kind::Regular;
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (GetFileInformationByHandle(handle, &information) != 0) target.otherNames = information.nNumberOfLinks > 1;
+    }
+    CloseHandle(handle);
+    return target;
+}
+
+std::FILE* createNewFile(const std::string& path, int, std::string& reason) {
+    // Shared for deletion, so that an interrupted run can remove it while
+    // it is still open.
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = reasonOf(GetLastError());
+        return nullptr;
+    }
+    lastError = 0;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_TEXT);
+    std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "w");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        if (fd >= 0) _close(fd); else CloseHandle(handle);
+        DeleteFileA(path.c_str());
+    }
+    return file;
+}
+
+std::string replaceFile(const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return std::string();
+    return reasonOf(GetLastError());
+}
+
+void removeFile(const std::string& path) { DeleteFileA(path.c_str()); }
+
+std::string systemReason() { return std::strerror(errno); }
+
+bool lastFailureWasExisting() { return lastError == ERROR_FILE_EXISTS || lastError == ERROR_ALREADY_EXISTS; }
+
+unsigned long currentProcessId() { return GetCurrentProcessId(); }

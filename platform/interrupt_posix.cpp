@@ -1,0 +1,82 @@
+#include "platform/interrupt.h"
+
+#include <csignal>
+#include <cstring>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// The registered files, a list that the handler walks: it is changed only
+// with the interruptions held back, so the handler never sees it half-way.
+struct Registered {
+    Registered* next;
+    char path[1];  // longer, as allocated
+};
+Registered* volatile registered = nullptr;
+const char* volatile resetCodes = nullptr;
+const int interruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void cleanUpAndEnd(int signalNumber) {
+    for (Registered* file = registered; file != nullptr; file = file->next) unlink(file->path);
+    if (const char* codes = resetCodes) {
+        ssize_t ignored = write(STDOUT_FILENO, codes, std::strlen(codes));
+        (void)ignored;
+    }
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+// Holds the interruptions back for as long as it lives.
+class HeldBack {
+public:
+    HeldBack() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int signalNumber : interruptions) sigaddset(&set, signalNumber);
+        sigprocmask(SIG_BLOCK, &set, &saved_);
+    }
+    ~HeldBack() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+    HeldBack(const HeldBack&) = delete;
+    HeldBack& operator=(const HeldBack&) = delete;
+
+private:
+    sigset_t saved_;
+};
+
+}  // namespace
+
+void cleanUpOnInterrupt() {
+    for (int signalNumber : interruptions) {
+        struct sigaction action {};
+        if (sigaction(signalNumber, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        action.sa_handler = cleanUpAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (int other : interruptions) sigaddset(&action.sa_mask, other);
+        action.sa_flags = 0;
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+void removeOnInterrupt(const std::string& path) {
+    auto* file = static_cast<Registered*>(::operator new(sizeof(Registered) + path.size()));
+    std::memcpy(file->path, path.c_str(), path.size() + 1);
+    HeldBack held;
+    file->next = registered;
+    registered = file;
+}
+
+void keepOnInterrupt(const std::string& path) {
+    HeldBack held;
+    for (Registered* volatile* link = &registered; *link != nullptr; link = &(*link)->next) {
+        Registered* file = *link;
+        if (path == file->path) {
+            *link = file->next;
+            ::operator delete(file);
+            return;
+        }
+    }
+}
+
+void resetTerminalOnInterrupt(const char* codes) { resetCodes = codes; }

@@ -1,0 +1,7 @@
+#include "toolkit/status.h"
+
+#include "toolkit/console.h"
+
+Status cannotRead(const std::string& path, const std::string& reason) {
+    return Status::failure("ERROR : Cannot read " + shownOnTerminal(path) + ": " + reason + "\n");
+}
