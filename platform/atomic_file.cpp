@@ -63,7 +63,9 @@ Status AtomicFile::open() {
         file_ = createNewFile(name, where_.permissions, reason);
         if (file_ != nullptr) {
             temporary_ = std::move(name);
-            std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+            // Large pieces: a script of a megabyte in a few writes.
+            buffer_.reset(new char[bufferSize]);
+            std::setvbuf(file_, buffer_.get(), _IOFBF, bufferSize);
             return Status();
         }
         keepOnInterrupt(name);
@@ -85,6 +87,7 @@ Status AtomicFile::finish() {
     if (!flushed && reason_.empty()) reason_ = systemReason();
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
+    buffer_.reset();
     if (!closed && reason_.empty()) reason_ = systemReason();
     return reason_.empty() ? Status() : Status::failure("", target_, reason_);
 }
@@ -104,6 +107,7 @@ void AtomicFile::discard() {
     if (file_ != nullptr) {
         std::fclose(file_);
         file_ = nullptr;
+        buffer_.reset();
     }
     if (temporary_.empty()) return;
     removeFile(temporary_);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,8 @@ private:
     std::string target_;
     FileTarget where_;
     std::string temporary_;  // empty when writing directly, or once gone
+    static constexpr std::size_t bufferSize = 1 << 16;
     std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;  // the stream's, for as long as it is open
     std::string reason_;  // of the first failure
 };

@@ -23,6 +23,10 @@ if [ "$want_tests" = 1 ] && ! dpkg -s libgtest-dev >/dev/null 2>&1 \
    && [ ! -f /usr/include/gtest/gtest.h ]; then
   missing+=(libgtest-dev)
 fi
+# The tests stop runs part-way with strace's fault injection.
+if [ "$want_tests" = 1 ] && ! command -v strace >/dev/null 2>&1; then
+  missing+=(strace)
+fi
 if [ "$want_windows" = 1 ] && ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
   missing+=(g++-mingw-w64-x86-64-posix)
 fi

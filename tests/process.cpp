@@ -97,10 +97,11 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
             if (setgroups(1, &group) != 0 || setgid(nobodyId) != 0 || setuid(nobodyId) != 0) _exit(125);
         }
         std::vector<char*> argv;
+        for (const std::string& word : invocation.wrapper) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(const_cast<char*>(binary.c_str()));
         for (const std::string& argument : invocation.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(in[0]);
@@ -151,6 +152,7 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
     while (!reaped && wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     outcome.peakKib = usage.ru_maxrss;
     return outcome;
 }
@@ -177,6 +179,14 @@ std::string readFile(const std::string& path) {
 void writeFile(const std::string& path, const std::string& content) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << content;
+}
+
+std::string findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path == nullptr ? "" : path);
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0) return folder + "/" + name;
+    return std::string();
 }
 
 bool pathExists(const std::string& path) {

@@ -25,6 +25,9 @@ struct Invocation {
     std::string folder;         ///< the working folder
     bool unprivileged = false;  ///< run as a user who cannot write what it does not own
     std::vector<std::pair<std::string, std::string>> environment;  ///< set on top of the test's own
+    /// A program and its arguments that start telvorin (strace, say);
+    /// empty to start it directly.
+    std::vector<std::string> wrapper;
 };
 
 /// What a run gave.
@@ -32,6 +35,7 @@ struct Outcome {
     std::string out;
     std::string err;
     int status = -1;  ///< the exit status, or -1 when the process did not exit
+    int signal = 0;   ///< the signal that ended the process, or 0
     long peakKib = 0; ///< the process's peak resident memory
     bool waitedAtPause = false;  ///< with keyAtPause: still running a while after the prompt
 };
@@ -72,6 +76,9 @@ void writeFile(const std::string& path, const std::string& content);
 
 /// Returns true when something exists at `path`.
 bool pathExists(const std::string& path);
+
+/// Returns the path of the program `name` on PATH, or empty when there is none.
+std::string findProgram(const std::string& name);
 
 /// Returns the lines of `text`, split at line feeds (a last line feed ends
 /// the last line).

@@ -1,0 +1,203 @@
+// Runs of the real binary stopped part-way, as a real machine stops them: a
+// full disk at every size, SIGTERM, SIGINT or SIGKILL at every write and at
+// every rename, a read that fails. After each stop every file the run
+// writes is byte for byte what it held before or what the run writes, a new
+// first script file never chains into old follow-on files, and no temporary
+// file is left (but after SIGKILL, which nothing can catch).
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+
+#include "tests/process.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+Files filesIn(const std::string& folder) {
+    Files files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = readFile(entry.path().string());
+    return files;
+}
+
+// A menu of one map whose `points` points spread over files of `perFile`
+// point lines: tele.cfg and its follow-on files, each some 100 KB.
+std::string chainedMenu(int points, int perFile, const std::string& coordinates) {
+    std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                       "% no_popup = 1\n% terminate = 1\n% max_lines = " + std::to_string(perFile) +
+                       "\n$() maps = m\n{ m\n$() points = ";
+    for (int i = 0; i < points; ++i)
+        menu += "Point number " + std::to_string(i) + std::string(150, 'x') + " ; " + coordinates + "\n";
+    return menu + "}\n";
+}
+
+std::string dumpOf(int points, const std::string& tag) {
+    std::string dump;
+    for (int i = 0; i < points; ++i)
+        dump += "TELEPORT MARKER : (" + std::to_string(i) + " 2 3)\nchat line\n$$$ " + tag + std::to_string(i) +
+                std::string(100, 'y') + "\n";
+    return dump;
+}
+
+// The files of a run in an empty folder: the source and what the run writes.
+Files freshRun(const std::string& name, const std::string& content, const std::string& argument) {
+    TempFolder folder;
+    writeFile(folder / name, content);
+    const Outcome run = runIn(folder.path(), {argument});
+    EXPECT_EQ(run.status, 0) << run.out;
+    return filesIn(folder.path());
+}
+
+// What a stopped run may leave: each of `before`'s and `after`'s files as
+// one or the other; with `firstFile`, a new first file only with every
+// follow-on file new; no other file, but temporary files when `killed`.
+void expectOldOrNew(const Files& found, const Files& before, const Files& after, const std::string& firstFile,
+                    bool killed) {
+    bool newFirst = false, oldFollowOn = false;
+    for (const auto& [name, content] : found) {
+        const bool isOld = before.count(name) != 0 && before.at(name) == content;
+        const bool isNew = after.count(name) != 0 && after.at(name) == content;
+        if (name.find(".telvorin-") != std::string::npos && name.back() == 'p' && killed) continue;
+        EXPECT_TRUE(isOld || isNew) << name << " is neither as it was nor as the run writes it";
+        if (name == firstFile) newFirst = isNew && !isOld;
+        if (name != firstFile && after.count(name) != 0 && !isNew) oldFollowOn = true;
+    }
+    for (const auto& [name, content] : after) EXPECT_EQ(found.count(name), 1u) << name << " is gone";
+    if (!firstFile.empty()) {
+        EXPECT_FALSE(newFirst && oldFollowOn) << "a new first file chains into old files";
+    }
+}
+
+struct Targets {
+    std::string source;  // the file the run is given
+    Files before;        // the folder before the run
+    Files after;         // the folder after a whole run
+    std::string firstFile;
+};
+
+// A chain of four script files over an earlier chain of five, from an
+// earlier source; or an extract over an earlier extract.
+Targets scriptTargets() {
+    const std::string oldMenu = chainedMenu(2500, 500, "1 1 1 0"), newMenu = chainedMenu(2000, 500, "2 2 2 0");
+    Targets setup{"menu.txt", freshRun("menu.txt", oldMenu, "menu.txt"), freshRun("menu.txt", newMenu, "menu.txt"),
+                "tele.cfg"};
+    setup.before["menu.txt"] = newMenu;  // the user changed the source
+    EXPECT_EQ(setup.after.size(), 6u);   // the source and five script files
+    EXPECT_EQ(setup.before.size(), 7u);  // the source and six
+    return setup;
+}
+
+Targets extractTargets() {
+    Targets setup{"condump.txt", freshRun("condump.txt", dumpOf(3000, "old "), "condump.txt"),
+                freshRun("condump.txt", dumpOf(3000, "new "), "condump.txt"), ""};
+    setup.before["condump.txt"] = setup.after["condump.txt"];
+    return setup;
+}
+
+Outcome runOver(const Targets& setup, TempFolder& folder, Invocation invocation) {
+    for (const auto& [name, content] : setup.before) writeFile(folder / name, content);
+    invocation.folder = folder.path();
+    invocation.arguments = {setup.source};
+    return runTelvorinBinary(invocation);
+}
+
+}  // namespace
+
+TEST(StoppedRuns, AFullDiskAtAnySizeLeavesEveryFileAsItWas) {
+    for (const Targets& setup : {scriptTargets(), extractTargets()}) {
+        SCOPED_TRACE(setup.source);
+        std::size_t largest = 0;
+        for (const auto& [name, content] : setup.after)
+            if (name != setup.source) largest = std::max(largest, content.size());
+        for (unsigned long limit = 1000; limit < largest + 40000; limit += 9973) {
+            SCOPED_TRACE(limit);
+            TempFolder folder;
+            Invocation invocation;
+            invocation.fileSizeLimitBytes = limit;
+            const Outcome run = runOver(setup, folder, invocation);
+            const Files found = filesIn(folder.path());
+            if (limit < largest) {
+                EXPECT_EQ(run.status, 1);
+                EXPECT_NE(run.out.find("\nERROR : Cannot write the "), std::string::npos);
+                EXPECT_TRUE(found == setup.before) << "a file changed, or a temporary file stayed";
+            } else {
+                EXPECT_EQ(run.status, 0);
+                Files expected = setup.before;
+                for (const auto& [name, content] : setup.after) expected[name] = content;
+                EXPECT_TRUE(found == expected) << "the run did not write its files";
+            }
+        }
+    }
+}
+
+TEST(StoppedRuns, ASignalAtAnyWriteOrRenameLeavesEachFileOldOrNew) {
+    const std::string strace = findProgram("strace");
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it)";
+    struct Stop {
+        const char* call;
+        const char* signal;
+        int number;
+    };
+    const Stop stops[] = {{"write", "SIGTERM", SIGTERM}, {"rename", "SIGTERM", SIGTERM}, {"write", "SIGKILL", SIGKILL},
+                          {"rename", "SIGINT", SIGINT},  {"rename", "SIGKILL", SIGKILL}, {"write", "SIGHUP", SIGHUP}};
+    for (const Targets& setup : {scriptTargets(), extractTargets()}) {
+        for (const Stop& stop : stops) {
+            bool ended = false;  // once the n-th call is past the run's last
+            for (int n = 1; !ended && n < 200; ++n) {
+                SCOPED_TRACE(setup.source + " " + stop.signal + " at " + stop.call + " " + std::to_string(n));
+                TempFolder folder;
+                Invocation invocation;
+                invocation.wrapper = {strace,        "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + stop.call,
+                                      "-e",          std::string("inject=") + stop.call + ":signal=" + stop.signal +
+                                                         ":when=" + std::to_string(n)};
+                const Outcome run = runOver(setup, folder, invocation);
+                ended = run.signal == 0;
+                if (!ended) {
+                    EXPECT_EQ(run.signal, stop.number);
+                }
+                expectOldOrNew(filesIn(folder.path()), setup.before, setup.after, setup.firstFile,
+                               !ended && stop.number == SIGKILL);
+            }
+            EXPECT_TRUE(ended) << "the run never got past its last " << stop.call;
+        }
+    }
+}
+
+TEST(StoppedRuns, AReadErrorIsAnErrorAndChangesNothing) {
+    const std::string strace = findProgram("strace");
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it)";
+    Targets script = scriptTargets();
+    // A source of some 2 MB: read in several pieces.
+    std::string big = chainedMenu(2000, 500, "2 2 2 0");
+    const std::string padding = "// " + std::string(1000, '-') + "\n";
+    for (int i = 0; i < 2000; ++i) big.insert(0, padding);
+    script.before["menu.txt"] = big;
+    Targets dump = extractTargets();
+    for (int i = 0; i < 4; ++i) dump.before["condump.txt"] += dump.before["condump.txt"];
+    for (const Targets& setup : {script, dump}) {
+        int failed = 0;
+        // The first reads are the loader's: a failure there stops the
+        // program before it starts.
+        for (int n = 1; n < 16; ++n) {
+            SCOPED_TRACE(setup.source + " read " + std::to_string(n));
+            TempFolder folder;
+            Invocation invocation;
+            invocation.wrapper = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=read",
+                                  "-e", "inject=read:error=EIO:when=" + std::to_string(n)};
+            const Outcome run = runOver(setup, folder, invocation);
+            const bool readFailed =
+                run.out.find("\nERROR : Cannot read " + setup.source + ": Input/output error\n") != std::string::npos;
+            if (readFailed) {
+                ++failed;
+                EXPECT_EQ(run.status, 1);
+            }
+            if (run.status != 0) {
+                EXPECT_TRUE(filesIn(folder.path()) == setup.before) << "a file changed";
+            }
+        }
+        EXPECT_GE(failed, 3) << setup.source << ": the failed read was not reported";
+    }
+}
