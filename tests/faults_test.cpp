@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sys/stat.h>
 
@@ -16,6 +17,7 @@ const std::string keys = "$ key_next_map = F5\n$ key_next_point = F7\n$ key_go =
 const std::string menu = "$ output = tele.cfg\n" + keys + "% no_popup = 1\n$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n";
 const std::string dump = "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n";
 const std::string anything = "\x01<any content>";
+const std::string script = "\x01<the script of menu>";  // as a run in an empty folder writes it
 const std::string overwrite = "ERROR : The output file would overwrite the source file.";
 
 // A menu of three points, one to a file: tele.cfg, tele.cfg_1, tele.cfg_2.
@@ -102,6 +104,22 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
          "ERROR : Cannot write the extract file in/condump_extract.txt", 1, {}, true},
         {"an output that is a device", {{"menu.txt", source(menu, "tele.cfg", "/dev/null")}}, {"menu.txt"},
          "Terminating program", 0, {}},
+        {"an output that is a symbolic link: the file it leads to is replaced",
+         {{"menu.txt", menu}, {"games/", ""}, {"games/tele.cfg", "old"}, {"tele.cfg", "games/tele.cfg", 0, File::Symlink}},
+         {"menu.txt"}, "Terminating program", 0, {{"games/tele.cfg", script}}},
+        {"an output that is a broken symbolic link: its file is made",
+         {{"menu.txt", menu}, {"tele.cfg", "made.cfg", 0, File::Symlink}}, {"menu.txt"}, "Terminating program", 0,
+         {{"made.cfg", script}}},
+        {"an output with another hard link: both names get the script",
+         {{"menu.txt", menu}, {"other.cfg", "old"}, {"tele.cfg", "other.cfg", 0, File::Hardlink}}, {"menu.txt"},
+         "Terminating program", 0, {{"tele.cfg", script}, {"other.cfg", script}}},
+        {"an output that keeps its permission bits", {{"menu.txt", menu}, {"tele.cfg", "old", 0604}}, {"menu.txt"},
+         "Terminating program", 0, {{"tele.cfg", script}}},
+        {"an extract that is a symbolic link",
+         {{"condump.txt", dump}, {"keep/", ""}, {"keep/x.txt", "old"}, {"condump_extract.txt", "keep/x.txt", 0, File::Symlink}},
+         {"condump.txt"}, "Output : condump_extract.txt", 0, {{"keep/x.txt", "\tRoof ; 1 2 3 0\n"}}},
+        {"an output that is a folder", {{"menu.txt", menu}, {"tele.cfg/", ""}}, {"menu.txt"},
+         "ERROR : Cannot write the script file tele.cfg", 1, {}},
         {"an output holding a double quote", {{"menu.txt", source(menu, "tele.cfg", "tele\"x.cfg")}}, {"menu.txt"},
          "ERROR : The output file name holds a double quote, which the game cannot execute.", 1, {}},
         {"escape codes in a name read from a dump", {{"condump.txt", "$$$ \x1b]0;pwned\x07" "Bob\n"}}, {"condump.txt"},
@@ -136,6 +154,13 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
         {"standard input closed at the pause", {{"menu.txt", menu}}, {"menu.txt"}, "Press any key to continue . . . ",
          0, {{"tele.cfg", anything}}, false, true},
     };
+    std::string scriptOfMenu;
+    {
+        TempFolder folder;
+        writeFile(folder / "menu.txt", menu);
+        ASSERT_EQ(runIn(folder.path(), {"menu.txt"}).status, 0);
+        scriptOfMenu = readFile(folder / "tele.cfg");
+    }
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);
         TempFolder folder;
@@ -163,11 +188,18 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
         EXPECT_NE(run.out.find("\n" + fault.message), std::string::npos) << run.out;
         EXPECT_EQ(run.status, fault.status);
         std::map<std::string, std::string> expected = before;
-        for (const auto& [name, content] : fault.written) expected[name] = content;
+        for (const auto& [name, content] : fault.written) expected[name] = content == script ? scriptOfMenu : content;
         std::map<std::string, std::string> after = filesIn(folder.path());
         for (auto& [name, content] : after)
             if (expected.count(name) != 0 && expected[name] == anything) content = anything;
         EXPECT_EQ(after, expected);
+        // Files that are replaced keep their permission bits.
+        for (const File& file : fault.before) {
+            struct stat info {};
+            if (file.mode != 0 && file.name.back() != '/' && lstat((folder / file.name).c_str(), &info) == 0) {
+                EXPECT_EQ(info.st_mode & 07777, file.mode) << file.name;
+            }
+        }
     }
 }
 
@@ -268,4 +300,54 @@ TEST(Faults, EarlierScriptsAreReplacedWhole) {
     expected["menu.txt"] = many;
     expected["tele.cfg"] = old;
     EXPECT_TRUE(filesIn(folder.path()) == expected) << "a file changed, or a temporary file stayed";
+}
+
+TEST(Faults, MemoryStaysBoundedWhateverTheInput) {
+    // Each input needs hundreds of megabytes where a run keeps what it reads.
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> arguments;
+        int status;
+        std::string outEnd;  // how standard output ends
+        std::string errStart;
+    };
+    std::string points;
+    for (int i = 0; i < 1000000; ++i) points += "TELEPORT MARKER : (1 2 3)\n$$$ a point with a longer name\n";
+    std::string braces = menu;
+    for (int i = 0; i < 1500000; ++i) braces += "}\n";
+    const Case cases[] = {
+        {"a dump line of 300 MB", "condump.txt", {"condump.txt"}, 0,
+         "Output : condump_extract.txt\nTerminating condump extraction process...\n\nTerminating program\n" + pauseText,
+         "condump.txt:1: warning: this line is longer than 262144 bytes"},
+        {"a check of a dump of a million points", "condump.txt", {"--check", "condump.txt"}, 0, "\n1000000 points\n", ""},
+        {"a source of a million and a half stray \"}\"", "menu.txt", {"menu.txt"}, 0, "Terminating program\n" + pauseText,
+         "menu.txt:10: warning: more \"}\" than open sections"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        if (c.outEnd.find("Output") == 0) {
+            // A hole of 300 MB of NUL bytes, then a naming line.
+            { std::ofstream file(folder / c.file); }
+            std::filesystem::resize_file(folder / c.file, 300ul << 20);
+            std::ofstream(folder / c.file, std::ios::app) << "\n$$$ After\n";
+        } else {
+            writeFile(folder / c.file, c.file == "menu.txt" ? braces : points);
+        }
+        Invocation invocation;
+        invocation.folder = folder.path();
+        invocation.arguments = c.arguments;
+#ifndef __SANITIZE_ADDRESS__  // its shadow memory needs an address space of its own
+        invocation.memoryLimitBytes = 128ul << 20;
+#endif
+        const Outcome run = runTelvorinBinary(invocation);
+        EXPECT_EQ(run.status, c.status);
+        ASSERT_GE(run.out.size(), c.outEnd.size());
+        EXPECT_EQ(run.out.substr(run.out.size() - c.outEnd.size()), c.outEnd);
+        EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart);
+        if (c.outEnd.find("Output") == 0) {
+            EXPECT_EQ(readFile(folder / "condump_extract.txt"), "\tAfter ; 0 0 0 0\n");
+        }
+    }
 }
