@@ -55,7 +55,7 @@ BENCHMARK(loadLargest)->Unit(benchmark::kMillisecond);
 
 void getTextOverAFullTable(benchmark::State& state) {
     Document document;
-    document.load(largestSource());
+    (void)document.load(largestSource());
     document.setSection("m");
     for (auto _ : state) benchmark::DoNotOptimize(document.getText("points", 0));  // the far end of the scan
 }
@@ -63,7 +63,7 @@ BENCHMARK(getTextOverAFullTable)->Unit(benchmark::kMicrosecond);
 
 void lastIndexOfAFullList(benchmark::State& state) {
     Document document;
-    document.load(largestSource());
+    (void)document.load(largestSource());
     document.setSection("m");
     for (auto _ : state) benchmark::DoNotOptimize(document.lastIndex("points"));
 }
@@ -75,9 +75,9 @@ void scanDump(benchmark::State& state) {
     const auto fileSize = static_cast<std::size_t>(std::ifstream(dumpFile(), std::ios::ate).tellg());
     std::size_t bytes = 0;
     for (auto _ : state) {
-        LineReader dump(dumpFile());
+        LineReader dump(dumpFile(), LineReader::defaultBufferSize, true);
         std::size_t points = 0;
-        scanConsoleDump(dump, console, [&points](const std::string&, const std::string&, std::int64_t) { ++points; });
+        scanConsoleDump(dump, dumpFile(), console, [&points](const std::string&, const std::string&, std::int64_t) { ++points; });
         benchmark::DoNotOptimize(points);
         bytes += fileSize;
         messages.str("");

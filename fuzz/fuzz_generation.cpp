@@ -22,17 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream warnings;
     Console console(messages, warnings);
     Diagnostics diagnostics("menu.txt", console);
-    document.load(path, &diagnostics);
+    if (!document.load(path, &diagnostics).ok()) __builtin_trap();
     checkSource(document, diagnostics);
     GeneratorSettings settings = readGeneratorSettings(document);
-    if (checkGeneratorSettings(settings, console)) {
+    if (checkGeneratorSettings(settings, console).ok()) {
         settings.output = fuzzFolder() + "/script.cfg";
         // Keep a run to a bounded number of follow-on files.
         if (settings.max_lines != 0 && settings.max_lines < 4) settings.max_lines = 4;
         Toolkit toolkit;
         ScriptSummary summary;
         const bool written =
-            writeScript(document, settings, path, toolkit, console, diagnostics, ScriptOutput::Mode::Write, &summary);
+            writeScript(document, settings, path, toolkit, console, diagnostics, ScriptOutput::Mode::Write, &summary)
+                .ok();
         const std::vector<ScriptFile>& files = summary.files;
         const std::vector<std::string> planned = plannedScriptFiles(readMenu(document), settings);
         if (!written || files.size() != planned.size()) __builtin_trap();
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What a check reports is what a run writes.
         ScriptSummary measured;
         if (!writeScript(document, settings, path, toolkit, console, diagnostics, ScriptOutput::Mode::Measure,
-                         &measured) ||
+                         &measured)
+                 .ok() ||
             measured.files.size() != files.size())
             __builtin_trap();
         for (std::size_t i = 0; i < files.size(); ++i)

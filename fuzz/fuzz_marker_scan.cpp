@@ -3,6 +3,7 @@
 // point lines.
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -18,13 +19,21 @@ namespace {
 
 using Points = std::vector<std::tuple<std::string, std::string, std::int64_t>>;
 
-// Every line, in order: a marker line, else a naming instruction.
-Points referenceScan(const std::string& path, std::ostream& console) {
+// Every line, in order: a marker line, else a naming instruction. A line
+// of `limit` bytes or more (without its line feed) is read as its first
+// `limit` bytes, as they stand, and counted in `cutLines`.
+Points referenceScan(const std::string& path, std::size_t limit, std::ostream& console, int& cutLines) {
     Points points;
     std::string coordinates = defaultCoordinates;
-    LineReader dump(path);
+    std::ifstream dump(path, std::ios::binary);
     std::string line;
-    for (std::int64_t number = 1; dump.next(line); ++number) {
+    for (std::int64_t number = 1; std::getline(dump, line); ++number) {
+        if (line.size() >= limit) {
+            line.resize(limit);
+            ++cutLines;
+        } else if (!line.empty() && line.back() == '\r' && !dump.eof()) {
+            line.pop_back();
+        }
         if (line.size() > markerPrefix.size() && line.compare(0, markerPrefix.size(), markerPrefix) == 0) {
             coordinates = line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1) + " 0";
             console << "Detecting coordinates : '" << shownOnTerminal(coordinates) << "'\n";
@@ -45,16 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream messages, warnings;
     Console console(messages, warnings);
     Points points;
-    // A small buffer, so that lines often span two of its fills.
-    LineReader dump(path, 1 + size % 61);
-    scanConsoleDump(dump, console, [&](const std::string& name, const std::string& coordinates, std::int64_t number) {
-        std::string line;
-        appendPointLine(line, name, coordinates);
-        if (line.empty() || line[0] != '\t' || line.back() != '\n') __builtin_trap();
-        points.push_back({name, coordinates, number});
-    });
+    // A small buffer, so that lines often span two of its fills and some
+    // are longer than it.
+    const std::size_t limit = 1 + size % 61;
+    LineReader dump(path, limit, true);
+    scanConsoleDump(dump, path, console,
+                    [&](const std::string& name, const std::string& coordinates, std::int64_t number) {
+                        std::string line;
+                        appendPointLine(line, name, coordinates);
+                        if (line.empty() || line[0] != '\t' || line.back() != '\n') __builtin_trap();
+                        points.push_back({name, coordinates, number});
+                    });
     console.flush();
     std::ostringstream expectedConsole;
-    if (referenceScan(path, expectedConsole) != points || expectedConsole.str() != messages.str()) __builtin_trap();
+    int cutLines = 0;
+    if (referenceScan(path, limit, expectedConsole, cutLines) != points || expectedConsole.str() != messages.str() ||
+        static_cast<std::size_t>(cutLines) != console.warningCount() || !dump.failure().empty())
+        __builtin_trap();
     return 0;
 }

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream messages, warnings;
     Console console(messages, warnings);
     Diagnostics diagnostics("source.txt", console);
-    document.load(path, &diagnostics);
+    if (!document.load(path, &diagnostics).ok()) __builtin_trap();
     // The same file through a small buffer reads the same.
     {
         LineReader whole(path);

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Makes sure the tools Telvorin builds with are on this machine: installs
 # what is missing with apt-get when run as root, and otherwise names the
-# Debian packages to install. Usage: scripts/setup.sh [tests] [windows] [clang] [package]
+# Debian packages to install. Usage: scripts/setup.sh [tests] [windows] [clang] [package] [wine]
 set -euo pipefail
 
-want_tests=0 want_windows=0 want_clang=0 want_package=0
+want_tests=0 want_windows=0 want_clang=0 want_package=0 want_wine=0
 for what in "$@"; do
   case "$what" in
     tests) want_tests=1 ;;
     windows) want_windows=1 ;;
     clang) want_clang=1 ;;
     package) want_package=1 ;;
+    wine) want_wine=1 ;;
     *) echo "setup.sh: unknown option $what" >&2; exit 2 ;;
   esac
 done
@@ -38,6 +39,11 @@ fi
 
 if [ "$want_package" = 1 ]; then
   command -v unzip >/dev/null 2>&1 || missing+=(unzip)
+fi
+
+if [ "$want_wine" = 1 ] && ! command -v wine64 >/dev/null 2>&1 && ! command -v wine >/dev/null 2>&1 \
+   && [ ! -x /usr/lib/wine/wine64 ]; then
+  missing+=(wine64)
 fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -6,4 +6,5 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$top" -B "$top/build" -DBUILD_TESTING=ON -DTELVORIN_WERROR=ON >/dev/null
 cmake --build "$top/build" --parallel 2
 cd "$top/build"
-ctest --output-on-failure --parallel 2
+# The Windows build's own test runs once it is packaged: scripts/test-windows.sh.
+ctest --output-on-failure --parallel 2 --label-exclude windows

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The packaged telvorin.exe under Wine, beside the Linux build: the same
+# menus give the same bytes (CR LF aside), a script and an extract written
+# over earlier ones replace them, a dump given as sub/condump.txt writes
+# sub/condump_extract.txt, and a write that fails leaves the old file.
+# Usage: tests/windows_test.sh WINDOWS-ZIP LINUX-TELVORIN EXAMPLES-FOLDER
+# Exits 77 (skipped) when the package or Wine is missing.
+set -euo pipefail
+zip=$1 linux=$2 examples=$3
+[ -f "$zip" ] || { echo "no Windows package at $zip: run scripts/package.sh first"; exit 77; }
+wine=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null || true)
+[ -n "$wine" ] || { echo "Wine is not installed: run scripts/setup.sh wine"; exit 77; }
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+
+work=$(mktemp -d)
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+unzip -q "$zip" -d "$work"
+exe=$(echo "$work"/telvorin-*/telvorin.exe)
+mkdir -p "$WINEPREFIX"
+"$wineserver" -p  # one server for every run: each starts in a moment
+
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+# Runs SYSTEM's build (linux or windows) in FOLDER with the arguments;
+# standard output in FOLDER/out.txt with the carriage returns removed.
+run() {
+  local system=$1 folder=$2; shift 2
+  local status=0
+  if [ "$system" = windows ]; then
+    (cd "$folder" && "$wine" "$exe" "$@" </dev/null >raw.txt 2>err.txt) || status=$?
+  else
+    (cd "$folder" && "$linux" "$@" </dev/null >raw.txt 2>err.txt) || status=$?
+  fi
+  tr -d '\r' <"$folder/raw.txt" >"$folder/out.txt"
+  rm "$folder/raw.txt"
+  return $status
+}
+
+# Every file of folder A equals the one of folder B, or does once its line
+# ends are made CR LF, but for the console transcripts.
+same_files() {
+  local a=$1 b=$2 name
+  for name in $(cd "$a" && find . -type f ! -name out.txt ! -name err.txt | sort); do
+    if [ ! -f "$b/$name" ]; then fail "$name is missing from the Windows run"; continue; fi
+    # A file neither run wrote is the same on both sides.
+    cmp -s "$a/$name" "$b/$name" || sed 's/$/\r/' "$a/$name" | cmp -s - "$b/$name" ||
+      fail "$name differs between the Linux and the Windows run"
+  done
+  [ "$(cd "$a" && find . -type f | sort)" = "$(cd "$b" && find . -type f | sort)" ] ||
+    fail "the runs left different files: $(cd "$b" && find . -type f | sort | tr '\n' ' ')"
+}
+
+# 1. The example menu, without its random suffixes (drawn from the clock).
+for system in linux windows; do
+  mkdir -p "$work/example-$system"
+  sed -e 's/^% random_suffix_length = .*/% random_suffix_length = 0/' -e 's/^% no_popup = .*/% no_popup = 1/' \
+      -e 's/^% terminate = .*/% terminate = 1/' "$examples/menu.txt" >"$work/example-$system/menu.txt"
+  run "$system" "$work/example-$system" menu.txt || fail "the example menu failed on $system"
+done
+cmp -s "$work/example-linux/out.txt" "$work/example-windows/out.txt" || fail "the example menu's console differs"
+same_files "$work/example-linux" "$work/example-windows"
+
+# 2. A chain written over an earlier, longer chain.
+for system in linux windows; do
+  folder="$work/chain-$system"
+  mkdir -p "$folder"
+  sed -e 's/^% random_suffix_length = .*/% random_suffix_length = 0/' -e 's/^% max_lines = .*/% max_lines = 1/' \
+      "$examples/chained.txt" >"$folder/menu.txt"
+  printf '%% terminate = 1\n' >>"$folder/menu.txt"
+  for name in chained.cfg chained.cfg_1 chained.cfg_2 chained.cfg_3 chained.cfg_4 chained.cfg_5 chained.cfg_6; do
+    printf 'an earlier script line\n' >"$folder/$name"
+  done
+  run "$system" "$folder" menu.txt || fail "the chain failed on $system"
+done
+grep -q '^exec chained.cfg_1' "$work/chain-linux/chained.cfg" || fail "the chain has no exec line"
+same_files "$work/chain-linux" "$work/chain-windows"
+
+# 3. A dump in a subfolder, given with "/": its extract beside it, over an
+# earlier one; the one in the working folder untouched.
+for system in linux windows; do
+  folder="$work/dump-$system"
+  mkdir -p "$folder/sub"
+  cp "$examples/condump.txt" "$folder/sub/condump.txt"
+  printf 'an earlier extract\n' >"$folder/sub/condump_extract.txt"
+  printf 'not this dump'"'"'s\n' >"$folder/condump_extract.txt"
+  run "$system" "$folder" sub/condump.txt || fail "the dump failed on $system"
+done
+grep -q 'Roof\|;' "$work/dump-windows/sub/condump_extract.txt" || fail "sub/condump_extract.txt was not written"
+[ "$(tr -d '\r' <"$work/dump-windows/condump_extract.txt")" = "not this dump's" ] ||
+  fail "the extract in the working folder was changed"
+same_files "$work/dump-linux" "$work/dump-windows"
+
+# 4. A write that fails, as on a full disk: the earlier script stays whole
+# and no temporary file is left.
+folder="$work/full"
+mkdir -p "$folder"
+cp "$work/example-windows/menu.txt" "$folder/menu.txt"
+printf 'an earlier script line\n' >"$folder/teleport.cfg"
+status=0
+(trap '' XFSZ; ulimit -f 1; cd "$folder" && "$wine" "$exe" menu.txt </dev/null >out.txt 2>err.txt) || status=$?
+[ "$status" = 1 ] || fail "a failed write ended with status $status"
+grep -q '^ERROR : Cannot write the script file teleport.cfg' "$folder/out.txt" || fail "a failed write was not reported"
+[ "$(cat "$folder/teleport.cfg")" = "an earlier script line" ] || fail "a failed write changed the earlier script"
+[ -z "$(cd "$folder" && find . -name '*.tmp')" ] || fail "a failed write left a temporary file"
+
+if [ "$failures" -gt 0 ]; then
+  echo "0 passed, $failures failed"
+  exit 1
+fi
+echo "The Windows build under Wine: every case passed"
