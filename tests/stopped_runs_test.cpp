@@ -51,23 +51,25 @@ Files freshRun(const std::string& name, const std::string& content, const std::s
     return filesIn(folder.path());
 }
 
-// What a stopped run may leave: each of `before`'s and `after`'s files as
-// one or the other; with `firstFile`, a new first file only with every
-// follow-on file new; no other file, but temporary files when `killed`.
+// What a stopped run may leave: each file there before, and each the run
+// writes, as it was or as the run writes it (a new file may be missing);
+// with `firstFile`, a new first file only with every follow-on file new; no
+// other file, but temporary files when `killed`.
 void expectOldOrNew(const Files& found, const Files& before, const Files& after, const std::string& firstFile,
                     bool killed) {
-    bool newFirst = false, oldFollowOn = false;
     for (const auto& [name, content] : found) {
         const bool isOld = before.count(name) != 0 && before.at(name) == content;
         const bool isNew = after.count(name) != 0 && after.at(name) == content;
         if (name.find(".telvorin-") != std::string::npos && name.back() == 'p' && killed) continue;
         EXPECT_TRUE(isOld || isNew) << name << " is neither as it was nor as the run writes it";
-        if (name == firstFile) newFirst = isNew && !isOld;
-        if (name != firstFile && after.count(name) != 0 && !isNew) oldFollowOn = true;
     }
-    for (const auto& [name, content] : after) EXPECT_EQ(found.count(name), 1u) << name << " is gone";
-    if (!firstFile.empty()) {
-        EXPECT_FALSE(newFirst && oldFollowOn) << "a new first file chains into old files";
+    for (const auto& [name, content] : before) EXPECT_EQ(found.count(name), 1u) << name << " is gone";
+    if (firstFile.empty() || found.count(firstFile) == 0 || found.at(firstFile) != after.at(firstFile) ||
+        (before.count(firstFile) != 0 && before.at(firstFile) == after.at(firstFile)))
+        return;
+    for (const auto& [name, content] : after) {
+        EXPECT_TRUE(found.count(name) != 0 && found.at(name) == content)
+            << "the new first file chains into " << name << ", which is not new";
     }
 }
 
@@ -78,15 +80,15 @@ struct Targets {
     std::string firstFile;
 };
 
-// A chain of four script files over an earlier chain of five, from an
+// A chain of five script files over an earlier chain of three, from an
 // earlier source; or an extract over an earlier extract.
 Targets scriptTargets() {
-    const std::string oldMenu = chainedMenu(2500, 500, "1 1 1 0"), newMenu = chainedMenu(2000, 500, "2 2 2 0");
+    const std::string oldMenu = chainedMenu(1200, 500, "1 1 1 0"), newMenu = chainedMenu(2000, 500, "2 2 2 0");
     Targets setup{"menu.txt", freshRun("menu.txt", oldMenu, "menu.txt"), freshRun("menu.txt", newMenu, "menu.txt"),
                 "tele.cfg"};
     setup.before["menu.txt"] = newMenu;  // the user changed the source
     EXPECT_EQ(setup.after.size(), 6u);   // the source and five script files
-    EXPECT_EQ(setup.before.size(), 7u);  // the source and six
+    EXPECT_EQ(setup.before.size(), 4u);  // the source and three: two files are new
     return setup;
 }
 
@@ -141,11 +143,17 @@ TEST(StoppedRuns, ASignalAtAnyWriteOrRenameLeavesEachFileOldOrNew) {
         const char* signal;
         int number;
     };
-    const Stop stops[] = {{"write", "SIGTERM", SIGTERM}, {"rename", "SIGTERM", SIGTERM}, {"write", "SIGKILL", SIGKILL},
-                          {"rename", "SIGINT", SIGINT},  {"rename", "SIGKILL", SIGKILL}, {"write", "SIGHUP", SIGHUP}};
+    // A file is put in place by a rename, or where one exists by swapping
+    // the two and unlinking the earlier one.
+    const Stop stops[] = {{"write", "SIGTERM", SIGTERM},     {"rename", "SIGTERM", SIGTERM},
+                          {"renameat2", "SIGTERM", SIGTERM}, {"unlink", "SIGTERM", SIGTERM},
+                          {"write", "SIGKILL", SIGKILL},     {"renameat2", "SIGKILL", SIGKILL},
+                          {"rename", "SIGINT", SIGINT},      {"unlink", "SIGKILL", SIGKILL},
+                          {"write", "SIGHUP", SIGHUP}};
     for (const Targets& setup : {scriptTargets(), extractTargets()}) {
         for (const Stop& stop : stops) {
             bool ended = false;  // once the n-th call is past the run's last
+            int stopped = 0;
             for (int n = 1; !ended && n < 200; ++n) {
                 SCOPED_TRACE(setup.source + " " + stop.signal + " at " + stop.call + " " + std::to_string(n));
                 TempFolder folder;
@@ -157,11 +165,15 @@ TEST(StoppedRuns, ASignalAtAnyWriteOrRenameLeavesEachFileOldOrNew) {
                 ended = run.signal == 0;
                 if (!ended) {
                     EXPECT_EQ(run.signal, stop.number);
+                    ++stopped;
                 }
                 expectOldOrNew(filesIn(folder.path()), setup.before, setup.after, setup.firstFile,
                                !ended && stop.number == SIGKILL);
             }
             EXPECT_TRUE(ended) << "the run never got past its last " << stop.call;
+            // The extract exists already: it is swapped in, never renamed.
+            if (setup.firstFile.empty() && std::string(stop.call) == "rename") continue;
+            EXPECT_GT(stopped, 0) << "no " << stop.call << " stopped the run";
         }
     }
 }
