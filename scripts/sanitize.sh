@@ -10,4 +10,4 @@ cmake -S "$top" -B "$build" -DTELVORIN_SANITIZE=ON -DBUILD_TESTING=ON -DTELVORIN
 cmake --build "$build" --parallel 2
 cd "$build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure --parallel 2
+  ctest --output-on-failure --parallel 2 --label-exclude windows

@@ -99,6 +99,15 @@ Targets extractTargets() {
     return setup;
 }
 
+// strace, where the runs can be stopped with it; empty where not.
+std::string straceOrSkip() {
+#ifdef __SANITIZE_ADDRESS__
+    return std::string();
+#else
+    return findProgram("strace");
+#endif
+}
+
 Outcome runOver(const Targets& setup, TempFolder& folder, Invocation invocation) {
     for (const auto& [name, content] : setup.before) writeFile(folder / name, content);
     invocation.folder = folder.path();
@@ -136,8 +145,9 @@ TEST(StoppedRuns, AFullDiskAtAnySizeLeavesEveryFileAsItWas) {
 }
 
 TEST(StoppedRuns, ASignalAtAnyWriteOrRenameLeavesEachFileOldOrNew) {
-    const std::string strace = findProgram("strace");
-    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it)";
+    const std::string strace = straceOrSkip();
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
+                                        "sanitized (its leak check cannot run under strace, and its own reads fail)";
     struct Stop {
         const char* call;
         const char* signal;
@@ -179,8 +189,9 @@ TEST(StoppedRuns, ASignalAtAnyWriteOrRenameLeavesEachFileOldOrNew) {
 }
 
 TEST(StoppedRuns, AReadErrorIsAnErrorAndChangesNothing) {
-    const std::string strace = findProgram("strace");
-    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it)";
+    const std::string strace = straceOrSkip();
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
+                                        "sanitized (its leak check cannot run under strace, and its own reads fail)";
     Targets script = scriptTargets();
     // A source of some 2 MB: read in several pieces.
     std::string big = chainedMenu(2000, 500, "2 2 2 0");
