@@ -1,5 +1,5 @@
-// The hot paths of a run: reading the largest source file, the queries'
-// linear scans over a full table, and the console-dump scan.
+// The hot paths of a run: reading the largest source file, the index's
+// queries on a full table, and the console-dump scan.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -46,26 +46,21 @@ const std::string& dumpFile() {
 }
 
 void loadLargest(benchmark::State& state) {
-    for (auto _ : state) {
-        Document document;
-        benchmark::DoNotOptimize(document.load(largestSource()));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(loadDocument(largestSource()));
 }
 BENCHMARK(loadLargest)->Unit(benchmark::kMillisecond);
 
 void getTextOverAFullTable(benchmark::State& state) {
-    Document document;
-    (void)document.load(largestSource());
-    document.setSection("m");
-    for (auto _ : state) benchmark::DoNotOptimize(document.getText("points", 0));  // the far end of the scan
+    const LoadedDocument loaded = loadDocument(largestSource());
+    const DocumentSection section = loaded.document.section("m");
+    for (auto _ : state) benchmark::DoNotOptimize(section.getText("points", 0));
 }
 BENCHMARK(getTextOverAFullTable)->Unit(benchmark::kMicrosecond);
 
 void lastIndexOfAFullList(benchmark::State& state) {
-    Document document;
-    (void)document.load(largestSource());
-    document.setSection("m");
-    for (auto _ : state) benchmark::DoNotOptimize(document.lastIndex("points"));
+    const LoadedDocument loaded = loadDocument(largestSource());
+    const DocumentSection section = loaded.document.section("m");
+    for (auto _ : state) benchmark::DoNotOptimize(section.lastIndex("points"));
 }
 BENCHMARK(lastIndexOfAFullList)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,7 @@
 #include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
 
-Document::Document() : entries(static_cast<std::size_t>(documentCapacity)), paths(1) {}
+Document::Document() : entries_(static_cast<std::size_t>(documentCapacity)), paths_(1) {}
 
 namespace {
 
@@ -60,8 +60,8 @@ std::size_t Document::Hash::operator()(const PathAndName& key) const {
 }
 
 std::int32_t Document::childPath(std::int32_t parent, const std::string& part) {
-    const auto [found, made] = children_.emplace(PathAndName{parent, part}, static_cast<std::int32_t>(paths.size()));
-    if (made) paths.push_back({parent, part, false});
+    const auto [found, made] = children_.emplace(PathAndName{parent, part}, static_cast<std::int32_t>(paths_.size()));
+    if (made) paths_.push_back({parent, part, false});
     return found->second;
 }
 
@@ -79,12 +79,10 @@ std::int32_t Document::findPath(std::string_view text, std::int32_t from) const 
     return path;
 }
 
-std::int32_t Document::findPath(const std::string& text) const { return findPath(std::string_view(text), 0); }
-
 std::string Document::pathText(std::int32_t path) const {
     std::vector<const std::string*> parts;
-    for (; path > 0; path = paths[static_cast<std::size_t>(path)].parent)
-        parts.push_back(&paths[static_cast<std::size_t>(path)].part);
+    for (; path > 0; path = paths_[static_cast<std::size_t>(path)].parent)
+        parts.push_back(&paths_[static_cast<std::size_t>(path)].part);
     std::string text;
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) text += **part + ".";
     return text;
@@ -103,18 +101,18 @@ std::string Document::keyOf(const DocumentEntry& entry) const {
 // Takes the next free row for a key of path `path` and `key`, and leaves in
 // them the key's own path and its last part.
 DocumentEntry* Document::newRow(std::int32_t& path, std::string_view& key, EntryKind kind) {
-    if (entryCount >= documentCapacity) return nullptr;
+    if (entryCount_ >= documentCapacity) return nullptr;
     // Each "." of the key ends a part of its path.
     std::string_view::size_type start = 0;
     for (std::string_view::size_type dot; (dot = key.find('.', start)) != std::string_view::npos; start = dot + 1)
         path = childPath(path, std::string(key.substr(start, dot - start)));
     key.remove_prefix(start);
-    DocumentEntry& entry = entries[static_cast<std::size_t>(entryCount++)];
+    DocumentEntry& entry = entries_[static_cast<std::size_t>(entryCount_++)];
     entry.path = path;
     entry.kind = kind;
-    for (std::int32_t p = path; p > 0 && !paths[static_cast<std::size_t>(p)].holdsRows;
-         p = paths[static_cast<std::size_t>(p)].parent)
-        paths[static_cast<std::size_t>(p)].holdsRows = true;
+    for (std::int32_t p = path; p > 0 && !paths_[static_cast<std::size_t>(p)].holdsRows;
+         p = paths_[static_cast<std::size_t>(p)].parent)
+        paths_[static_cast<std::size_t>(p)].holdsRows = true;
     return &entry;
 }
 
@@ -130,7 +128,8 @@ DocumentEntry* Document::store(std::int32_t path, std::string_view key, EntryKin
         entry->name.assign(key);
     }
     KeyRows& rows = rowsFor(*entry);
-    (kind == EntryKind::Text ? rows.lastText : rows.lastNumber) = entryCount - 1;
+    if (rows.firstRow < 0) rows.firstRow = entryCount_ - 1;
+    (kind == EntryKind::Text ? rows.lastText : rows.lastNumber) = entryCount_ - 1;
     return entry;
 }
 
@@ -147,7 +146,8 @@ DocumentEntry* Document::storeItem(std::int32_t path, std::string_view list, std
     entry->name.assign(list);
     entry->item = static_cast<std::int32_t>(index);
     KeyRows& rows = rowsFor(*entry);
-    (kind == EntryKind::Text ? rows.lastText : rows.lastNumber) = entryCount - 1;
+    if (rows.firstRow < 0) rows.firstRow = entryCount_ - 1;
+    (kind == EntryKind::Text ? rows.lastText : rows.lastNumber) = entryCount_ - 1;
     return entry;
 }
 
@@ -169,13 +169,8 @@ Document::KeyRows& Document::rowsFor(const DocumentEntry& entry) {
 
 // The list `name` under the path `path`, or nullptr.
 const Document::ListRows* Document::findList(std::int32_t path, std::string_view name) const {
-    if (foundList_ == nullptr || foundListKey_.path != path || foundListKey_.name != name) {
-        foundListKey_.path = path;
-        foundListKey_.name.assign(name);
-        const auto found = lists_.find(foundListKey_);
-        foundList_ = found == lists_.end() ? nullptr : &found->second;
-    }
-    return foundList_;
+    const auto found = lists_.find(PathAndName{path, std::string(name)});
+    return found == lists_.end() ? nullptr : &found->second;
 }
 
 // The rows of the key `key` under the path `path`, the key's own "." parts
@@ -193,36 +188,32 @@ const Document::KeyRows* Document::findKey(std::int32_t path, std::string_view k
         const ListRows* rows = findList(path, list);
         return rows == nullptr || rows->size() <= index ? nullptr : &(*rows)[index];
     }
-    probe_.path = path;
-    if (key.data() != probe_.name.data() || key.size() != probe_.name.size()) probe_.name.assign(key);
-    const auto found = index_.find(probe_);
+    const auto found = index_.find(PathAndName{path, std::string(key)});
     return found == index_.end() ? nullptr : &found->second;
 }
 
-void Document::setSection(const std::string& name) {
+DocumentSection Document::section(const std::string& name) const {
     const std::string trimmed = globalToolkit.removeBlanks(name, true);
-    sectionPrefix = trimmed.empty() ? std::string() : trimmed + ".";
+    if (trimmed.empty()) return topLevel();
+    bool opened = false;
+    for (const TopLevelSection& section : topLevelSections_) opened = opened || section.name == trimmed;
+    return DocumentSection(*this, findPath(std::string_view(trimmed + "."), 0), opened);
 }
 
-// The rows that answer a query for `key` and `index` in the current section.
-const Document::KeyRows* Document::findQuery(const std::string& key, std::int32_t index) const {
-    // The path of the section prefix, found once for the queries that follow.
-    if (cachedPrefix_ != sectionPrefix) {
-        cachedPath_ = findPath(std::string_view(sectionPrefix), 0);
-        cachedPrefix_ = sectionPrefix;
-    }
-    // Every row whose key begins with the prefix runs through its path.
-    if (cachedPath_ < 0) return nullptr;
+// The rows that answer a query for `key` and `index` in the section of path
+// `path`.
+const Document::KeyRows* Document::findQuery(std::int32_t path, const std::string& key, std::int32_t index) const {
+    // Every row whose key begins with the section's name runs through its path.
+    if (path < 0) return nullptr;
     // The common query, a list item by its index: straight to the list.
     const auto plain = [](char c) { return c != '.' && c != ' ' && c != '\t'; };
     if (index >= 0 && index < documentCapacity && std::all_of(key.begin(), key.end(), plain)) {
-        const ListRows* items = findList(cachedPath_, key);
+        const ListRows* items = findList(path, key);
         return items == nullptr || items->size() <= static_cast<std::size_t>(index)
                    ? nullptr
                    : &(*items)[static_cast<std::size_t>(index)];
     }
-    std::string& name = probe_.name;  // built where the lookup wants it
-    name.clear();
+    std::string name;
     for (const char c : key)
         if (c != ' ' && c != '\t') name += c;
     if (index != -1) {
@@ -230,37 +221,74 @@ const Document::KeyRows* Document::findQuery(const std::string& key, std::int32_
         appendText(name, static_cast<std::uint32_t>(index));
         name += ')';
     }
-    return findKey(cachedPath_, name);
+    return findKey(path, name);
 }
 
-std::int32_t Document::lastIndex(const std::string& name) const {
+std::vector<DocumentList> Document::lists() const {
+    std::vector<DocumentList> lists;
+    for (const auto& [key, rows] : lists_) {
+        DocumentList list{pathText(key.path) + key.name, {}};
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const KeyRows& item = rows[index];
+            if (item.firstRow < 0) continue;
+            list.items.push_back({static_cast<std::uint32_t>(index),
+                                  item.lastText < 0 ? nullptr : &entries_[static_cast<std::size_t>(item.lastText)],
+                                  entries_[static_cast<std::size_t>(item.firstRow)].line});
+        }
+        lists.push_back(std::move(list));
+    }
+    return lists;
+}
+
+std::vector<const DocumentEntry*> Document::topLevelRows() const {
+    std::vector<const DocumentEntry*> rows;
+    for (std::int32_t row = 0; row < entryCount_; ++row)
+        if (entries_[static_cast<std::size_t>(row)].path == 0) rows.push_back(&entries_[static_cast<std::size_t>(row)]);
+    return rows;
+}
+
+std::int32_t DocumentSection::lastIndex(const std::string& name) const {
     // The path of name(0), name(1), ... is the same for every index.
-    const std::string base = sectionPrefix + name;
-    const std::string::size_type lastDot = base.rfind('.');
+    const std::string::size_type lastDot = name.rfind('.');
     const std::int32_t path =
-        lastDot == std::string::npos ? 0 : findPath(std::string_view(base).substr(0, lastDot + 1), 0);
+        lastDot == std::string::npos ? path_ : document_.findPath(std::string_view(name).substr(0, lastDot + 1), path_);
     if (path < 0) return -1;
     // name(0), name(1), ... are the items of the list `name`.
-    const ListRows* items = findList(path, std::string_view(base).substr(lastDot == std::string::npos ? 0 : lastDot + 1));
+    const Document::ListRows* items =
+        document_.findList(path, std::string_view(name).substr(lastDot == std::string::npos ? 0 : lastDot + 1));
     std::int32_t count = 0;
     if (items != nullptr)
-        while (static_cast<std::size_t>(count) < items->size() &&
-               ((*items)[static_cast<std::size_t>(count)].lastText >= 0 || (*items)[static_cast<std::size_t>(count)].lastNumber >= 0))
+        while (static_cast<std::size_t>(count) < items->size() && (*items)[static_cast<std::size_t>(count)].firstRow >= 0)
             ++count;
     return count - 1;
 }
 
-const DocumentEntry* Document::findText(const std::string& key, std::int32_t index) const {
-    const KeyRows* rows = findQuery(key, index);
-    return rows == nullptr || rows->lastText < 0 ? nullptr : &entries[static_cast<std::size_t>(rows->lastText)];
+std::vector<const DocumentEntry*> DocumentSection::listTexts(const std::string& name) const {
+    std::vector<const DocumentEntry*> texts(static_cast<std::size_t>(lastIndex(name) + 1));
+    for (std::size_t index = 0; index < texts.size(); ++index) texts[index] = findText(name, static_cast<std::int32_t>(index));
+    return texts;
 }
 
-std::string Document::getText(const std::string& key, std::int32_t index) const {
+bool DocumentSection::exists() const {
+    return opened_ || (path_ > 0 && document_.paths_[static_cast<std::size_t>(path_)].holdsRows);
+}
+
+const DocumentEntry* DocumentSection::findText(const std::string& key, std::int32_t index) const {
+    const Document::KeyRows* rows = document_.findQuery(path_, key, index);
+    return rows == nullptr || rows->lastText < 0 ? nullptr : &document_.entry(rows->lastText);
+}
+
+std::string DocumentSection::getText(const std::string& key, std::int32_t index) const {
     const DocumentEntry* entry = findText(key, index);
     return entry == nullptr ? std::string() : std::string(entry->text);
 }
 
-double Document::getNumber(const std::string& key, std::int32_t index) const {
-    const KeyRows* rows = findQuery(key, index);
-    return rows == nullptr || rows->lastNumber < 0 ? 0 : entries[static_cast<std::size_t>(rows->lastNumber)].number;
+const DocumentEntry* DocumentSection::findNumber(const std::string& key, std::int32_t index) const {
+    const Document::KeyRows* rows = document_.findQuery(path_, key, index);
+    return rows == nullptr || rows->lastNumber < 0 ? nullptr : &document_.entry(rows->lastNumber);
+}
+
+double DocumentSection::getNumber(const std::string& key, std::int32_t index) const {
+    const DocumentEntry* entry = findNumber(key, index);
+    return entry == nullptr ? 0 : entry->number;
 }

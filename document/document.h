@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "toolkit/status.h"
@@ -46,50 +47,34 @@ struct DocumentPath {
 };
 
 /// A section opened at the top level of a source file.
-struct DocumentSection {
+struct TopLevelSection {
     std::string name;
     std::int32_t line = 0;  ///< the line of its "{", from 1
 };
 
-/// One source file after it has been read. The table's rows are allocated
-/// once, at full capacity, when the Document is made; the queries find rows
-/// through an index built as the rows are stored.
-class Document {
+/// One list of a Document: its items in index order, as the reader stored
+/// them (the generator reads items 0 up to the first missing index).
+struct DocumentList {
+    std::string key;  ///< the full key of its items without "(index)", such as base/arena1.points
+    /// The items, each its index, its last text row (null when it has none)
+    /// and the line of its first row.
+    struct Item {
+        std::uint32_t index = 0;
+        const DocumentEntry* text = nullptr;
+        std::int32_t line = 0;
+    };
+    std::vector<Item> items;
+};
+
+class Document;
+
+/// The queries of a Document in one of its sections: each key is looked
+/// for under the section's name and ".". A small view, valid as long as its
+/// Document; every query answers the same whatever was asked before it.
+class DocumentSection {
 public:
-    /// An empty Document: no entries, no line-break token, no section.
-    Document();
-    /// Its rows' texts point into its own storage: a copy would share it.
-    Document(const Document&) = delete;
-    Document& operator=(const Document&) = delete;
-
-    /// The line-break token: while not empty, each occurrence in a cleaned
-    /// value becomes a line feed.
-    std::string crToken;
-    /// How many rows of `entries` hold stored entries.
-    std::int32_t entryCount = 0;
-    /// The table, `documentCapacity` rows; rows from `entryCount` on are empty.
-    std::vector<DocumentEntry> entries;
-    /// What every query puts before its key: empty, or ending in ".".
-    std::string sectionPrefix;
-    /// The sections the reader saw opened at the top level, in file order.
-    std::vector<DocumentSection> topLevelSections;
-    /// Every key path of the rows, each once; path 0 is the top level.
-    std::vector<DocumentPath> paths;
-
-    /// Reads the source file at `path` into the table, opened for reading
-    /// only. Ok when the file was read (also when it held nothing usable).
-    /// When it cannot be opened, fails with only the system's reason (the
-    /// table stays empty: a run goes on as for an empty file); when reading
-    /// it broke off, fails with the "ERROR : Cannot read" message. Reports
-    /// what the reader had to skip to `diagnostics` when given, at once.
-    Status load(const std::string& path, Diagnostics* diagnostics = nullptr);
-
-    /// Makes later queries look in the section `name` (trimmed); the top
-    /// level for an empty or blank name.
-    void setSection(const std::string& name);
-
     /// Returns the highest n such that name(0) to name(n) are all stored in
-    /// the current section, of either kind; -1 when name(0) is not.
+    /// the section, of either kind; -1 when name(0) is not.
     std::int32_t lastIndex(const std::string& name) const;
 
     /// Returns the text of the last text entry stored under `key` (blanks
@@ -103,34 +88,102 @@ public:
     /// Returns the last text entry that getText would read, or nullptr.
     const DocumentEntry* findText(const std::string& key, std::int32_t index = -1) const;
 
-    /// Stores an entry of `kind` in the next free row, under the key made of
-    /// path `path` and `key` (which may hold "." of its own), and indexes it.
-    /// Returns the row, or nullptr when the table is full.
-    DocumentEntry* store(std::int32_t path, std::string_view key, EntryKind kind);
+    /// Returns the last number entry that getNumber would read, or nullptr.
+    const DocumentEntry* findNumber(const std::string& key, std::int32_t index = -1) const;
 
-    /// The same for the key `list` + "(" + `index` + ")".
-    DocumentEntry* storeItem(std::int32_t path, std::string_view list, std::uint32_t index, EntryKind kind);
+    /// Returns the last text entry of each item name(0) to name(lastIndex),
+    /// null for an item that has only numbers: the list as the generator
+    /// reads it, in one look-up.
+    std::vector<const DocumentEntry*> listTexts(const std::string& name) const;
 
-    /// Copies `text` into the Document's own storage, where it stays as long
-    /// as the Document does, and returns the copy.
-    std::string_view keepText(std::string_view text);
+    /// Returns true when the source file has this section: a "{" line opened
+    /// it at the top level, or a row's key runs through it.
+    bool exists() const;
 
-    /// Returns the path `parent` followed by `part` and ".", made when it is new.
-    std::int32_t childPath(std::int32_t parent, const std::string& part);
+private:
+    friend class Document;
+    DocumentSection(const Document& document, std::int32_t path, bool opened)
+        : document_(document), path_(path), opened_(opened) {}
+    const Document& document_;
+    std::int32_t path_;  // -1 when no row or section made it
+    bool opened_;
+};
 
-    /// Returns the path whose text is `pathText` (empty or ending in "."),
-    /// or -1 when no row or section made it.
-    std::int32_t findPath(const std::string& pathText) const;
+/// One source file after it has been read. The table's rows are allocated
+/// once, at full capacity, when the Document is made; the queries find rows
+/// through an index built as the rows are stored. Only a DocumentBuilder
+/// (the reader) fills it; afterwards it does not change.
+class Document {
+public:
+    /// An empty Document: no entries, no line-break token, no section.
+    Document();
+    /// Its rows' texts point into its own storage: a copy would share it.
+    /// A move takes the storage along.
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    Document(Document&&) = default;
+    Document& operator=(Document&&) = default;
 
-    /// Returns the text of path `path`: each part followed by ".".
-    std::string pathText(std::int32_t path) const;
+    /// The line-break token: while not empty, each occurrence in a cleaned
+    /// value becomes a line feed.
+    const std::string& crToken() const { return crToken_; }
+
+    /// How many rows hold stored entries.
+    std::int32_t entryCount() const { return entryCount_; }
+
+    /// Row `row` of the table (0 to documentCapacity - 1); rows from
+    /// entryCount() on are empty.
+    const DocumentEntry& entry(std::int32_t row) const { return entries_[static_cast<std::size_t>(row)]; }
+
+    /// The sections the reader saw opened at the top level, in file order.
+    const std::vector<TopLevelSection>& topLevelSections() const { return topLevelSections_; }
+
+    /// Returns the queries of the section `name` (trimmed); of the top level
+    /// for an empty or blank name.
+    DocumentSection section(const std::string& name) const;
+
+    /// The queries of the top level: as section("") answers them.
+    std::int32_t lastIndex(const std::string& name) const { return topLevel().lastIndex(name); }
+    std::string getText(const std::string& key, std::int32_t index = -1) const { return topLevel().getText(key, index); }
+    double getNumber(const std::string& key, std::int32_t index = -1) const { return topLevel().getNumber(key, index); }
+    const DocumentEntry* findText(const std::string& key, std::int32_t index = -1) const {
+        return topLevel().findText(key, index);
+    }
+    const DocumentEntry* findNumber(const std::string& key, std::int32_t index = -1) const {
+        return topLevel().findNumber(key, index);
+    }
+
+    /// Every list of the document, in no particular order.
+    std::vector<DocumentList> lists() const;
+
+    /// The rows whose key names no section (settings, and the items of
+    /// top-level lists), in the order of the file.
+    std::vector<const DocumentEntry*> topLevelRows() const;
 
     /// Returns the full key of `entry`.
     std::string keyOf(const DocumentEntry& entry) const;
 
 private:
+    friend class DocumentBuilder;
+    friend class DocumentSection;
+    DocumentSection topLevel() const { return DocumentSection(*this, 0, false); }
+
+    // The builders, for DocumentBuilder.
+    DocumentEntry* store(std::int32_t path, std::string_view key, EntryKind kind);
+    DocumentEntry* storeItem(std::int32_t path, std::string_view list, std::uint32_t index, EntryKind kind);
+    std::string_view keepText(std::string_view text);
+    std::int32_t childPath(std::int32_t parent, const std::string& part);
+    std::string pathText(std::int32_t path) const;
+
+    std::string crToken_;
+    std::int32_t entryCount_ = 0;
+    std::vector<DocumentEntry> entries_;  // documentCapacity rows
+    std::vector<TopLevelSection> topLevelSections_;
+    std::vector<DocumentPath> paths_;  // every key path of the rows, each once; path 0 is the top level
+
     // The rows that answer for one full key.
     struct KeyRows {
+        std::int32_t firstRow = -1;
         std::int32_t lastText = -1;
         std::int32_t lastNumber = -1;
     };
@@ -147,7 +200,7 @@ private:
     std::int32_t findChild(std::int32_t parent, std::string_view part) const;
     std::int32_t findPath(std::string_view text, std::int32_t from) const;
     const KeyRows* findKey(std::int32_t path, std::string_view key) const;
-    const KeyRows* findQuery(const std::string& key, std::int32_t index) const;
+    const KeyRows* findQuery(std::int32_t path, const std::string& key, std::int32_t index) const;
     const ListRows* findList(std::int32_t path, std::string_view name) const;
     KeyRows& rowsFor(const DocumentEntry& entry);
     DocumentEntry* newRow(std::int32_t& path, std::string_view& key, EntryKind kind);
@@ -163,13 +216,69 @@ private:
     // path and name and their index; every other key by its path and name.
     std::unordered_map<PathAndName, ListRows, Hash> lists_;
     std::unordered_map<PathAndName, KeyRows, Hash> index_;
-    mutable std::string cachedPrefix_;    // the section prefix whose path is cachedPath_
-    mutable std::int32_t cachedPath_ = 0;
-    mutable PathAndName probe_{0, {}};    // a key looked for, kept to reuse its memory
-    // The lists stored into and looked up last, which the next item most
-    // likely belongs to.
+    // The list stored into last, which the next item most likely belongs to.
     PathAndName storedListKey_{-1, {}};
     ListRows* storedList_ = nullptr;
-    mutable PathAndName foundListKey_{-1, {}};
-    mutable const ListRows* foundList_ = nullptr;
 };
+
+/// Builds a Document row by row, as the source-file reader does, and hands
+/// it over finished.
+class DocumentBuilder {
+public:
+    /// Stores an entry of `kind` in the next free row, under the key made of
+    /// path `path` and `key` (which may hold "." of its own), and indexes it.
+    /// Returns the row, or nullptr when the table is full.
+    DocumentEntry* store(std::int32_t path, std::string_view key, EntryKind kind) {
+        return document_.store(path, key, kind);
+    }
+
+    /// The same for the key `list` + "(" + `index` + ")".
+    DocumentEntry* storeItem(std::int32_t path, std::string_view list, std::uint32_t index, EntryKind kind) {
+        return document_.storeItem(path, list, index, kind);
+    }
+
+    /// Copies `text` into the Document's own storage, where it stays as long
+    /// as the Document does, and returns the copy.
+    std::string_view keepText(std::string_view text) { return document_.keepText(text); }
+
+    /// Returns the path `parent` followed by `part` and ".", made when it is new.
+    std::int32_t childPath(std::int32_t parent, const std::string& part) { return document_.childPath(parent, part); }
+
+    /// Returns the path `path`.
+    const DocumentPath& path(std::int32_t path) const { return document_.paths_[static_cast<std::size_t>(path)]; }
+
+    /// Returns the text of path `path`: each part followed by ".".
+    std::string pathText(std::int32_t path) const { return document_.pathText(path); }
+
+    /// Sets the line-break token.
+    void setCrToken(std::string token) { document_.crToken_ = std::move(token); }
+
+    /// Records a section opened at the top level.
+    void addTopLevelSection(std::string name, std::int32_t line) {
+        document_.topLevelSections_.push_back({std::move(name), line});
+    }
+
+    /// The Document so far.
+    const Document& document() const { return document_; }
+
+    /// Hands the Document over; the builder is then empty.
+    Document finish() { return std::move(document_); }
+
+private:
+    Document document_;
+};
+
+/// A source file read into a Document, and how the reading went.
+struct LoadedDocument {
+    Document document;
+    /// Ok when the file was read (also when it held nothing usable). When
+    /// it cannot be opened, a failure with only the system's reason (the
+    /// document is empty: a run goes on as for an empty file); when reading
+    /// it broke off, a failure with the "ERROR : Cannot read" message.
+    Status status;
+};
+
+/// Reads the source file at `path`, opened for reading only, into a new
+/// Document. Reports what the reader had to skip to `diagnostics` when
+/// given, at once.
+LoadedDocument loadDocument(const std::string& path, Diagnostics* diagnostics = nullptr);

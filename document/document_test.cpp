@@ -5,9 +5,9 @@
 namespace {
 
 // Stores rows as the reader would, for the queries alone.
-void add(Document& document, const std::string& key, EntryKind kind, const std::string& text, double number = 0) {
-    DocumentEntry& entry = *document.store(0, key, kind);
-    entry.text = document.keepText(text);
+void add(DocumentBuilder& builder, const std::string& key, EntryKind kind, const std::string& text, double number = 0) {
+    DocumentEntry& entry = *builder.store(0, key, kind);
+    entry.text = builder.keepText(text);
     entry.number = number;
 }
 
@@ -15,14 +15,13 @@ void add(Document& document, const std::string& key, EntryKind kind, const std::
 
 TEST(Document, StartsEmptyWithItsWholeTable) {
     Document document;
-    EXPECT_EQ(document.entryCount, 0);
-    EXPECT_EQ(document.entries.size(), static_cast<std::size_t>(documentCapacity));
-    EXPECT_EQ(document.crToken, "");
-    EXPECT_EQ(document.sectionPrefix, "");
+    EXPECT_EQ(document.entryCount(), 0);
+    EXPECT_EQ(document.crToken(), "");
     EXPECT_EQ(document.getText("output"), "");
     EXPECT_EQ(document.getNumber("max_lines"), 0);
     EXPECT_EQ(document.lastIndex("maps"), -1);
-    const DocumentEntry& row = document.entries.back();
+    EXPECT_TRUE(document.lists().empty());
+    const DocumentEntry& row = document.entry(documentCapacity - 1);
     EXPECT_EQ(document.keyOf(row), "");
     EXPECT_EQ(row.text, "");
     EXPECT_EQ(row.number, 0);
@@ -30,12 +29,13 @@ TEST(Document, StartsEmptyWithItsWholeTable) {
 }
 
 TEST(Document, LastDefinitionWinsAndKindsStayApart) {
-    Document document;
-    add(document, "output", EntryKind::Text, "first.cfg");
-    add(document, "max_lines", EntryKind::Number, "", 400);
-    add(document, "output", EntryKind::Text, "final.cfg");
-    add(document, "mixed", EntryKind::Number, "", 5);
-    add(document, "mixed", EntryKind::Text, "text");
+    DocumentBuilder builder;
+    const Document& document = builder.document();
+    add(builder, "output", EntryKind::Text, "first.cfg");
+    add(builder, "max_lines", EntryKind::Number, "", 400);
+    add(builder, "output", EntryKind::Text, "final.cfg");
+    add(builder, "mixed", EntryKind::Number, "", 5);
+    add(builder, "mixed", EntryKind::Text, "text");
     EXPECT_EQ(document.getText("output"), "final.cfg");
     EXPECT_EQ(document.getNumber("output"), 0);
     EXPECT_EQ(document.getNumber("max_lines"), 400);
@@ -46,15 +46,16 @@ TEST(Document, LastDefinitionWinsAndKindsStayApart) {
 }
 
 TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
-    Document document;
-    add(document, "gap(1)", EntryKind::Text, "first stored row");
-    add(document, "gap(0)", EntryKind::Text, "a");
-    add(document, "gap(3)", EntryKind::Text, "after the gap");
-    add(document, "mix(2)", EntryKind::Text, "c");
-    add(document, "mix(0)", EntryKind::Number, "", 1);
-    add(document, "mix(1)", EntryKind::Text, "b");
-    add(document, "only(1)", EntryKind::Text, "x");
-    add(document, "sp ace(0)", EntryKind::Text, "kept");
+    DocumentBuilder builder;
+    const Document& document = builder.document();
+    add(builder, "gap(1)", EntryKind::Text, "first stored row");
+    add(builder, "gap(0)", EntryKind::Text, "a");
+    add(builder, "gap(3)", EntryKind::Text, "after the gap");
+    add(builder, "mix(2)", EntryKind::Text, "c");
+    add(builder, "mix(0)", EntryKind::Number, "", 1);
+    add(builder, "mix(1)", EntryKind::Text, "b");
+    add(builder, "only(1)", EntryKind::Text, "x");
+    add(builder, "sp ace(0)", EntryKind::Text, "kept");
     EXPECT_EQ(document.lastIndex("gap"), 1);
     EXPECT_EQ(document.lastIndex("mix"), 2);
     EXPECT_EQ(document.lastIndex("only"), -1);
@@ -65,50 +66,73 @@ TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
     EXPECT_EQ(document.getNumber("mix", 9), 0);
     EXPECT_EQ(document.getText("nothing", 0), "");  // no such list
     // Item keys written out, with every digit, count like items read from a list.
-    for (int i = 0; i <= 10; ++i) add(document, "long(" + std::to_string(i) + ")", EntryKind::Text, std::to_string(i));
+    for (int i = 0; i <= 10; ++i) add(builder, "long(" + std::to_string(i) + ")", EntryKind::Text, std::to_string(i));
     EXPECT_EQ(document.lastIndex("long"), 10);
     EXPECT_EQ(document.getText("long(9)"), "9");
     EXPECT_EQ(document.getText("long", 9), "9");
-    add(document, "zero(00)", EntryKind::Text, "no item 0");  // "00" is no index the queries write
+    add(builder, "zero(00)", EntryKind::Text, "no item 0");  // "00" is no index the queries write
     EXPECT_EQ(document.lastIndex("zero"), -1);
     EXPECT_EQ(document.getText("zero(00)"), "no item 0");
 }
 
 TEST(Document, SectionsPrefixEveryQuery) {
-    Document document;
-    add(document, "greeting", EntryKind::Text, "top");
-    add(document, "base/arena1.name", EntryKind::Text, "First arena");
-    add(document, "base/arena1..name", EntryKind::Text, "double dot");
-    add(document, "base/arena1.points(0)", EntryKind::Text, "Spawn");
-    document.setSection("  base/arena1\t");
-    EXPECT_EQ(document.sectionPrefix, "base/arena1.");
-    EXPECT_EQ(document.getText("name"), "First arena");
-    EXPECT_EQ(document.getText("na me"), "First arena");
-    EXPECT_EQ(document.lastIndex("points"), 0);
-    EXPECT_EQ(document.getText("greeting"), "");
-    document.setSection("base/arena1.");
-    EXPECT_EQ(document.getText("name"), "double dot");
-    document.setSection(" \t ");
-    EXPECT_EQ(document.sectionPrefix, "");
-    EXPECT_EQ(document.getText("greeting"), "top");
+    DocumentBuilder builder;
+    add(builder, "greeting", EntryKind::Text, "top");
+    add(builder, "base/arena1.name", EntryKind::Text, "First arena");
+    add(builder, "base/arena1..name", EntryKind::Text, "double dot");
+    add(builder, "base/arena1.points(0)", EntryKind::Text, "Spawn");
+    const Document document = builder.finish();
+    const DocumentSection arena = document.section("  base/arena1\t");
+    EXPECT_EQ(arena.getText("name"), "First arena");
+    EXPECT_EQ(arena.getText("na me"), "First arena");
+    EXPECT_EQ(arena.lastIndex("points"), 0);
+    EXPECT_EQ(arena.getText("greeting"), "");
+    EXPECT_TRUE(arena.exists());
+    EXPECT_EQ(document.section("base/arena1.").getText("name"), "double dot");
+    EXPECT_EQ(document.section(" \t ").getText("greeting"), "top");
+    EXPECT_FALSE(document.section("base/arena2").exists());
     // A key may name the section itself: the same rows answer.
     EXPECT_EQ(document.getText("base/arena1.name"), "First arena");
     EXPECT_EQ(document.getText("base/arena1.points", 0), "Spawn");
     EXPECT_EQ(document.lastIndex("base/arena1.points"), 0);
     EXPECT_EQ(document.getText("base/arena2.name"), "");
+    // A query answers the same whatever was asked before it.
+    EXPECT_EQ(document.getText("name"), "");
+    EXPECT_EQ(arena.getText("name"), "First arena");
+    EXPECT_EQ(document.getText("name"), "");
+}
+
+TEST(Document, ListsTellTheirItemsAndGaps) {
+    DocumentBuilder builder;
+    add(builder, "m.points(2)", EntryKind::Text, "c");
+    add(builder, "m.points(0)", EntryKind::Number, "", 1);
+    add(builder, "m.points(0)", EntryKind::Text, "a");
+    add(builder, "m.points(0)", EntryKind::Text, "a again");
+    const Document document = builder.finish();
+    const std::vector<DocumentList> lists = document.lists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].key, "m.points");
+    ASSERT_EQ(lists[0].items.size(), 2u);  // 0 and 2: 1 is missing
+    EXPECT_EQ(lists[0].items[0].index, 0u);
+    EXPECT_EQ(lists[0].items[0].text->text, "a again");  // the last text row
+    EXPECT_EQ(lists[0].items[1].index, 2u);
+    const std::vector<const DocumentEntry*> texts = document.section("m").listTexts("points");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text, "a again");
 }
 
 TEST(Document, KeptTextsStayAsTheyWereAcrossItsStorage) {
     // Texts of every size, some longer than a quarter of a block, many
     // blocks in all: each reads back as it was given, NUL bytes included.
-    Document document;
+    DocumentBuilder builder;
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < 3000; ++i) {
         const std::size_t size = i % 7 == 0 ? 20000 + i : i % 300;
         texts.push_back(std::string(size, static_cast<char>('a' + i % 26)) + std::string(1, '\0') + std::to_string(i));
     }
     std::vector<std::string_view> kept;
-    for (const std::string& text : texts) kept.push_back(document.keepText(text));
+    for (const std::string& text : texts) kept.push_back(builder.keepText(text));
+    const Document document = builder.finish();  // the texts go with it
     for (std::size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(kept[i], texts[i]) << "text " << i;
-    EXPECT_TRUE(document.keepText("").empty());
+    EXPECT_TRUE(builder.keepText("").empty());
 }

@@ -19,7 +19,7 @@ bool beginsWith(std::string_view text, std::string_view head) { return text.subs
 // The state of one reading of a source file.
 class SourceReader {
 public:
-    SourceReader(Document& document, Diagnostics* diagnostics)
+    SourceReader(DocumentBuilder& document, Diagnostics* diagnostics)
         : document_(document), diagnostics_(diagnostics) {}
 
     void read(LineReader& file);
@@ -38,7 +38,7 @@ private:
     // The path "." alone: a section with an empty name at the top level,
     // which "}" lines do not close.
     bool isLoneEmptySection() const {
-        const DocumentPath& path = document_.paths[static_cast<std::size_t>(section_)];
+        const DocumentPath& path = document_.path(section_);
         return path.parent == 0 && path.part.empty();
     }
     // Returns `value` cleaned: a view of `value`, or of cleaned_ when the
@@ -50,9 +50,9 @@ private:
     void warnAtEnd();
     void noticeEncoding(std::string_view line);
 
-    Document& document_;
+    DocumentBuilder& document_;
     Diagnostics* diagnostics_;
-    std::int32_t section_ = 0;  // the path of the open sections, in document_.paths
+    std::int32_t section_ = 0;  // the path of the open sections
     std::string listName_;
     std::int32_t listIndex_ = -1;
     EntryKind listKind_ = EntryKind::Text;
@@ -72,7 +72,7 @@ private:
 
 void SourceReader::read(LineReader& file) {
     std::string_view line;
-    while (document_.entryCount < documentCapacity && file.next(line)) {
+    while (document_.document().entryCount() < documentCapacity && file.next(line)) {
         ++lineNumber_;
         // A file in UTF-16 shows it from its first lines on.
         if (diagnostics_ != nullptr && lineNumber_ <= 100) noticeEncoding(line);
@@ -85,7 +85,7 @@ void SourceReader::read(LineReader& file) {
     // Past a full table, only lines that would store nothing may follow
     // (the "}" lines that close the last sections, comments); the lines are
     // read for the warnings alone.
-    while (document_.entryCount >= documentCapacity && file.next(line)) {
+    while (document_.document().entryCount() >= documentCapacity && file.next(line)) {
         ++lineNumber_;
         const std::string_view text = trimBlanks(line);
         const bool storesNothing = inComment_ || text.empty() || text[0] == '/' || text[0] == '}' ||
@@ -181,8 +181,8 @@ void SourceReader::fill(DocumentEntry& entry, std::string_view text, double numb
 std::string_view SourceReader::cleanValue(std::string_view value) {
     std::string_view v = trimBlanks(value);
     if (!v.empty() && v.front() == '"' && v.back() == '"') v = v.size() < 2 ? std::string_view() : v.substr(1, v.size() - 2);
-    if (document_.crToken.empty()) return v;
-    cleaned_ = globalToolkit.replace(document_.crToken, "\n", std::string(v), -1, 0);
+    if (document_.document().crToken().empty()) return v;
+    cleaned_ = globalToolkit.replace(document_.document().crToken(), "\n", std::string(v), -1, 0);
     return cleaned_;
 }
 
@@ -229,13 +229,13 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
 void SourceReader::directive(const std::string& trimmed) {
     closeList();
     const std::string d = globalToolkit.removeBlanks(globalToolkit.removeBlanks(trimmed.substr(1), true), false);
-    if (d.size() >= 3 && beginsWith(d, "CR=")) document_.crToken = std::string(cleanValue(globalToolkit.replace("CR=", "", d, 1, 0)));
+    if (d.size() >= 3 && beginsWith(d, "CR=")) document_.setCrToken(std::string(cleanValue(globalToolkit.replace("CR=", "", d, 1, 0))));
 }
 
 void SourceReader::sectionStart(const std::string& trimmed) {
     closeList(true);
     const std::string name = globalToolkit.removeBlanks(trimmed.substr(1), true);
-    if (section_ == 0) document_.topLevelSections.push_back({name, lineNumber_});
+    if (section_ == 0) document_.addTopLevelSection(name, lineNumber_);
     // Each "." of the name, and the one after it, ends a part of the path.
     std::string::size_type start = 0;
     for (std::string::size_type dot; (dot = name.find('.', start)) != std::string::npos; start = dot + 1)
@@ -257,7 +257,7 @@ void SourceReader::sectionEnd(const std::string& trimmed) {
         }
         // A "}" takes the last part and its "." off the path, except from
         // the path "." alone.
-        if (!isLoneEmptySection()) section_ = document_.paths[static_cast<std::size_t>(section_)].parent;
+        if (!isLoneEmptySection()) section_ = document_.path(section_).parent;
     }
 }
 
@@ -288,15 +288,12 @@ void SourceReader::continuation(std::string_view line) {
 
 }  // namespace
 
-Status Document::load(const std::string& path, Diagnostics* diagnostics) {
-    topLevelSections.clear();
+LoadedDocument loadDocument(const std::string& path, Diagnostics* diagnostics) {
     LineReader file(path);
-    if (!file.isOpen()) {
-        entryCount = 0;
-        return Status::failure("", path, file.failure());
-    }
-    SourceReader reader(*this, diagnostics);
+    if (!file.isOpen()) return {Document(), Status::failure("", path, file.failure())};
+    DocumentBuilder builder;
+    SourceReader reader(builder, diagnostics);
     reader.read(file);
-    if (!file.failure().empty()) return cannotRead(path, file.failure());
-    return Status();
+    if (!file.failure().empty()) return {builder.finish(), cannotRead(path, file.failure())};
+    return {builder.finish(), Status()};
 }

@@ -17,13 +17,15 @@ struct Row {
 int loadSource(Document& document, const std::string& content) {
     TempFolder folder;
     writeFile(folder / "source.txt", content);
-    return document.load(folder / "source.txt").ok() ? 0 : 1;
+    LoadedDocument loaded = loadDocument(folder / "source.txt");
+    document = std::move(loaded.document);
+    return loaded.status.ok() ? 0 : 1;
 }
 
 void expectRows(const Document& document, const std::vector<Row>& rows) {
-    ASSERT_EQ(document.entryCount, static_cast<std::int32_t>(rows.size()));
+    ASSERT_EQ(document.entryCount(), static_cast<std::int32_t>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const DocumentEntry& entry = document.entries[i];
+        const DocumentEntry& entry = document.entry(i);
         EXPECT_EQ(document.keyOf(entry), rows[i].key) << "row " << i;
         EXPECT_EQ(entry.kind, rows[i].kind) << "row " << i;
         EXPECT_EQ(entry.text, rows[i].text) << "row " << i;
@@ -69,7 +71,7 @@ const std::string exampleMenu =
 TEST(SourceReader, ReadsTheExampleMenu) {
     Document document;
     ASSERT_EQ(loadSource(document, exampleMenu), 0);
-    EXPECT_EQ(document.crToken, "||");
+    EXPECT_EQ(document.crToken(), "||");
     expectRows(document, {
                              {"output", T, "teleport.cfg", 0},
                              {"max_lines", N, "", 400},
@@ -86,17 +88,17 @@ TEST(SourceReader, ReadsTheExampleMenu) {
                              {"base/duel2.name", T, "Duel", 0},
                              {"output", T, "final.cfg", 0},
                          });
-    EXPECT_EQ(document.entries[3].text.size(), 14u);
-    EXPECT_EQ(document.entries[0].line, 5);
-    EXPECT_EQ(document.entries[13].line, 26);
+    EXPECT_EQ(document.entry(3).text.size(), 14u);
+    EXPECT_EQ(document.entry(0).line, 5);
+    EXPECT_EQ(document.entry(13).line, 26);
 
     // The same file with LF line ends gives the same table.
     std::string lf = exampleMenu;
     for (std::string::size_type at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
     Document again;
     ASSERT_EQ(loadSource(again, lf), 0);
-    ASSERT_EQ(again.entryCount, document.entryCount);
-    for (std::int32_t i = 0; i < again.entryCount; ++i) EXPECT_EQ(again.entries[i].text, document.entries[i].text);
+    ASSERT_EQ(again.entryCount(), document.entryCount());
+    for (std::int32_t i = 0; i < again.entryCount(); ++i) EXPECT_EQ(again.entry(i).text, document.entry(i).text);
 }
 
 TEST(SourceReader, AnswersTheQueryExamples) {
@@ -108,15 +110,13 @@ TEST(SourceReader, AnswersTheQueryExamples) {
     EXPECT_EQ(document.getText("max_lines"), "");
     EXPECT_EQ(document.lastIndex("maps"), 1);
     EXPECT_EQ(document.getText("maps", 1), "base/duel2");
-    document.setSection("base/arena1");
-    EXPECT_EQ(document.lastIndex("points"), 1);
-    EXPECT_EQ(document.getText("points", 1), "Bridge ; -50 10 30 180");
-    EXPECT_EQ(document.getText("name"), "First arena");
-    EXPECT_EQ(document.getText("na me"), "First arena");
-    document.setSection("base/arena1.lights");
-    EXPECT_EQ(document.getNumber("levels", 2), -300);
-    document.setSection("  ");
-    EXPECT_EQ(document.getText("greeting"), "  Hello\nworld ");
+    const DocumentSection arena = document.section("base/arena1");
+    EXPECT_EQ(arena.lastIndex("points"), 1);
+    EXPECT_EQ(arena.getText("points", 1), "Bridge ; -50 10 30 180");
+    EXPECT_EQ(arena.getText("name"), "First arena");
+    EXPECT_EQ(arena.getText("na me"), "First arena");
+    EXPECT_EQ(document.section("base/arena1.lights").getNumber("levels", 2), -300);
+    EXPECT_EQ(document.section("  ").getText("greeting"), "  Hello\nworld ");
 }
 
 TEST(SourceReader, ReadsEachRuleWhereFaultsHide) {
@@ -197,33 +197,34 @@ TEST(SourceReader, StopsAtTheCapacity) {
     source += "}#\n#CR=x\n";
     Document document;
     ASSERT_EQ(loadSource(document, source), 0);
-    EXPECT_EQ(document.entryCount, documentCapacity);
-    EXPECT_EQ(document.keyOf(document.entries.back()), "points(10999)");
-    EXPECT_EQ(document.crToken, "");  // lines after the full table are not read
+    EXPECT_EQ(document.entryCount(), documentCapacity);
+    EXPECT_EQ(document.keyOf(document.entry(documentCapacity - 1)), "points(10999)");
+    EXPECT_EQ(document.crToken(), "");  // lines after the full table are not read
     EXPECT_EQ(document.lastIndex("points"), documentCapacity - 1);
 }
 
 TEST(SourceReader, ReportsWhatItCannotOpen) {
     // Only a reason, and no message: a run goes on as for an empty file.
-    Document document;
-    const Status missing = document.load("/nonexistent/telvorin/source.txt");
+    const LoadedDocument loaded = loadDocument("/nonexistent/telvorin/source.txt");
+    const Document& document = loaded.document;
+    const Status& missing = loaded.status;
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.message(), "");
     EXPECT_EQ(missing.path(), "/nonexistent/telvorin/source.txt");
     EXPECT_EQ(missing.reason(), "No such file or directory");
-    EXPECT_EQ(document.entryCount, 0);
+    EXPECT_EQ(document.entryCount(), 0);
 
     // A folder is no source file.
     TempFolder folder;
-    Document fromFolder;
-    EXPECT_EQ(fromFolder.load(folder.path()).reason(), "Is a directory");
-    EXPECT_EQ(fromFolder.entryCount, 0);
+    const LoadedDocument fromFolder = loadDocument(folder.path());
+    EXPECT_EQ(fromFolder.status.reason(), "Is a directory");
+    EXPECT_EQ(fromFolder.document.entryCount(), 0);
 }
 
 TEST(SourceReader, CleansATokenWithTheTokenBefore) {
     Document document;
     ASSERT_EQ(loadSource(document, "#CR=ab\n# CR = \"xaby\"\n"), 0);
-    EXPECT_EQ(document.crToken, "x\ny");
+    EXPECT_EQ(document.crToken(), "x\ny");
 }
 
 TEST(SourceReader, EndsCleanlyOnGarbage) {
@@ -249,7 +250,7 @@ TEST(SourceReader, EndsCleanlyOnGarbage) {
         SCOPED_TRACE(c.what);
         Document document;
         EXPECT_EQ(loadSource(document, c.source), 0);
-        EXPECT_LE(document.entryCount, documentCapacity);
+        EXPECT_LE(document.entryCount(), documentCapacity);
     }
     Document nul;
     loadSource(nul, std::string("$ output = a\0b\n", 15));

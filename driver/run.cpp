@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "extractor/extract_file.h"
 #include "generator/credits.h"
+#include "generator/menu.h"
 #include "generator/script.h"
 #include "generator/settings.h"
 #include "generator/source_checks.h"
@@ -65,27 +66,27 @@ void report(const Status& failure, Console& console) {
 // Mode::Measure works out into `summary` what it would write; reports a
 // failure on `failures` and returns the exit status; fills `settings` for
 // the closing steps.
-int generate(const std::string& path, Toolkit& toolkit, Document& document, GeneratorSettings& settings,
-             Console& console, Console& failures, ScriptOutput::Mode mode = ScriptOutput::Mode::Write,
-             ScriptSummary* summary = nullptr) {
+int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& settings, Console& console,
+             Console& failures, ScriptOutput::Mode mode = ScriptOutput::Mode::Write, ScriptSummary* summary = nullptr) {
     Diagnostics diagnostics(path, console);
     warnIfDumpInOtherCase(path, diagnostics);
-    const Status loaded = document.load(path, &diagnostics);
+    const LoadedDocument loaded = loadDocument(path, &diagnostics);
     // A file that cannot be opened reads as an empty one, whose missing
     // output says so below; a reading that broke off ends the run here.
-    if (!loaded.message().empty()) {
+    if (!loaded.status.message().empty()) {
         diagnostics.flush();
-        report(loaded, failures);
+        report(loaded.status, failures);
         return 1;
     }
-    checkSource(document, diagnostics);
-    settings = readGeneratorSettings(document);
+    const Menu menu = readMenu(loaded.document);
+    checkSource(loaded.document, menu, diagnostics);
+    settings = menu.settings;
     const Status usable = checkGeneratorSettings(settings, console);
     if (!usable.ok()) {
         report(usable, failures);
         // The line on standard error names what made the output missing.
-        if (!loaded.ok())
-            report(loaded, failures);
+        if (!loaded.status.ok())
+            report(loaded.status, failures);
         else if (settings.output.empty())
             failures.error(path, "no \"output\" setting names the script file to write (a line such as \"$ output "
                                  "= tele.cfg\")");
@@ -93,7 +94,7 @@ int generate(const std::string& path, Toolkit& toolkit, Document& document, Gene
     // What the source file says comes first; what writing finds, after it.
     diagnostics.flush();
     if (!usable.ok()) return 1;
-    const Status written = writeScript(document, settings, path, toolkit, console, diagnostics, mode, summary);
+    const Status written = writeScript(menu, path, toolkit, console, diagnostics, mode, summary);
     if (!written.ok()) report(written, failures);
     diagnostics.flush();
     if (!written.ok()) return 1;
@@ -141,10 +142,9 @@ int check(const std::string& path, Console& console) {
             report(extracted, failures);
     } else {
         Toolkit toolkit;
-        Document document;
         GeneratorSettings settings;
         ScriptSummary script;
-        usable = generate(path, toolkit, document, settings, quiet, failures, ScriptOutput::Mode::Measure, &script) == 0;
+        usable = generate(path, toolkit, settings, quiet, failures, ScriptOutput::Mode::Measure, &script) == 0;
         if (usable) {
             std::string summary = "Script files:\n";
             for (const ScriptFile& file : script.files)
@@ -231,7 +231,6 @@ int runTelvorin(const std::vector<std::string>& arguments) {
         return check(arguments[1], console);
     }
     Toolkit toolkit;
-    Document document;
     setConsoleColours();
     writeCredits(console);
     GeneratorSettings settings;
@@ -247,7 +246,7 @@ int runTelvorin(const std::vector<std::string>& arguments) {
         console.message("Terminating condump extraction process...\n\n");
         status = extracted.ok() ? 0 : 1;
     } else {
-        status = generate(path, toolkit, document, settings, console, console);
+        status = generate(path, toolkit, settings, console, console);
     }
     console.message("Terminating program\n");
     if (settings.terminate == 0) pauseConsole(console);

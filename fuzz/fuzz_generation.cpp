@@ -17,14 +17,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeFuzzInput("menu.txt", data, size);
-    Document document;
     std::ostringstream messages;
     std::ostringstream warnings;
     Console console(messages, warnings);
     Diagnostics diagnostics("menu.txt", console);
-    if (!document.load(path, &diagnostics).ok()) __builtin_trap();
-    checkSource(document, diagnostics);
-    GeneratorSettings settings = readGeneratorSettings(document);
+    const LoadedDocument loaded = loadDocument(path, &diagnostics);
+    if (!loaded.status.ok()) __builtin_trap();
+    Menu menu = readMenu(loaded.document);
+    checkSource(loaded.document, menu, diagnostics);
+    GeneratorSettings& settings = menu.settings;
     if (checkGeneratorSettings(settings, console).ok()) {
         settings.output = fuzzFolder() + "/script.cfg";
         // Keep a run to a bounded number of follow-on files.
@@ -32,17 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Toolkit toolkit;
         ScriptSummary summary;
         const bool written =
-            writeScript(document, settings, path, toolkit, console, diagnostics, ScriptOutput::Mode::Write, &summary)
+            writeScript(menu, path, toolkit, console, diagnostics, ScriptOutput::Mode::Write, &summary)
                 .ok();
         const std::vector<ScriptFile>& files = summary.files;
-        const std::vector<std::string> planned = plannedScriptFiles(readMenu(document), settings);
+        const std::vector<std::string> planned = plannedScriptFiles(menu);
         if (!written || files.size() != planned.size()) __builtin_trap();
         for (std::size_t i = 0; i < files.size(); ++i)
             if (files[i].path != planned[i]) __builtin_trap();
         // What a check reports is what a run writes.
         ScriptSummary measured;
-        if (!writeScript(document, settings, path, toolkit, console, diagnostics, ScriptOutput::Mode::Measure,
-                         &measured)
+        if (!writeScript(menu, path, toolkit, console, diagnostics, ScriptOutput::Mode::Measure, &measured)
                  .ok() ||
             measured.files.size() != files.size())
             __builtin_trap();

@@ -8,6 +8,7 @@
 #include "document/diagnostics.h"
 #include "document/document.h"
 #include "fuzz/fuzz_files.h"
+#include "generator/menu.h"
 #include "generator/source_checks.h"
 #include "toolkit/console.h"
 #include "toolkit/line_reader.h"
@@ -19,13 +20,13 @@ namespace {
 class PlainScan {
 public:
     explicit PlainScan(const Document& document) : document_(document) {
-        for (std::int32_t row = 0; row < document.entryCount; ++row)
-            keys_.push_back(document.keyOf(document.entries[static_cast<std::size_t>(row)]));
+        for (std::int32_t row = 0; row < document.entryCount(); ++row) keys_.push_back(document.keyOf(document.entry(row)));
     }
 
     const DocumentEntry* last(const std::string& key, EntryKind kind) const {
         for (std::size_t row = keys_.size(); row-- > 0;)
-            if (keys_[row] == key && document_.entries[row].kind == kind) return &document_.entries[row];
+            if (keys_[row] == key && document_.entry(static_cast<std::int32_t>(row)).kind == kind)
+                return &document_.entry(static_cast<std::int32_t>(row));
         return nullptr;
     }
 
@@ -50,35 +51,36 @@ private:
 
 // Asks `document` for `key` in the section `section` and compares each
 // answer with the plain scan's.
-void compareQueries(Document& document, const PlainScan& plain, const std::string& section, const std::string& key) {
-    document.setSection(section);
+void compareQueries(const Document& document, const PlainScan& plain, const std::string& section, const std::string& key) {
+    const DocumentSection queries = document.section(section);
     const std::string trimmed = globalToolkit.removeBlanks(section, true);
     const std::string prefix = trimmed.empty() ? std::string() : trimmed + ".";
     const std::string full = prefix + globalToolkit.removeBlanks(key, false);
     const DocumentEntry* text = plain.last(full, EntryKind::Text);
     const DocumentEntry* number = plain.last(full, EntryKind::Number);
-    if (document.findText(key) != text) __builtin_trap();
-    if (document.getText(key) != (text == nullptr ? std::string() : std::string(text->text))) __builtin_trap();
+    if (queries.findText(key) != text || queries.findNumber(key) != number) __builtin_trap();
+    if (queries.getText(key) != (text == nullptr ? std::string() : std::string(text->text))) __builtin_trap();
     const double expected = number == nullptr ? 0 : number->number;
-    const double got = document.getNumber(key);
+    const double got = queries.getNumber(key);
     if (!(got == expected || (got != got && expected != expected))) __builtin_trap();
     // The key as a list: name(0), name(1), ...
     const std::string::size_type open = key.rfind('(');
-    if (open != std::string::npos && document.lastIndex(key.substr(0, open)) != plain.lastIndex(prefix + key.substr(0, open)))
+    if (open != std::string::npos && queries.lastIndex(key.substr(0, open)) != plain.lastIndex(prefix + key.substr(0, open)))
         __builtin_trap();
-    if (document.lastIndex(key) != plain.lastIndex(prefix + key)) __builtin_trap();
-    document.setSection("");
+    if (queries.lastIndex(key) != plain.lastIndex(prefix + key)) __builtin_trap();
+    if (queries.listTexts(key).size() != static_cast<std::size_t>(plain.lastIndex(prefix + key) + 1)) __builtin_trap();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeFuzzInput("source.txt", data, size);
-    Document document;
     std::ostringstream messages, warnings;
     Console console(messages, warnings);
     Diagnostics diagnostics("source.txt", console);
-    if (!document.load(path, &diagnostics).ok()) __builtin_trap();
+    const LoadedDocument loaded = loadDocument(path, &diagnostics);
+    if (!loaded.status.ok()) __builtin_trap();
+    const Document& document = loaded.document;
     // The same file through a small buffer reads the same.
     {
         LineReader whole(path);
@@ -100,15 +102,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             compareQueries(document, plain, "", key + "x");
         }
     }
-    checkSource(document, diagnostics);
+    const Menu menu = readMenu(document);
+    checkSource(document, menu, diagnostics);
     diagnostics.flush();
-    const std::int32_t lastMap = document.lastIndex("maps");
-    for (std::int32_t map = 0; map <= lastMap && map < 50; ++map) {
-        document.setSection(document.getText("maps", map));
-        const std::int32_t lastPoint = document.lastIndex("points");
-        for (std::int32_t point = 0; point <= lastPoint && point < 50; ++point) document.getText("points", point);
-        document.getNumber("name");
-        document.setSection("");
+    // The menu holds what the queries give.
+    if (static_cast<std::int32_t>(menu.maps.size()) != document.lastIndex("maps") + 1) __builtin_trap();
+    for (std::size_t map = 0; map < menu.maps.size() && map < 50; ++map) {
+        const DocumentSection section = document.section(menu.maps[map].name);
+        if (static_cast<std::int32_t>(menu.maps[map].points.size()) != section.lastIndex("points") + 1) __builtin_trap();
+        for (std::size_t point = 0; point < menu.maps[map].points.size() && point < 50; ++point)
+            if (menu.maps[map].points[point].entry != section.findText("points", static_cast<std::int32_t>(point)))
+                __builtin_trap();
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "generator/console_text.h"
 #include "generator/maps_and_points.h"
+#include "generator/menu.h"
 #include "generator/script.h"
 #include "generator/script_head.h"
 #include "generator/settings.h"
@@ -149,11 +150,11 @@ TEST(ScriptHead, DrawsTheSuffixesInOrderFromTheSharedGenerator) {
     // 11478 29358, which select A U H 2 U R M 5.
     TempFolder folder;
     writeFile(folder / "menu.txt", exampleMenu);
-    Document document;
-    ASSERT_TRUE(document.load(folder / "menu.txt").ok());
-    GeneratorSettings settings = readGeneratorSettings(document);
-    settings.output = folder / "tele.cfg";
-    settings.random_suffix_length = 1;
+    const LoadedDocument loaded = loadDocument(folder / "menu.txt");
+    ASSERT_TRUE(loaded.status.ok());
+    Menu menu = readMenu(loaded.document);
+    menu.settings.output = folder / "tele.cfg";
+    menu.settings.random_suffix_length = 1;
     Toolkit toolkit;
     toolkit.seeded = 1;
     seedSharedRandom(1);
@@ -161,8 +162,8 @@ TEST(ScriptHead, DrawsTheSuffixesInOrderFromTheSharedGenerator) {
     Console console(messages, warnings);
     Diagnostics diagnostics("menu.txt", console);
     ScriptSummary summary;
-    ASSERT_TRUE(writeScript(document, settings, folder / "menu.txt", toolkit, console, diagnostics,
-                            ScriptOutput::Mode::Write, &summary).ok());
+    ASSERT_TRUE(
+        writeScript(menu, folder / "menu.txt", toolkit, console, diagnostics, ScriptOutput::Mode::Write, &summary).ok());
     const std::vector<ScriptFile>& files = summary.files;
     // The six control names, then one map prefix per map.
     const std::string script = readFile(folder / "tele.cfg");
@@ -520,9 +521,9 @@ TEST(PointValues, SplitAtTheFirstSemicolon) {
         {";", "", ""},
     };
     for (const Case& c : cases) {
-        const PointValue point = splitPointValue(c.value);
-        EXPECT_EQ(point.pointLabel, c.label) << c.value;
-        EXPECT_EQ(point.pointCoordinates, c.coordinates) << c.value;
+        const PointView point = splitPointView(c.value);
+        EXPECT_EQ(point.label, c.label) << c.value;
+        EXPECT_EQ(point.coordinates, c.coordinates) << c.value;
     }
 }
 

@@ -23,25 +23,7 @@ std::int32_t nextIndex(std::int32_t index, std::int32_t last) { return index < l
 
 std::int32_t previousIndex(std::int32_t index, std::int32_t last) { return index > 0 ? index - 1 : last; }
 
-// A point value split into views of its label and its coordinates: the rule
-// of splitPointValue, without copies.
-struct PointView {
-    std::string_view label;
-    std::string_view coordinates;
-};
-
-PointView splitPointView(std::string_view value) {
-    const std::string_view::size_type separator = value.find(';');
-    if (separator == std::string_view::npos) return {trimBlanks(value), defaultCoordinates};
-    return {trimBlanks(value.substr(0, separator)), trimBlanks(value.substr(separator + 1))};
-}
-
 }  // namespace
-
-PointValue splitPointValue(const std::string& value) {
-    const PointView view = splitPointView(value);
-    return {std::string(view.label), std::string(view.coordinates)};
-}
 
 std::string repeatAfterSpaces(const std::string& text, const std::string& prefix, bool repeat) {
     if (!repeat) return text;
@@ -175,16 +157,18 @@ private:
 
 }  // namespace
 
-bool writeMapsAndPoints(const Menu& menu, const Document& document, const GeneratorSettings& settings,
-                        const ControlNames& names, Toolkit& toolkit, ScriptOutput& output, Console& console,
-                        Diagnostics& diagnostics, std::vector<OutlineMap>* outline) {
+bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& toolkit, ScriptOutput& output,
+                        Console& console, Diagnostics& diagnostics, std::vector<OutlineMap>* outline) {
+    const GeneratorSettings& settings = menu.settings;
     const LineParts parts{names, !settings.key_previous_map.empty(), !settings.key_previous_point.empty(),
                           settings.repeat_prefixes == 1};
     const auto suffixLength = static_cast<std::uint32_t>(settings.random_suffix_length);
     const std::string mapEchoPrefix = consoleSafe(settings.global_echo_map_prefix);
     const std::string globalPointPrefix = consoleSafe(settings.global_echo_point_prefix);
-    for (const char* key : {"global_echo_map_prefix", "global_echo_point_prefix"})
-        warnIfNotConsoleSafe(document.findText(key), std::string("the setting ") + key, "", diagnostics);
+    warnIfNotConsoleSafe(settings.entryOf(&GeneratorSettings::global_echo_map_prefix),
+                         "the setting global_echo_map_prefix", "", diagnostics);
+    warnIfNotConsoleSafe(settings.entryOf(&GeneratorSettings::global_echo_point_prefix),
+                         "the setting global_echo_point_prefix", "", diagnostics);
     // The rewritings of a point's texts that are not console-safe.
     std::string safeLabel, safeCoordinates;
     const std::int32_t lastMapIndex = menu.lastMapIndex();
@@ -216,8 +200,9 @@ bool writeMapsAndPoints(const Menu& menu, const Document& document, const Genera
 
         PointLines pointLines(parts, mapPrefix, pointPrefix, lastPointIndex);
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
-            const DocumentEntry* item = entry.points[static_cast<std::size_t>(point)].entry;
-            PointView value = splitPointView(item == nullptr ? std::string_view() : item->text);
+            const MenuPoint& menuPoint = entry.points[static_cast<std::size_t>(point)];
+            const DocumentEntry* item = menuPoint.entry;
+            PointView value{menuPoint.label, menuPoint.coordinates};
             console.progress("Dealing with point ", value.label, "\n");
             const bool labelSafe = isConsoleSafe(value.label);
             const bool coordinatesSafe = isConsoleSafe(value.coordinates);

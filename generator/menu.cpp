@@ -1,27 +1,32 @@
 #include "generator/menu.h"
 
 #include "document/document.h"
+#include "toolkit/toolkit.h"
 
-Menu readMenu(Document& document) {
+PointView splitPointView(std::string_view value) {
+    const std::string_view::size_type separator = value.find(';');
+    if (separator == std::string_view::npos) return {trimBlanks(value), defaultCoordinates};
+    return {trimBlanks(value.substr(0, separator)), trimBlanks(value.substr(separator + 1))};
+}
+
+Menu readMenu(const Document& document) {
     Menu menu;
-    document.setSection(std::string());
-    const std::int32_t lastMap = document.lastIndex("maps");
-    menu.maps.resize(static_cast<std::size_t>(lastMap + 1));
-    for (std::int32_t index = 0; index <= lastMap; ++index) {
-        MenuMap& map = menu.maps[static_cast<std::size_t>(index)];
-        map.nameEntry = document.findText("maps", index);
-        if (map.nameEntry != nullptr) map.name = map.nameEntry->text;
+    menu.settings = readGeneratorSettings(document);
+    for (const DocumentEntry* nameEntry : document.section(std::string()).listTexts("maps")) {
+        MenuMap& map = menu.maps.emplace_back();
+        map.nameEntry = nameEntry;
+        if (nameEntry != nullptr) map.name = nameEntry->text;
     }
     for (MenuMap& map : menu.maps) {
-        document.setSection(map.name);
-        map.displayEntry = document.findText("name");
-        map.prefixEntry = document.findText("echo_point_prefix");
-        const std::int32_t lastPoint = document.lastIndex("points");
-        map.points.resize(static_cast<std::size_t>(lastPoint + 1));
-        for (std::int32_t index = 0; index <= lastPoint; ++index) {
-            map.points[static_cast<std::size_t>(index)].entry = document.findText("points", index);
+        const DocumentSection section = document.section(map.name);
+        map.hasSection = section.exists();
+        map.displayEntry = section.findText("name");
+        map.prefixEntry = section.findText("echo_point_prefix");
+        for (const DocumentEntry* entry : section.listTexts("points")) {
+            const PointView view = splitPointView(entry == nullptr ? std::string_view() : entry->text);
+            map.points.push_back({entry, view.label, view.coordinates,
+                                  entry != nullptr && entry->text.find(';') != std::string_view::npos});
         }
     }
-    document.setSection(std::string());
     return menu;
 }

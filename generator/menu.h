@@ -1,19 +1,37 @@
-// The menu a source file describes: its maps in the order of the list maps,
-// each with its display name, its echo prefix and its points, read from the
-// Document once for every part of the generator that walks it.
+// The menu a source file describes, read from the Document once for every
+// part of the generator that walks it (the source checks, the writer, the
+// plan of files, the check): the settings with the entries that made them,
+// the maps in the order of the list maps with their sections, and each
+// point split once into its label and its coordinates.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "generator/settings.h"
 
 class Document;
 struct DocumentEntry;
 
-/// One point of a map: the entry of its list item (null for an item stored
-/// as a number, whose text is empty).
+/// A point value split into its label and its coordinates.
+struct PointView {
+    std::string_view label;
+    std::string_view coordinates;
+};
+
+/// Returns the text before the first ";" of `value` as the label and the
+/// text after it as the coordinates, both trimmed; without ";", the whole
+/// value trimmed and defaultCoordinates.
+PointView splitPointView(std::string_view value);
+
+/// One point of a map.
 struct MenuPoint {
-    const DocumentEntry* entry = nullptr;
+    const DocumentEntry* entry = nullptr;  ///< its list item; null for an item stored as a number
+    std::string_view label;                ///< as splitPointView gives it
+    std::string_view coordinates;
+    bool separated = false;                ///< its value holds the ";" between the two
 };
 
 /// One map of the list maps.
@@ -22,17 +40,18 @@ struct MenuMap {
     const DocumentEntry* nameEntry = nullptr;    ///< the item, null when it is no text
     const DocumentEntry* displayEntry = nullptr; ///< its section's name entry, or null
     const DocumentEntry* prefixEntry = nullptr;  ///< its section's echo_point_prefix, or null
+    bool hasSection = false;                     ///< the source file has a section of its name
     std::vector<MenuPoint> points;               ///< points(0) up to the first gap
 };
 
-/// The maps of a source file: maps(0) up to the first gap, of either kind.
+/// The menu of a source file.
 struct Menu {
-    std::vector<MenuMap> maps;
+    GeneratorSettings settings;
+    std::vector<MenuMap> maps;  ///< maps(0) up to the first gap, of either kind
 
     /// Returns the index of the last map; -1 when there is none.
     std::int32_t lastMapIndex() const { return static_cast<std::int32_t>(maps.size()) - 1; }
 };
 
-/// Returns the menu of `document`, read through its queries. Leaves the
-/// document's section at the top level.
-Menu readMenu(Document& document);
+/// Returns the menu of `document`, read through its queries.
+Menu readMenu(const Document& document);

@@ -53,10 +53,10 @@ void walk(GameConsole& console, const std::vector<Step>& steps) {
 }
 
 // Generates `source` in a new folder and loads the first script file.
-struct Menu {
+struct MenuInGame {
     TempFolder folder;
     GameConsole console{folder.path()};
-    explicit Menu(const std::string& source) {
+    explicit MenuInGame(const std::string& source) {
         writeFile(folder / "menu.txt", source);
         const Outcome run = runIn(folder.path(), {"menu.txt"});
         EXPECT_EQ(run.status, 0) << run.out;
@@ -69,7 +69,7 @@ const std::set<std::string> menuCommands = {"seta", "set", "bind", "vstr", "echo
 }  // namespace
 
 TEST(MenuWalk, StepsThroughMapsAndPointsWithWrapAround) {
-    Menu menuRun(menu);
+    MenuInGame menuRun(menu);
     GameConsole& console = menuRun.console;
     EXPECT_TRUE(console.echoes.empty());
     walk(console, {
@@ -94,14 +94,14 @@ TEST(MenuWalk, StepsThroughMapsAndPointsWithWrapAround) {
 }
 
 TEST(MenuWalk, TheFirstPreviousMapKeySelectsTheLastMap) {
-    Menu menuRun(menu);
+    MenuInGame menuRun(menu);
     walk(menuRun.console, {{"F6", "^3Duel", ""}, {"F7", "^7Gate", ""}, {"F7", "^7Tower", ""}, {"F7", "^7Gate", ""}});
 }
 
 TEST(MenuWalk, RunsAChainedMenuWithRandomSuffixesAcrossItsFiles) {
     std::string source = menu;
     source.insert(0, "% max_lines = 2\n% random_suffix_length = 5\n");
-    Menu menuRun(source);
+    MenuInGame menuRun(source);
     EXPECT_TRUE(pathExists(menuRun.folder / "tele.cfg_2"));
     std::set<std::string> names;
     for (const auto& [name, value] : menuRun.console.variables) names.insert(name);
@@ -134,7 +134,7 @@ TEST(MenuWalk, HostileNamesRunNoCommandOfTheirOwn) {
         "Gate\"\";set x 1;\" ; 4 5 6 0\n"
         "Tower ; 7 8 9 0;quit\n"
         "}\n";
-    Menu menuRun(hostile);
+    MenuInGame menuRun(hostile);
     GameConsole& console = menuRun.console;
     const std::string go = "F9',quit,'";
     for (const char* key : {"F5", "F7"}) console.press(key);
@@ -164,7 +164,7 @@ TEST(MenuWalk, CommentSignsNulBackslashesAndOddKeyNamesBreakNothing) {
         "{ maps\\dm1\n$ name = /see http://example.org/ now\n$ echo_point_prefix = /*\n"
         "$() points = Spawn // here ; 100 200 30 90 0\nUp/*per*/ ; -50 10 30 180 0\nNul\0byte ; 1 2 3 0\n}\n"
         "{ http://x/*y\n$ name = Duel //*\n$() points = Gate ; 1 2 3 0 0//quit\nTower /* ; 4 5 6 0\n}\n";
-    Menu menuRun(std::string(text, sizeof text - 1));  // with its NUL byte
+    MenuInGame menuRun(std::string(text, sizeof text - 1));  // with its NUL byte
     GameConsole& console = menuRun.console;
     // A blank in a key name, or a comment sign, would bind another key or none.
     for (const char* key : {"f5_kill", "/_/f6", "f7", "f8", "f9/_*"}) EXPECT_EQ(console.binds.count(key), 1u) << key;

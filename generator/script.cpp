@@ -1,7 +1,6 @@
 #include "generator/script.h"
 
 #include "document/diagnostics.h"
-#include "document/document.h"
 #include "generator/maps_and_points.h"
 #include "generator/menu.h"
 #include "generator/script_head.h"
@@ -9,9 +8,9 @@
 #include "platform/files.h"
 #include "toolkit/console.h"
 
-std::vector<std::string> plannedScriptFiles(const Menu& menu, const GeneratorSettings& settings) {
+std::vector<std::string> plannedScriptFiles(const Menu& menu) {
     // The same output that writes the files, measuring counted lines only.
-    ScriptOutput plan(settings.output, settings.max_lines, nullptr, ScriptOutput::Mode::Measure);
+    ScriptOutput plan(menu.settings.output, menu.settings.max_lines, nullptr, ScriptOutput::Mode::Measure);
     plan.open();
     plan.headWritten();
     for (const MenuMap& map : menu.maps) {
@@ -24,7 +23,8 @@ std::vector<std::string> plannedScriptFiles(const Menu& menu, const GeneratorSet
     return paths;
 }
 
-std::size_t consoleVariableCount(const Menu& menu, const GeneratorSettings& settings) {
+std::size_t consoleVariableCount(const Menu& menu) {
+    const GeneratorSettings& settings = menu.settings;
     std::size_t variables = 4 + (settings.key_previous_map.empty() ? 0 : 1) +
                             (settings.key_previous_point.empty() ? 0 : 1) + menu.maps.size();
     for (const MenuMap& map : menu.maps) variables += map.points.size();
@@ -47,22 +47,21 @@ void warnAboutVariableCount(const Menu& menu, std::size_t variables, Diagnostics
 
 }  // namespace
 
-Status writeScript(Document& document, const GeneratorSettings& settings, const std::string& sourcePath,
-                 Toolkit& toolkit, Console& console, Diagnostics& diagnostics, ScriptOutput::Mode mode,
+Status writeScript(const Menu& menu, const std::string& sourcePath, Toolkit& toolkit, Console& console, Diagnostics& diagnostics, ScriptOutput::Mode mode,
                  ScriptSummary* summary) {
-    const Menu menu = readMenu(document);
-    const std::size_t variables = consoleVariableCount(menu, settings);
+    const GeneratorSettings& settings = menu.settings;
+    const std::size_t variables = consoleVariableCount(menu);
     warnAboutVariableCount(menu, variables, diagnostics);
     // Any of the files, not only the first, may be the source file.
-    for (const std::string& path : plannedScriptFiles(menu, settings)) {
+    for (const std::string& path : plannedScriptFiles(menu)) {
         if (isSameFile(path, sourcePath))
             return Status::failure("ERROR : The output file would overwrite the source file.\n");
     }
     ScriptOutput output(settings.output, settings.max_lines, &console, mode);
     ControlNames names;
     // Each stops at the first failure, which the output keeps and close() gives.
-    (void)(writeScriptHead(output, settings, document, menu.lastMapIndex(), toolkit, console, diagnostics, names) &&
-           writeMapsAndPoints(menu, document, settings, names, toolkit, output, console, diagnostics,
+    (void)(writeScriptHead(output, settings, menu.lastMapIndex(), toolkit, console, diagnostics, names) &&
+           writeMapsAndPoints(menu, names, toolkit, output, console, diagnostics,
                               summary == nullptr ? nullptr : &summary->outline));
     Status written = output.close();
     if (summary != nullptr) {

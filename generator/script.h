@@ -10,15 +10,13 @@
 
 class Console;
 class Diagnostics;
-class Document;
 class Toolkit;
-struct GeneratorSettings;
 struct Menu;
 
-/// Returns the paths of the script files a run writes for `menu` with
-/// `settings`, in the order they are written: `output`, then each
-/// follow-on file. Writes nothing.
-std::vector<std::string> plannedScriptFiles(const Menu& menu, const GeneratorSettings& settings);
+/// Returns the paths of the script files a run writes for `menu`, in the
+/// order they are written: `output`, then each follow-on file. Writes
+/// nothing.
+std::vector<std::string> plannedScriptFiles(const Menu& menu);
 
 /// What a script holds, for a caller that shows it.
 struct ScriptSummary {
@@ -28,10 +26,10 @@ struct ScriptSummary {
 };
 
 /// Returns how many console variables the script of `menu` creates: the
-/// control variables the keys of `settings` need, one per map, one per point.
-std::size_t consoleVariableCount(const Menu& menu, const GeneratorSettings& settings);
+/// control variables its keys need, one per map, one per point.
+std::size_t consoleVariableCount(const Menu& menu);
 
-/// Writes the script of `document` with `settings` (already checked): the
+/// Writes the script of `menu`, its settings already checked: the
 /// head, then the map and point lines, over as many files as the line limit
 /// asks, each put in place of its target only once all are written. First
 /// plans the files; when one of them is the source file at `sourcePath`,
@@ -42,6 +40,5 @@ std::size_t consoleVariableCount(const Menu& menu, const GeneratorSettings& sett
 /// the message of the first file that could not be written, every target
 /// then as it was; `summary`, when given, receives what was written (or
 /// measured).
-Status writeScript(Document& document, const GeneratorSettings& settings, const std::string& sourcePath,
-                 Toolkit& toolkit, Console& console, Diagnostics& diagnostics,
+Status writeScript(const Menu& menu, const std::string& sourcePath, Toolkit& toolkit, Console& console, Diagnostics& diagnostics,
                  ScriptOutput::Mode mode = ScriptOutput::Mode::Write, ScriptSummary* summary = nullptr);

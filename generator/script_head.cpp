@@ -1,7 +1,6 @@
 #include "generator/script_head.h"
 
 #include "document/diagnostics.h"
-#include "document/document.h"
 #include "generator/console_text.h"
 #include "generator/credits.h"
 #include "generator/script_output.h"
@@ -68,15 +67,15 @@ std::string bindsBlock(const GeneratorSettings& settings, const ControlNames& na
     return block;
 }
 
-bool writeScriptHead(ScriptOutput& output, const GeneratorSettings& settings, const Document& document,
-                     std::int32_t lastMapIndex, Toolkit& toolkit, Console& console, Diagnostics& diagnostics,
+bool writeScriptHead(ScriptOutput& output, const GeneratorSettings& settings, std::int32_t lastMapIndex, Toolkit& toolkit, Console& console, Diagnostics& diagnostics,
                      ControlNames& names) {
     if (!output.open() || !output.write(headerBanner) || !output.write(sayLine)) return false;
     names = makeControlNames(toolkit, static_cast<std::uint32_t>(settings.random_suffix_length));
     console.message("\nWriting binds...\n");
-    for (const char* key : {"key_previous_map", "key_next_map", "key_next_point", "key_previous_point", "key_go"})
-        warnIfNotConsoleSafe(document.findText(key), std::string("the setting ") + key, "", diagnostics,
-                             ConsoleTextUse::KeyName);
+    for (std::size_t i = 0; i < settingFields.size(); ++i)
+        if (std::string_view(settingFields[i].key).substr(0, 4) == "key_")
+            warnIfNotConsoleSafe(settings.entries[i], std::string("the setting ") + settingFields[i].key, "",
+                                 diagnostics, ConsoleTextUse::KeyName);
     if (!output.write(bindsBlock(settings, names, lastMapIndex))) return false;
     output.headWritten();
     return true;

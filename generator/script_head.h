@@ -7,7 +7,6 @@
 
 class Console;
 class Diagnostics;
-class Document;
 class Toolkit;
 class ScriptOutput;
 struct GeneratorSettings;
@@ -41,8 +40,6 @@ std::string bindsBlock(const GeneratorSettings& settings, const ControlNames& na
 /// the binds block for maps up to `lastMapIndex`, with the control names it
 /// draws into `names`; then sets the line count to initialLineCount. Warns
 /// through `diagnostics` of key names that had to be made console-safe.
-/// Returns false when the file cannot be written (the error is already
-/// reported).
-bool writeScriptHead(ScriptOutput& output, const GeneratorSettings& settings, const Document& document,
-                     std::int32_t lastMapIndex, Toolkit& toolkit, Console& console, Diagnostics& diagnostics,
+/// Returns false when the file cannot be written (the output keeps why).
+bool writeScriptHead(ScriptOutput& output, const GeneratorSettings& settings, std::int32_t lastMapIndex, Toolkit& toolkit, Console& console, Diagnostics& diagnostics,
                      ControlNames& names);

@@ -37,16 +37,26 @@ std::uint32_t countSetting(double number) {
 
 GeneratorSettings readGeneratorSettings(const Document& document) {
     GeneratorSettings settings;
-    for (const SettingField& field : settingFields) {
+    for (std::size_t i = 0; i < settingFields.size(); ++i) {
+        const SettingField& field = settingFields[i];
+        const DocumentEntry* entry =
+            field.kind == EntryKind::Text ? document.findText(field.key) : document.findNumber(field.key);
+        settings.entries[i] = entry;
         if (field.text != nullptr) {
-            settings.*field.text = document.getText(field.key);
+            settings.*field.text = entry == nullptr ? std::string() : std::string(entry->text);
         } else if (field.number != nullptr) {
-            settings.*field.number = truncateToInt32(document.getNumber(field.key));
+            settings.*field.number = truncateToInt32(entry == nullptr ? 0 : entry->number);
         } else {
-            settings.*field.count = countSetting(document.getNumber(field.key));
+            settings.*field.count = countSetting(entry == nullptr ? 0 : entry->number);
         }
     }
     return settings;
+}
+
+const DocumentEntry* GeneratorSettings::entryOf(std::string GeneratorSettings::*field) const {
+    for (std::size_t i = 0; i < settingFields.size(); ++i)
+        if (settingFields[i].text == field) return entries[i];
+    return nullptr;
 }
 
 Status checkGeneratorSettings(const GeneratorSettings& settings, Console& console) {

@@ -25,6 +25,13 @@ struct GeneratorSettings {
     std::int32_t random_suffix_length = 0;
     std::int32_t repeat_prefixes = 0;
     std::uint32_t max_lines = 0;
+
+    /// The entry that gave each setting, in the order of settingFields;
+    /// null for a setting the file does not give.
+    std::array<const DocumentEntry*, 13> entries{};
+
+    /// Returns the entry that gave the text setting `field`, or null.
+    const DocumentEntry* entryOf(std::string GeneratorSettings::*field) const;
 };
 
 /// One setting: its source-file key, the kind of line that gives it, and
@@ -50,7 +57,7 @@ constexpr std::int32_t maxRandomSuffixLength = 64;
 
 /// Returns the settings read from the top level of `document`: text
 /// settings from "$" entries, number settings from "%" entries, each
-/// absent one empty or 0.
+/// absent one empty or 0, with the entries that gave them.
 GeneratorSettings readGeneratorSettings(const Document& document);
 
 /// Writes the "Output file : " line, then checks the settings generation

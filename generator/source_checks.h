@@ -8,13 +8,14 @@
 
 class Diagnostics;
 class Document;
+struct Menu;
 
 /// Returns the number of single-byte insertions, deletions and
 /// substitutions that turn `a` into `b`.
 std::size_t editDistance(const std::string& a, const std::string& b);
 
 /// Adds to `diagnostics` a warning for every setting written with the wrong
-/// kind of line or with a name close to a setting's, every map without a
-/// section and top-level section no map names, every list item after a gap and every
-/// point without ";".
-void checkSource(const Document& document, Diagnostics& diagnostics);
+/// kind of line or with a name close to a setting's, every map of `menu`
+/// without a section and top-level section no map names, every list item
+/// after a gap and every point without ";".
+void checkSource(const Document& document, const Menu& menu, Diagnostics& diagnostics);
