@@ -265,7 +265,15 @@ std::int32_t DocumentSection::lastIndex(const std::string& name) const {
 
 std::vector<const DocumentEntry*> DocumentSection::listTexts(const std::string& name) const {
     std::vector<const DocumentEntry*> texts(static_cast<std::size_t>(lastIndex(name) + 1));
-    for (std::size_t index = 0; index < texts.size(); ++index) texts[index] = findText(name, static_cast<std::int32_t>(index));
+    const auto plain = [](char c) { return c != '.' && c != ' ' && c != '\t'; };
+    const Document::ListRows* items =
+        path_ >= 0 && std::all_of(name.begin(), name.end(), plain) ? document_.findList(path_, name) : nullptr;
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        // A plain name straight from its list, as findText reads it.
+        const std::int32_t row = items != nullptr ? (*items)[index].lastText : -1;
+        texts[index] = items != nullptr ? (row < 0 ? nullptr : &document_.entry(row))
+                                        : findText(name, static_cast<std::int32_t>(index));
+    }
     return texts;
 }
 

@@ -116,43 +116,38 @@ public:
             join = joint(pointPrefix_, label);
         }
         const std::string_view prefix = parts_.repeat ? std::string_view() : std::string_view(pointPrefix_);
-        // Room for every piece, the three numbers at their longest.
-        const std::size_t most = head_.size() + next_.size() + previous_.size() + go_.size() + prefix.size() +
-                                 join.size() + echo.size() + coordinates.size() + 3 * 11 + 9;
-        if (line_.size() < most) line_.resize(2 * most);
-        char* const start = line_.data();
-        char* at = start;
-        const auto add = [&at](std::string_view text) {
-            if (text.empty()) return;  // an empty view may point nowhere
-            std::memcpy(at, text.data(), text.size());
-            at += text.size();
-        };
-        const auto addNumber = [&at](std::int32_t number) { at = std::to_chars(at, at + 11, number).ptr; };
-        add(head_);
-        addNumber(point);
-        add(" \"echo ");
-        add(prefix);
-        add(join);
-        add(echo);
-        add(next_);
-        addNumber(nextIndex(point, lastPoint_));
-        if (parts_.previousPointKey) {
-            add(previous_);
-            addNumber(previousIndex(point, lastPoint_));
+        char pointText[12], nextText[12], previousText[12];
+        const bool previous = parts_.previousPointKey;
+        const std::string_view pieces[] = {
+            head_, numberText(pointText, point), " \"echo ", prefix, join, echo, next_,
+            numberText(nextText, nextIndex(point, lastPoint_)), previous ? std::string_view(previous_) : std::string_view(),
+            previous ? numberText(previousText, previousIndex(point, lastPoint_)) : std::string_view(), go_, coordinates,
+            "\"\n"};
+        // The line is as long as its pieces, measured from the pieces themselves.
+        std::size_t size = 0;
+        for (const std::string_view piece : pieces) size += piece.size();
+        line_.resize(size);  // its memory stays from one line to the next
+        char* at = line_.data();
+        for (const std::string_view piece : pieces) {
+            if (piece.empty()) continue;  // an empty view may point nowhere
+            std::memcpy(at, piece.data(), piece.size());
+            at += piece.size();
         }
-        add(go_);
-        add(coordinates);
-        add("\"\n");
-        return std::string_view(start, static_cast<std::size_t>(at - start));
+        return line_;
     }
 
 private:
+    // Writes `number` into `text` and returns it as a view of `text`.
+    static std::string_view numberText(char (&text)[12], std::int32_t number) {
+        return std::string_view(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, number).ptr - text));
+    }
+
     const LineParts& parts_;
     const std::string& pointPrefix_;
     std::int32_t lastPoint_;
     std::string head_, next_, previous_, go_;
     std::string echo_;  // the echo text, when the prefix is repeated
-    std::vector<char> line_;  // where the line is built
+    std::string line_;  // where the line is built
 };
 
 }  // namespace
