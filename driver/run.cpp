@@ -132,7 +132,7 @@ int check(const std::string& path, Console& console) {
         std::size_t points = 0;
         const PointLineSink show = [&](std::string_view line) {
             ++points;
-            console.progress("  " + shownText(std::string(line.substr(1, line.size() - 2)), colours) + "\n");
+            console.progress("  " + shownText(std::string(pointLineText(line)), colours) + "\n");
         };
         const Status extracted = extractConsoleDump(path, quiet, &show);
         usable = extracted.ok();

@@ -23,6 +23,8 @@ void appendPointLine(std::string& line, std::string_view name, std::string_view 
     line += '\n';
 }
 
+std::string_view pointLineText(std::string_view line) { return line.substr(1, line.size() - 2); }
+
 Status extractConsoleDump(const std::string& inputPath, Console& console, const PointLineSink* check) {
     const std::string path = extractFilePath(inputPath);
     LineReader dump(inputPath, LineReader::defaultBufferSize, true);

@@ -22,6 +22,10 @@ std::string extractFilePath(const std::string& inputPath);
 /// reads back as one point.
 void appendPointLine(std::string& line, std::string_view name, std::string_view coordinates);
 
+/// Returns what a point line made by appendPointLine says: "NAME ;
+/// COORDINATES", without its TAB and its line feed.
+std::string_view pointLineText(std::string_view line);
+
 /// Receives each point line of a check, as the extract file would hold it.
 using PointLineSink = std::function<void(std::string_view line)>;
 

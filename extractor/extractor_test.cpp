@@ -165,6 +165,9 @@ TEST(ExtractFile, LiesInTheDumpsFolder) {
     std::string line = "kept";
     appendPointLine(line, "", "1 2 3 0");
     EXPECT_EQ(line, "kept\t ; 1 2 3 0\n");  // appended to what the line holds
+    line.clear();
+    appendPointLine(line, "Roof;top", "1 2 3 0");
+    EXPECT_EQ(pointLineText(line), "Roof,top ; 1 2 3 0");
 }
 
 TEST(ExtractionSafety, StreamsTheDumpInConstantMemory) {

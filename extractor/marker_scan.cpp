@@ -49,7 +49,7 @@ public:
             std::string_view::size_type end = block.find('\n', hit);
             if (end == none) end = block.size();
             std::string_view line = block.substr(start, end - start);
-            if (end < block.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (end < block.size()) line = withoutCarriageReturn(line);
             countLinesTo(block, start);
             handleLine(line);
             from = end + 1;

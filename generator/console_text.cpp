@@ -17,50 +17,55 @@ struct SpecialBytes {
 const SpecialBytes inValues(ConsoleTextUse::Value);
 const SpecialBytes inNames(ConsoleTextUse::VariableName);
 
-}  // namespace
-
-bool isConsoleSafe(std::string_view text, ConsoleTextUse use) {
+// The one walk of the console's rules over `text`: fills `safe`, when
+// given, with the text rewritten for `use`, and returns true when the
+// rewriting leaves it as it is. Without `safe` it stops at the first change.
+bool rewriteForConsole(std::string_view text, ConsoleTextUse use, std::string* safe) {
     const bool* special = (use == ConsoleTextUse::Value ? inValues : inNames).table;
+    const bool name = use != ConsoleTextUse::Value;
+    bool same = true;
     for (std::string_view::size_type i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (!special[static_cast<unsigned char>(c)]) continue;
-        switch (c) {
-            case '/':
-            case '*':
-                if (i > 0 && text[i - 1] == '/') return false;
-                break;
-            case ' ':
-            case '\t':
-                if (use != ConsoleTextUse::Value) return false;
-                break;
-            case '\\':
-                if (use == ConsoleTextUse::VariableName) return false;
-                break;
-            default: return false;  // a double quote, ";", a line break or NUL
+        if (!special[static_cast<unsigned char>(c)]) {
+            if (safe != nullptr) *safe += c;
+            continue;
         }
+        // "//" and "/*" start comments: "/ /" and "/ *" do not.
+        if ((c == '/' || c == '*') && i > 0 && text[i - 1] == '/') {
+            same = false;
+            if (safe == nullptr) return false;
+            *safe += name ? '_' : ' ';
+        }
+        char written = c;
+        switch (c) {
+            case '"': written = '\''; break;
+            case ';': written = ','; break;
+            case '\r':
+            case '\n':
+            case '\0': written = name ? '_' : ' '; break;
+            case ' ':
+            case '\t': written = name ? '_' : c; break;
+            case '\\': written = use == ConsoleTextUse::VariableName ? '_' : c; break;
+            default: break;
+        }
+        if (written != c) {
+            same = false;
+            if (safe == nullptr) return false;
+        }
+        if (safe != nullptr) *safe += written;
     }
-    return true;
+    return same;
 }
+
+}  // namespace
+
+bool isConsoleSafe(std::string_view text, ConsoleTextUse use) { return rewriteForConsole(text, use, nullptr); }
 
 std::string consoleSafe(const std::string& text, ConsoleTextUse use) {
     if (isConsoleSafe(text, use)) return text;
     std::string safe;
-    safe.reserve(text.size());
-    for (const char c : text) {
-        // "//" and "/*" start comments: "/ /" and "/ *" do not.
-        if ((c == '/' || c == '*') && !safe.empty() && safe.back() == '/') safe += ' ';
-        switch (c) {
-            case '"': safe += '\''; break;
-            case ';': safe += ','; break;
-            case '\r':
-            case '\n':
-            case '\0': safe += ' '; break;
-            default: safe += c;
-        }
-    }
-    if (use == ConsoleTextUse::Value) return safe;
-    for (char& c : safe)
-        if (c == ' ' || c == '\t' || (c == '\\' && use == ConsoleTextUse::VariableName)) c = '_';
+    safe.reserve(text.size() + 8);
+    rewriteForConsole(text, use, &safe);
     return safe;
 }
 

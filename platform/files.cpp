@@ -10,9 +10,3 @@ bool isSameFile(const std::string& a, const std::string& b) {
     const bool same = std::filesystem::equivalent(a, b, error);
     return !error && same;
 }
-
-bool fileExists(const std::string& path) {
-    if (path.find('\0') != std::string::npos) return false;
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}

@@ -89,9 +89,8 @@ bool LineReader::next(std::string_view& line) {
         block_ = std::string_view();
         return true;
     }
-    line = block_.substr(0, feed);
+    line = withoutCarriageReturn(block_.substr(0, feed));
     block_.remove_prefix(feed + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return true;
 }
 

@@ -7,6 +7,13 @@
 #include <string>
 #include <string_view>
 
+/// Returns `line`, which a line feed ended (not kept), without the carriage
+/// return right before that line feed: a CR LF line end reads as a line feed.
+inline std::string_view withoutCarriageReturn(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
 /// A file opened for reading only, read through a buffer of its own. A line
 /// ends at a line feed, which is not kept, nor is a carriage return right
 /// before it; the last line need not end with a line feed. A read error ends

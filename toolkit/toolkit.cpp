@@ -85,14 +85,3 @@ std::string Toolkit::randomText(std::uint32_t length, const std::string& alphabe
     }
     return result;
 }
-
-std::string folderOf(const std::string& path, char separator) {
-    const std::string::size_type last = path.rfind(separator);
-    if (last == std::string::npos) return std::string();
-    return path.substr(0, last);
-}
-
-std::string joinNonEmpty(const std::string& head, const std::string& tail) {
-    if (head.empty()) return std::string();
-    return head + tail;
-}

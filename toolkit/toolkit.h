@@ -52,10 +52,3 @@ std::string_view trimBlanks(std::string_view text);
 
 /// The program-wide toolkit, through which the document store works.
 extern Toolkit globalToolkit;
-
-/// Returns the part of `path` before its last `separator`, or the empty text
-/// when `path` holds none.
-std::string folderOf(const std::string& path, char separator);
-
-/// Returns `head` followed by `tail`, or the empty text when `head` is empty.
-std::string joinNonEmpty(const std::string& head, const std::string& tail);

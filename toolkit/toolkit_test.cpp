@@ -77,27 +77,6 @@ TEST(CountOccurrences, CountsWithoutOverlap) {
     for (const Case& c : cases) EXPECT_EQ(globalToolkit.countOccurrences(c.what, c.text), c.count) << c.text;
 }
 
-TEST(PathHelpers, FolderAndJoin) {
-    struct Case {
-        std::string path;
-        char separator;
-        std::string folder;
-    };
-    const Case cases[] = {
-        {"C:\\games\\base\\condump.txt", '\\', "C:\\games\\base"},
-        {"condump.txt", '\\', ""},
-        {"dir\\", '\\', "dir"},
-        {"\\x", '\\', ""},
-        {"a/b/c.txt", '\\', ""},  // a slash is an ordinary character where the backslash separates
-        {"a/b/c.txt", '/', "a/b"},
-        {"a\\b/c.txt", '/', "a\\b"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(folderOf(c.path, c.separator), c.folder) << c.path;
-
-    EXPECT_EQ(joinNonEmpty("", "\\"), "");
-    EXPECT_EQ(joinNonEmpty("C:\\dumps", "\\"), "C:\\dumps\\");
-}
-
 TEST(RandomText, DrawsFromTheSharedGenerator) {
     seedSharedRandom(1);
     EXPECT_EQ(drawSharedRandom(), 41);
