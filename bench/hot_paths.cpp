@@ -9,7 +9,7 @@
 
 #include "document/document.h"
 #include "extractor/marker_scan.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/toolkit.h"
 
@@ -66,13 +66,13 @@ BENCHMARK(lastIndexOfAFullList)->Unit(benchmark::kMillisecond);
 
 void scanDump(benchmark::State& state) {
     std::ostringstream messages, warnings;
-    Console console(messages, warnings, false);
+    Reporter console(messages, warnings, false);
     const auto fileSize = static_cast<std::size_t>(std::ifstream(dumpFile(), std::ios::ate).tellg());
     std::size_t bytes = 0;
     for (auto _ : state) {
         LineReader dump(dumpFile(), LineReader::defaultBufferSize, true);
         std::size_t points = 0;
-        scanConsoleDump(dump, dumpFile(), console, [&points](const std::string&, const std::string&, std::int64_t) { ++points; });
+        scanConsoleDump(dump, dumpFile(), reporter, [&points](const std::string&, const std::string&, std::int64_t) { ++points; });
         benchmark::DoNotOptimize(points);
         bytes += fileSize;
         messages.str("");

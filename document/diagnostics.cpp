@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 
-Diagnostics::Diagnostics(std::string path, Console& console) : path_(std::move(path)), console_(console) {}
+Diagnostics::Diagnostics(std::string path, Reporter& reporter) : path_(std::move(path)), reporter_(reporter) {}
 
 void Diagnostics::warn(std::int32_t line, const std::string& message) {
     warnings_.push_back({line, message});
@@ -14,11 +14,11 @@ void Diagnostics::warn(std::int32_t line, const std::string& message) {
 void Diagnostics::flush() {
     std::stable_sort(warnings_.begin(), warnings_.end(),
                      [](const Warning& a, const Warning& b) { return a.line < b.line; });
-    for (const Warning& warning : warnings_) console_.warning(path_, warning.line, warning.message);
+    for (const Warning& warning : warnings_) reporter_.warning(path_, warning.line, warning.message);
     warnings_.clear();
 }
 
 void Diagnostics::report(std::int32_t line, const std::string& message) {
     flush();
-    console_.warning(path_, line, message);
+    reporter_.warning(path_, line, message);
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-class Console;
+class Reporter;
 
 /// Collects warnings about one file and writes them sorted by line.
 class Diagnostics {
 public:
-    /// Warnings will name `path` (as the user gave it) and go to `console`.
-    Diagnostics(std::string path, Console& console);
+    /// Warnings will name `path` (as the user gave it) and go to `reporter`.
+    Diagnostics(std::string path, Reporter& reporter);
 
     /// Records a warning about line `line` (from 1).
     void warn(std::int32_t line, const std::string& message);
@@ -32,6 +32,6 @@ private:
         std::string message;
     };
     std::string path_;
-    Console& console_;
+    Reporter& reporter_;
     std::vector<Warning> warnings_;
 };

@@ -13,24 +13,24 @@
 #include "generator/script.h"
 #include "generator/settings.h"
 #include "generator/source_checks.h"
-#include "platform/console.h"
+#include "platform/terminal.h"
 #include "platform/interrupt.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-void writeCredits(Console& console) {
-    console.message("\n** Telvorin\n** by Zorvik Vek\n** email : " + authorMail + "\n** web   : " + authorWeb +
+void writeCredits(Reporter& reporter) {
+    reporter.message("\n** Telvorin\n** by Zorvik Vek\n** email : " + authorMail + "\n** web   : " + authorWeb +
                     "\n\n\n");
 }
 
-std::string obtainInputPath(const std::vector<std::string>& arguments, Console& console) {
+std::string obtainInputPath(const std::vector<std::string>& arguments, Reporter& reporter) {
     if (!arguments.empty()) {
-        console.message("\nInput : " + shownOnTerminal(arguments[0]) + "\n");
+        reporter.message("\nInput : " + shownOnTerminal(arguments[0]) + "\n");
         return arguments[0];
     }
-    console.out() << "Enter source file : ";
+    reporter.out() << "Enter source file : ";
     std::string path;
     std::cin >> path;  // one word; at the end of input the path stays empty
     return path;
@@ -49,26 +49,26 @@ void warnIfDumpInOtherCase(const std::string& path, Diagnostics& diagnostics) {
                             "rename it to end in \"" + consoleDumpSuffix + "\"");
 }
 
-void pauseConsole(Console& console) {
-    console.message("\n");
-    console.message("\n");
+void pauseConsole(Reporter& reporter) {
+    reporter.message("\n");
+    reporter.message("\n");
     pauseForKey();
 }
 
 // Writes what `failure` says: its message on standard output, and the
 // system's reason on standard error, as a compiler writes it.
-void report(const Status& failure, Console& console) {
-    if (!failure.message().empty()) console.message(failure.message());
-    if (!failure.reason().empty()) console.error(failure.path(), failure.reason());
+void report(const Status& failure, Reporter& reporter) {
+    if (!failure.message().empty()) reporter.message(failure.message());
+    if (!failure.reason().empty()) reporter.error(failure.path(), failure.reason());
 }
 
 // Generates the script from the source file at `path`, or with
 // Mode::Measure works out into `summary` what it would write; reports a
 // failure on `failures` and returns the exit status; fills `settings` for
 // the closing steps.
-int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& settings, Console& console,
-             Console& failures, ScriptOutput::Mode mode = ScriptOutput::Mode::Write, ScriptSummary* summary = nullptr) {
-    Diagnostics diagnostics(path, console);
+int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& settings, Reporter& reporter,
+             Reporter& failures, ScriptOutput::Mode mode = ScriptOutput::Mode::Write, ScriptSummary* summary = nullptr) {
+    Diagnostics diagnostics(path, reporter);
     warnIfDumpInOtherCase(path, diagnostics);
     const LoadedDocument loaded = loadDocument(path, &diagnostics);
     // A file that cannot be opened reads as an empty one, whose missing
@@ -81,7 +81,7 @@ int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& setti
     const Menu menu = readMenu(loaded.document);
     checkSource(loaded.document, menu, diagnostics);
     settings = menu.settings;
-    const Status usable = checkGeneratorSettings(settings, console);
+    const Status usable = checkGeneratorSettings(settings, reporter);
     if (!usable.ok()) {
         report(usable, failures);
         // The line on standard error names what made the output missing.
@@ -94,12 +94,12 @@ int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& setti
     // What the source file says comes first; what writing finds, after it.
     diagnostics.flush();
     if (!usable.ok()) return 1;
-    const Status written = writeScript(menu, path, toolkit, console, diagnostics, mode, summary);
+    const Status written = writeScript(menu, path, toolkit, reporter, diagnostics, mode, summary);
     if (!written.ok()) report(written, failures);
     diagnostics.flush();
     if (!written.ok()) return 1;
     if (mode == ScriptOutput::Mode::Write && settings.no_popup == 0) {
-        console.message("Displaying output\n");
+        reporter.message("Displaying output\n");
         openInDesktopShell(settings.output);
     }
     return 0;
@@ -111,33 +111,33 @@ std::string shownText(const std::string& text, bool colours) {
     return colours ? withTerminalColours(shownOnTerminal(text)) : shownOnTerminal(text);
 }
 
-// Reads `path` as a run would, writes nothing, and tells on `console` what
+// Reads `path` as a run would, writes nothing, and tells on `reporter` what
 // the run would write. Returns 0 when the run would write without warnings,
 // 2 when it would write but warns, 1 when it would fail.
-int check(const std::string& path, Console& console) {
+int check(const std::string& path, Reporter& reporter) {
     // The run's own messages are kept from the user, its failures not; its
     // warnings go to standard error as in a run.
     std::ostream nowhere(nullptr);
-    Console quiet(nowhere, console.err());
+    Reporter quiet(nowhere, reporter.err());
     // Its failures are shown, each message ending its line.
     std::ostringstream failureMessages;
-    Console failures(failureMessages, console.err());
+    Reporter failures(failureMessages, reporter.err());
     const bool colours = standardOutputShowsColours();
     bool usable = false;
     if (isConsoleDump(path)) {
         // The points are shown as the scan finds them: a dump of any size
         // is checked in the memory of one line.
-        console.message("A console dump, whose points a run extracts into " + shownOnTerminal(extractFilePath(path)) +
+        reporter.message("A console dump, whose points a run extracts into " + shownOnTerminal(extractFilePath(path)) +
                         ":\n");
         std::size_t points = 0;
         const PointLineSink show = [&](std::string_view line) {
             ++points;
-            console.progress("  " + shownText(std::string(pointLineText(line)), colours) + "\n");
+            reporter.progress("  " + shownText(std::string(pointLineText(line)), colours) + "\n");
         };
         const Status extracted = extractConsoleDump(path, quiet, &show);
         usable = extracted.ok();
         if (usable)
-            console.message(std::to_string(points) + " points\n");
+            reporter.message(std::to_string(points) + " points\n");
         else
             report(extracted, failures);
     } else {
@@ -157,13 +157,13 @@ int check(const std::string& path, Console& console) {
                 for (const OutlinePoint& point : map.points)
                     summary += "    " + shownText(point.echo, colours) + " -> " + shownOnTerminal(point.coordinates) + "\n";
             }
-            console.message(summary);
+            reporter.message(summary);
         }
     }
     if (!usable) {
         std::string text = failureMessages.str();
         if (!text.empty() && text.back() != '\n') text += '\n';
-        console.message(text);
+        reporter.message(text);
         return 1;
     }
     return quiet.warningCount() == 0 ? 0 : 2;
@@ -214,42 +214,42 @@ int runTelvorin(const std::vector<std::string>& arguments) {
     // the order of the output needs it.
     static char outputBuffer[1 << 16];
     if (!standardOutputIsTerminal()) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    Console console(std::cout, std::cerr, standardOutputIsTerminal());
+    Reporter reporter(std::cout, std::cerr, standardOutputIsTerminal());
     if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        console.message(usage);
+        reporter.message(usage);
         return 0;
     }
     if (!arguments.empty() && arguments[0] == "--version") {
-        console.message(std::string("telvorin ") + TELVORIN_VERSION + "\n");
+        reporter.message(std::string("telvorin ") + TELVORIN_VERSION + "\n");
         return 0;
     }
     if (!arguments.empty() && arguments[0] == "--check") {
         if (arguments.size() < 2) {
-            console.message("ERROR : --check needs the name of the file to check.\n");
+            reporter.message("ERROR : --check needs the name of the file to check.\n");
             return 1;
         }
-        return check(arguments[1], console);
+        return check(arguments[1], reporter);
     }
     Toolkit toolkit;
     setConsoleColours();
-    writeCredits(console);
+    writeCredits(reporter);
     GeneratorSettings settings;
-    const std::string path = obtainInputPath(arguments, console);
+    const std::string path = obtainInputPath(arguments, reporter);
     int status = 0;
     if (isConsoleDump(path)) {
-        console.message("\nThe input file is a condump... Extracting teleport marker points...\n");
-        const Status extracted = extractConsoleDump(path, console);
+        reporter.message("\nThe input file is a condump... Extracting teleport marker points...\n");
+        const Status extracted = extractConsoleDump(path, reporter);
         if (extracted.ok())
             openInDesktopShell(extractFilePath(path));
         else
-            report(extracted, console);
-        console.message("Terminating condump extraction process...\n\n");
+            report(extracted, reporter);
+        reporter.message("Terminating condump extraction process...\n\n");
         status = extracted.ok() ? 0 : 1;
     } else {
-        status = generate(path, toolkit, settings, console, console);
+        status = generate(path, toolkit, settings, reporter, reporter);
     }
-    console.message("Terminating program\n");
-    if (settings.terminate == 0) pauseConsole(console);
+    reporter.message("Terminating program\n");
+    if (settings.terminate == 0) pauseConsole(reporter);
     restoreConsoleColours();
     return status;
 }

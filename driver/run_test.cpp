@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "tests/process.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/toolkit.h"
 
@@ -25,7 +25,7 @@ void appendPointLine(std::string& line, std::string_view name, std::string_view 
 
 std::string_view pointLineText(std::string_view line) { return line.substr(1, line.size() - 2); }
 
-Status extractConsoleDump(const std::string& inputPath, Console& console, const PointLineSink* check) {
+Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, const PointLineSink* check) {
     const std::string path = extractFilePath(inputPath);
     LineReader dump(inputPath, LineReader::defaultBufferSize, true);
     if (!dump.isOpen()) return Status::failure("Error opening condump file...\n", inputPath, dump.failure());
@@ -35,10 +35,10 @@ Status extractConsoleDump(const std::string& inputPath, Console& console, const 
     // The dump is read to its end all the same, with its messages.
     Status written = check == nullptr ? extract.open() : Status();
     std::string point;  // the point line, its memory kept from one to the next
-    scanConsoleDump(dump, inputPath, console,
+    scanConsoleDump(dump, inputPath, reporter,
                     [&](const std::string& name, const std::string& coordinates, std::int64_t line) {
                         if (name.find(';') != std::string::npos)
-                            console.warning(inputPath, line,
+                            reporter.warning(inputPath, line,
                                             "the point name \"" + name +
                                                 "\" is written with commas for its \";\", which would end "
                                                 "the name in a source file");
@@ -55,6 +55,6 @@ Status extractConsoleDump(const std::string& inputPath, Console& console, const 
     if (written.ok()) written = extract.commit();
     if (!written.ok())
         return written.withMessage("ERROR : Cannot write the extract file " + shownOnTerminal(path) + "\n");
-    console.message("Output : " + extractFileName + "\n");
+    reporter.message("Output : " + extractFileName + "\n");
     return Status();
 }

@@ -8,7 +8,7 @@
 
 #include "toolkit/status.h"
 
-class Console;
+class Reporter;
 
 /// The name of the extract file.
 inline const std::string extractFileName = "condump_extract.txt";
@@ -30,11 +30,11 @@ std::string_view pointLineText(std::string_view line);
 using PointLineSink = std::function<void(std::string_view line)>;
 
 /// Extracts the points of the console dump at `inputPath` into the extract
-/// file, reporting on `console`: the file is written aside and put in place
+/// file, reporting on `reporter`: the file is written aside and put in place
 /// of an earlier one only once the whole dump is read, and then "Output :"
 /// names it. When `check` is given, nothing is written: it receives each
 /// point line the extract file would hold, as the scan finds it. Fails with
 /// "Error opening condump file...", "ERROR : The extract file would
 /// overwrite the console dump.", "ERROR : Cannot read ..." or "ERROR :
 /// Cannot write the extract file PATH"; the extract file is then as it was.
-Status extractConsoleDump(const std::string& inputPath, Console& console, const PointLineSink* check = nullptr);
+Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, const PointLineSink* check = nullptr);

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/toolkit.h"
 
@@ -34,7 +34,7 @@ std::int64_t countLineFeeds(const char* at, const char* const end) {
 // and only the lines that hold one of them are looked at.
 class MarkerScan {
 public:
-    MarkerScan(Console& console, const PointSink& sink) : console_(console), sink_(sink) {}
+    MarkerScan(Reporter& reporter, const PointSink& sink) : reporter_(reporter), sink_(sink) {}
 
     void scanBlock(std::string_view block) {
         nextTag_ = block.find(namingTag);
@@ -91,18 +91,18 @@ private:
             // The rest without its last character, normally the closing bracket.
             coordinates_.assign(line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1));
             coordinates_ += " 0";
-            console_.progress("Detecting coordinates : '", coordinates_, "'\n");
+            reporter_.progress("Detecting coordinates : '", coordinates_, "'\n");
             return;
         }
         const std::string_view::size_type tag = line.find(namingTag);
         if (tag == none) return;
         name_.assign(trimBlanks(line.substr(tag + namingTag.size())));
-        console_.progress("Naming instruction : '", name_, "'\n");
+        reporter_.progress("Naming instruction : '", name_, "'\n");
         sink_(name_, coordinates_, lineNumber_);
     }
 
 
-    Console& console_;
+    Reporter& reporter_;
     const PointSink& sink_;
     // The number of the line that begins at `counted_` in the current block.
     std::int64_t lineNumber_ = 1;
@@ -117,15 +117,15 @@ private:
 
 }  // namespace
 
-void scanConsoleDump(LineReader& dump, const std::string& path, Console& console, const PointSink& sink) {
-    MarkerScan scan(console, sink);
+void scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink) {
+    MarkerScan scan(reporter, sink);
     std::string_view block;
     bool cut = false;
     while (dump.nextBlock(block, &cut)) {
         scan.scanBlock(block);
         scan.blockDone(block);
         if (cut)
-            console.warning(path, scan.lineNumber(),
+            reporter.warning(path, scan.lineNumber(),
                             "this line is longer than " + std::to_string(block.size()) +
                                 " bytes: only its first " + std::to_string(block.size()) +
                                 " are read, so a marker or a name after them is missed");

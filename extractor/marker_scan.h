@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-class Console;
+class Reporter;
 class LineReader;
 
 /// The start of a marker line.
@@ -21,10 +21,10 @@ using PointSink =
 
 /// Reads `dump` (opened with its long lines cut) to its end, line by line,
 /// writing "Detecting coordinates" for each marker line and "Naming
-/// instruction" for each naming instruction to `console`, and hands `sink`
+/// instruction" for each naming instruction to `reporter`, and hands `sink`
 /// one point per naming instruction, with the coordinates of the marker
 /// line seen last (defaultCoordinates before the first), before the next
 /// line is read. A line longer than the reader's buffer is read up to that
 /// length only, with a warning naming `path` and the line. Whether the
 /// reading broke off, `dump` tells.
-void scanConsoleDump(LineReader& dump, const std::string& path, Console& console, const PointSink& sink);
+void scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink);

@@ -12,28 +12,28 @@
 #include "generator/script.h"
 #include "generator/settings.h"
 #include "generator/source_checks.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/toolkit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeFuzzInput("menu.txt", data, size);
     std::ostringstream messages;
     std::ostringstream warnings;
-    Console console(messages, warnings);
-    Diagnostics diagnostics("menu.txt", console);
+    Reporter console(messages, warnings);
+    Diagnostics diagnostics("menu.txt", reporter);
     const LoadedDocument loaded = loadDocument(path, &diagnostics);
     if (!loaded.status.ok()) __builtin_trap();
     Menu menu = readMenu(loaded.document);
     checkSource(loaded.document, menu, diagnostics);
     GeneratorSettings& settings = menu.settings;
-    if (checkGeneratorSettings(settings, console).ok()) {
+    if (checkGeneratorSettings(settings, reporter).ok()) {
         settings.output = fuzzFolder() + "/script.cfg";
         // Keep a run to a bounded number of follow-on files.
         if (settings.max_lines != 0 && settings.max_lines < 4) settings.max_lines = 4;
         Toolkit toolkit;
         ScriptSummary summary;
         const bool written =
-            writeScript(menu, path, toolkit, console, diagnostics, ScriptOutput::Mode::Write, &summary)
+            writeScript(menu, path, toolkit, reporter, diagnostics, ScriptOutput::Mode::Write, &summary)
                 .ok();
         const std::vector<ScriptFile>& files = summary.files;
         const std::vector<std::string> planned = plannedScriptFiles(menu);
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (files[i].path != planned[i]) __builtin_trap();
         // What a check reports is what a run writes.
         ScriptSummary measured;
-        if (!writeScript(menu, path, toolkit, console, diagnostics, ScriptOutput::Mode::Measure, &measured)
+        if (!writeScript(menu, path, toolkit, reporter, diagnostics, ScriptOutput::Mode::Measure, &measured)
                  .ok() ||
             measured.files.size() != files.size())
             __builtin_trap();

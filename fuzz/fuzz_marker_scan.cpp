@@ -11,7 +11,7 @@
 #include "extractor/extract_file.h"
 #include "extractor/marker_scan.h"
 #include "fuzz/fuzz_files.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/toolkit.h"
 
@@ -22,7 +22,7 @@ using Points = std::vector<std::tuple<std::string, std::string, std::int64_t>>;
 // Every line, in order: a marker line, else a naming instruction. A line
 // of `limit` bytes or more (without its line feed) is read as its first
 // `limit` bytes, as they stand, and counted in `cutLines`.
-Points referenceScan(const std::string& path, std::size_t limit, std::ostream& console, int& cutLines) {
+Points referenceScan(const std::string& path, std::size_t limit, std::ostream& reporter, int& cutLines) {
     Points points;
     std::string coordinates = defaultCoordinates;
     std::ifstream dump(path, std::ios::binary);
@@ -52,24 +52,24 @@ Points referenceScan(const std::string& path, std::size_t limit, std::ostream& c
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeFuzzInput("condump.txt", data, size);
     std::ostringstream messages, warnings;
-    Console console(messages, warnings);
+    Reporter console(messages, warnings);
     Points points;
     // A small buffer, so that lines often span two of its fills and some
     // are longer than it.
     const std::size_t limit = 1 + size % 61;
     LineReader dump(path, limit, true);
-    scanConsoleDump(dump, path, console,
+    scanConsoleDump(dump, path, reporter,
                     [&](const std::string& name, const std::string& coordinates, std::int64_t number) {
                         std::string line;
                         appendPointLine(line, name, coordinates);
                         if (line.empty() || line[0] != '\t' || line.back() != '\n') __builtin_trap();
                         points.push_back({name, coordinates, number});
                     });
-    console.flush();
+    reporter.flush();
     std::ostringstream expectedConsole;
     int cutLines = 0;
     if (referenceScan(path, limit, expectedConsole, cutLines) != points || expectedConsole.str() != messages.str() ||
-        static_cast<std::size_t>(cutLines) != console.warningCount() || !dump.failure().empty())
+        static_cast<std::size_t>(cutLines) != reporter.warningCount() || !dump.failure().empty())
         __builtin_trap();
     return 0;
 }

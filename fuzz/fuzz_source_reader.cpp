@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_files.h"
 #include "generator/menu.h"
 #include "generator/source_checks.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/toolkit.h"
 
@@ -76,8 +76,8 @@ void compareQueries(const Document& document, const PlainScan& plain, const std:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeFuzzInput("source.txt", data, size);
     std::ostringstream messages, warnings;
-    Console console(messages, warnings);
-    Diagnostics diagnostics("source.txt", console);
+    Reporter console(messages, warnings);
+    Diagnostics diagnostics("source.txt", reporter);
     const LoadedDocument loaded = loadDocument(path, &diagnostics);
     if (!loaded.status.ok()) __builtin_trap();
     const Document& document = loaded.document;

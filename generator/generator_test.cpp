@@ -16,7 +16,7 @@
 #include "generator/settings.h"
 #include "tests/process.h"
 #include "toolkit/random.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -159,7 +159,7 @@ TEST(ScriptHead, DrawsTheSuffixesInOrderFromTheSharedGenerator) {
     toolkit.seeded = 1;
     seedSharedRandom(1);
     std::ostringstream messages, warnings;
-    Console console(messages, warnings);
+    Reporter console(messages, warnings);
     Diagnostics diagnostics("menu.txt", console);
     ScriptSummary summary;
     ASSERT_TRUE(

@@ -10,7 +10,7 @@
 #include "generator/script_head.h"
 #include "generator/script_output.h"
 #include "generator/settings.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
 #include "toolkit/toolkit.h"
@@ -153,7 +153,7 @@ private:
 }  // namespace
 
 bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& toolkit, ScriptOutput& output,
-                        Console& console, Diagnostics& diagnostics, std::vector<OutlineMap>* outline) {
+                        Reporter& reporter, Diagnostics& diagnostics, std::vector<OutlineMap>* outline) {
     const GeneratorSettings& settings = menu.settings;
     const LineParts parts{names, !settings.key_previous_map.empty(), !settings.key_previous_point.empty(),
                           settings.repeat_prefixes == 1};
@@ -171,7 +171,7 @@ bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& to
 
     for (std::int32_t map = 0; map <= lastMapIndex; ++map) {
         const MenuMap& entry = menu.maps[static_cast<std::size_t>(map)];
-        console.progress("\nProcessing map ", entry.name, "\n");
+        reporter.progress("\nProcessing map ", entry.name, "\n");
         const std::string mapPrefix = "*" + consoleSafe(entry.name, ConsoleTextUse::VariableName) +
                                       toolkit.randomText(suffixLength, randomAlphabet) + "_";
         const std::string ofMap = " of map \"" + entry.name + "\"";
@@ -198,7 +198,7 @@ bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& to
             const MenuPoint& menuPoint = entry.points[static_cast<std::size_t>(point)];
             const DocumentEntry* item = menuPoint.entry;
             PointView value{menuPoint.label, menuPoint.coordinates};
-            console.progress("Dealing with point ", value.label, "\n");
+            reporter.progress("Dealing with point ", value.label, "\n");
             const bool labelSafe = isConsoleSafe(value.label);
             const bool coordinatesSafe = isConsoleSafe(value.coordinates);
             if (item != nullptr && !(labelSafe && coordinatesSafe)) {

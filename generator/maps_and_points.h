@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class Console;
+class Reporter;
 class Diagnostics;
 class ScriptOutput;
 class Toolkit;
@@ -33,10 +33,10 @@ struct OutlineMap {
 };
 
 /// Writes the map variable line of each map of `menu` and the point
-/// variable line of each of its points, reporting each on `console`, and
+/// variable line of each of its points, reporting each on `reporter`, and
 /// warns of texts that had to be made console-safe (at their lines); when
 /// `outline` is given, it receives every map and point as the script
 /// presents them. Returns false once a script file cannot be written (the
 /// output keeps why).
-bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& toolkit, ScriptOutput& output, Console& console,
+bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& toolkit, ScriptOutput& output, Reporter& reporter,
                         Diagnostics& diagnostics, std::vector<OutlineMap>* outline = nullptr);

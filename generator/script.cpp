@@ -6,7 +6,7 @@
 #include "generator/script_head.h"
 #include "generator/settings.h"
 #include "platform/files.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 
 std::vector<std::string> plannedScriptFiles(const Menu& menu) {
     // The same output that writes the files, measuring counted lines only.
@@ -47,7 +47,7 @@ void warnAboutVariableCount(const Menu& menu, std::size_t variables, Diagnostics
 
 }  // namespace
 
-Status writeScript(const Menu& menu, const std::string& sourcePath, Toolkit& toolkit, Console& console, Diagnostics& diagnostics, ScriptOutput::Mode mode,
+Status writeScript(const Menu& menu, const std::string& sourcePath, Toolkit& toolkit, Reporter& reporter, Diagnostics& diagnostics, ScriptOutput::Mode mode,
                  ScriptSummary* summary) {
     const GeneratorSettings& settings = menu.settings;
     const std::size_t variables = consoleVariableCount(menu);
@@ -57,11 +57,11 @@ Status writeScript(const Menu& menu, const std::string& sourcePath, Toolkit& too
         if (isSameFile(path, sourcePath))
             return Status::failure("ERROR : The output file would overwrite the source file.\n");
     }
-    ScriptOutput output(settings.output, settings.max_lines, &console, mode);
+    ScriptOutput output(settings.output, settings.max_lines, &reporter, mode);
     ControlNames names;
     // Each stops at the first failure, which the output keeps and close() gives.
-    (void)(writeScriptHead(output, settings, menu.lastMapIndex(), toolkit, console, diagnostics, names) &&
-           writeMapsAndPoints(menu, names, toolkit, output, console, diagnostics,
+    (void)(writeScriptHead(output, settings, menu.lastMapIndex(), toolkit, reporter, diagnostics, names) &&
+           writeMapsAndPoints(menu, names, toolkit, output, reporter, diagnostics,
                               summary == nullptr ? nullptr : &summary->outline));
     Status written = output.close();
     if (summary != nullptr) {

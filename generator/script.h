@@ -8,7 +8,7 @@
 #include "generator/maps_and_points.h"
 #include "generator/script_output.h"
 
-class Console;
+class Reporter;
 class Diagnostics;
 class Toolkit;
 struct Menu;
@@ -34,11 +34,11 @@ std::size_t consoleVariableCount(const Menu& menu);
 /// asks, each put in place of its target only once all are written. First
 /// plans the files; when one of them is the source file at `sourcePath`,
 /// fails with "ERROR : The output file would overwrite the source file."
-/// and writes nothing. Progress messages go to `console`, warnings about
+/// and writes nothing. Progress messages go to `reporter`, warnings about
 /// texts to `diagnostics` (not flushed). With ScriptOutput::Mode::Measure
 /// nothing is written, and `summary` only tells what would be. Fails with
 /// the message of the first file that could not be written, every target
 /// then as it was; `summary`, when given, receives what was written (or
 /// measured).
-Status writeScript(const Menu& menu, const std::string& sourcePath, Toolkit& toolkit, Console& console, Diagnostics& diagnostics,
+Status writeScript(const Menu& menu, const std::string& sourcePath, Toolkit& toolkit, Reporter& reporter, Diagnostics& diagnostics,
                  ScriptOutput::Mode mode = ScriptOutput::Mode::Write, ScriptSummary* summary = nullptr);

@@ -5,7 +5,7 @@
 #include "generator/credits.h"
 #include "generator/script_output.h"
 #include "generator/settings.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/numbers.h"
 #include "toolkit/random.h"
 #include "toolkit/toolkit.h"
@@ -67,11 +67,11 @@ std::string bindsBlock(const GeneratorSettings& settings, const ControlNames& na
     return block;
 }
 
-bool writeScriptHead(ScriptOutput& output, const GeneratorSettings& settings, std::int32_t lastMapIndex, Toolkit& toolkit, Console& console, Diagnostics& diagnostics,
+bool writeScriptHead(ScriptOutput& output, const GeneratorSettings& settings, std::int32_t lastMapIndex, Toolkit& toolkit, Reporter& reporter, Diagnostics& diagnostics,
                      ControlNames& names) {
     if (!output.open() || !output.write(headerBanner) || !output.write(sayLine)) return false;
     names = makeControlNames(toolkit, static_cast<std::uint32_t>(settings.random_suffix_length));
-    console.message("\nWriting binds...\n");
+    reporter.message("\nWriting binds...\n");
     for (std::size_t i = 0; i < settingFields.size(); ++i)
         if (std::string_view(settingFields[i].key).substr(0, 4) == "key_")
             warnIfNotConsoleSafe(settings.entries[i], std::string("the setting ") + settingFields[i].key, "",

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-class Console;
+class Reporter;
 class Diagnostics;
 class Toolkit;
 class ScriptOutput;
@@ -41,5 +41,5 @@ std::string bindsBlock(const GeneratorSettings& settings, const ControlNames& na
 /// draws into `names`; then sets the line count to initialLineCount. Warns
 /// through `diagnostics` of key names that had to be made console-safe.
 /// Returns false when the file cannot be written (the output keeps why).
-bool writeScriptHead(ScriptOutput& output, const GeneratorSettings& settings, std::int32_t lastMapIndex, Toolkit& toolkit, Console& console, Diagnostics& diagnostics,
+bool writeScriptHead(ScriptOutput& output, const GeneratorSettings& settings, std::int32_t lastMapIndex, Toolkit& toolkit, Reporter& reporter, Diagnostics& diagnostics,
                      ControlNames& names);

@@ -5,7 +5,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/numbers.h"
 
 std::string followOnPath(const std::string& output, std::int32_t fileNumber) {
@@ -20,8 +20,8 @@ std::string execCommand(const std::string& name) {
     return quoted ? "exec \"" + name + "\"" : "exec " + name;
 }
 
-ScriptOutput::ScriptOutput(std::string output, std::uint32_t maxLines, Console* console, Mode mode)
-    : output_(std::move(output)), maxLines_(maxLines), console_(console), mode_(mode) {}
+ScriptOutput::ScriptOutput(std::string output, std::uint32_t maxLines, Reporter* reporter, Mode mode)
+    : output_(std::move(output)), maxLines_(maxLines), reporter_(reporter), mode_(mode) {}
 
 ScriptOutput::~ScriptOutput() = default;  // what was not committed is removed
 
@@ -61,15 +61,15 @@ void ScriptOutput::track(std::string_view text) {
 void ScriptOutput::warnAboutLimits() {
     ScriptFile& file = files_.back();
     file.lines = lineNumber_ - 1 + (lineLength_ > 0 ? 1 : 0);
-    if (console_ != nullptr && status_.ok()) {
+    if (reporter_ != nullptr && status_.ok()) {
         constexpr std::size_t shown = 3;
         for (std::size_t i = 0; i < longLines_.size() && i < shown; ++i)
-            console_->warning(file.path, static_cast<std::int32_t>(longLines_[i]),
+            reporter_->warning(file.path, static_cast<std::int32_t>(longLines_[i]),
                               "this line is longer than the " + toText(static_cast<std::uint32_t>(consoleLineLimit)) +
                                   " characters the game's console runs, so the console cuts it and this menu entry "
                                   "breaks: shorten the names and labels it holds");
         if (longLines_.size() > shown)
-            console_->warning(file.path, 0,
+            reporter_->warning(file.path, 0,
                               std::to_string(longLines_.size() - shown) + " more lines are longer than " +
                                   std::to_string(consoleLineLimit) + " characters");
         if (file.bytes > consoleBufferBytes) {
@@ -77,7 +77,7 @@ void ScriptOutput::warnAboutLimits() {
             const std::uint64_t room =
                 consoleBufferBytes - std::min<std::uint64_t>(consoleBufferBytes, headBytes_ + 64);
             const std::uint64_t fits = room / perLine > 1 ? room / perLine - 1 : 1;
-            console_->warning(file.path, 0,
+            reporter_->warning(file.path, 0,
                               "this script file is " + std::to_string(file.bytes) + " bytes, more than the " +
                                   std::to_string(consoleBufferBytes) +
                                   " bytes the game's console holds, so the game runs none of it: set max_lines to " +
@@ -125,7 +125,7 @@ bool ScriptOutput::pointLine(std::string_view line) {
     if (maxLines_ == 0 || lineCount_ <= maxLines_) return true;
     ++fileNumber_;
     const std::string next = followOnPath(output_, fileNumber_);
-    if (console_ != nullptr) console_->progress("MAX_LINES met ! Now writing to " + shownOnTerminal(next) + "\n");
+    if (reporter_ != nullptr) reporter_->progress("MAX_LINES met ! Now writing to " + shownOnTerminal(next) + "\n");
     if (!write("\n" + execCommand(execName(next)) + "\n") || !closeFile() || !openFile(next)) return false;
     lineCount_ = 0;
     return write("// TRANSITION \n\n");

@@ -9,16 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/game_rules.h"
 #include "toolkit/status.h"
 
 class AtomicFile;
-class Console;
-
-/// The longest command line the game's console runs whole.
-constexpr std::size_t consoleLineLimit = 1023;
-
-/// The largest script file the game's console buffer holds.
-constexpr std::uint64_t consoleBufferBytes = 131072;
+class Reporter;
 
 /// What the line count is set to once the binds block is written.
 constexpr std::uint32_t initialLineCount = 6;
@@ -34,10 +29,6 @@ std::string execName(const std::string& path);
 /// with NAME in double quotes when the console would otherwise split it (a
 /// blank or ";" in it) or read a comment in it ("//", "/*").
 std::string execCommand(const std::string& name);
-
-/// The most console variables a script creates before the game may run out
-/// of them: engines hold 1024 to 8192 in all, their own included.
-constexpr std::size_t consoleVariableWarningLimit = 1000;
 
 /// One script file of a run and what it holds.
 struct ScriptFile {
@@ -60,9 +51,9 @@ public:
     /// aside and put in place of its target only by close(), once the whole
     /// script is written; after the first failure every call returns false
     /// and nothing more is written. With Mode::Measure no file is touched.
-    /// `console` receives the change of file and the warnings about the
+    /// `reporter` receives the change of file and the warnings about the
     /// game's limits; when null, nothing is said.
-    ScriptOutput(std::string output, std::uint32_t maxLines, Console* console, Mode mode = Mode::Write);
+    ScriptOutput(std::string output, std::uint32_t maxLines, Reporter* reporter, Mode mode = Mode::Write);
     ~ScriptOutput();
     ScriptOutput(const ScriptOutput&) = delete;
     ScriptOutput& operator=(const ScriptOutput&) = delete;
@@ -108,7 +99,7 @@ private:
 
     std::string output_;
     std::uint32_t maxLines_;
-    Console* console_;
+    Reporter* reporter_;
     Mode mode_;
     std::uint32_t lineCount_ = 0;
     std::int32_t fileNumber_ = 0;

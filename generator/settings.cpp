@@ -1,6 +1,6 @@
 #include "generator/settings.h"
 
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 #include "toolkit/numbers.h"
 
 namespace {
@@ -59,8 +59,8 @@ const DocumentEntry* GeneratorSettings::entryOf(std::string GeneratorSettings::*
     return nullptr;
 }
 
-Status checkGeneratorSettings(const GeneratorSettings& settings, Console& console) {
-    console.message("\nOutput file : " + shownOnTerminal(settings.output) + "\n");
+Status checkGeneratorSettings(const GeneratorSettings& settings, Reporter& reporter) {
+    reporter.message("\nOutput file : " + shownOnTerminal(settings.output) + "\n");
     const char* failure = nullptr;
     if (settings.output.empty())
         failure = "ERROR : The file you indicated does not seem adequate.\n";

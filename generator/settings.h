@@ -8,7 +8,7 @@
 #include "document/document.h"
 #include "toolkit/status.h"
 
-class Console;
+class Reporter;
 
 /// The generator settings; each field is named after its source-file key.
 struct GeneratorSettings {
@@ -63,4 +63,4 @@ GeneratorSettings readGeneratorSettings(const Document& document);
 /// Writes the "Output file : " line, then checks the settings generation
 /// needs. Fails with the first failed check's "ERROR : " message (the
 /// key_go one without a line feed, as it has always stood).
-Status checkGeneratorSettings(const GeneratorSettings& settings, Console& console);
+Status checkGeneratorSettings(const GeneratorSettings& settings, Reporter& reporter);

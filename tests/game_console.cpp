@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "generator/game_rules.h"
 #include "tests/process.h"
 
 namespace {
 
-constexpr std::size_t lineLimit = 1023;
 constexpr std::size_t maxCommands = 10000000;
 
 std::string lower(std::string text) {
@@ -107,7 +107,7 @@ void GameConsole::execute() {
                 break;
             }
         }
-        if (i >= lineLimit) i = lineLimit;
+        if (i >= consoleLineLimit) i = consoleLineLimit;
         const std::string line = buffer_.substr(0, i);
         buffer_.erase(0, std::min(buffer_.size(), i + 1));
         command(line);

@@ -1,4 +1,4 @@
-#include "toolkit/console.h"
+#include "toolkit/report.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string shownOnTerminal(const std::string& text) {
     return shown;
 }
 
-Console::Console(std::ostream& out, std::ostream& err, bool flushEachProgress)
+Reporter::Reporter(std::ostream& out, std::ostream& err, bool flushEachProgress)
     : out_(out), err_(err), flushEachProgress_(flushEachProgress) {}
 
 std::string withTerminalColours(const std::string& text) {
@@ -53,28 +53,28 @@ std::string withTerminalColours(const std::string& text) {
     return shown;
 }
 
-Console::~Console() { writeGathered(); }
+Reporter::~Reporter() { writeGathered(); }
 
-void Console::writeGathered() {
+void Reporter::writeGathered() {
     if (gathered_.empty()) return;
     out_.write(gathered_.data(), static_cast<std::streamsize>(gathered_.size()));
     gathered_.clear();
 }
 
-std::ostream& Console::out() {
+std::ostream& Reporter::out() {
     writeGathered();
     return out_;
 }
 
-void Console::message(const std::string& text) {
+void Reporter::message(const std::string& text) {
     writeGathered();
     out_ << text << std::flush;
 }
 
 // The whole of `text` as the head: written as it is.
-void Console::progress(const std::string& text) { progress(text, std::string_view(), std::string_view()); }
+void Reporter::progress(const std::string& text) { progress(text, std::string_view(), std::string_view()); }
 
-void Console::progress(std::string_view head, std::string_view text, std::string_view tail) {
+void Reporter::progress(std::string_view head, std::string_view text, std::string_view tail) {
     gathered_ += head;
     appendShownOnTerminal(gathered_, text);
     gathered_ += tail;
@@ -84,7 +84,7 @@ void Console::progress(std::string_view head, std::string_view text, std::string
         writeGathered();
 }
 
-void Console::warning(const std::string& path, std::int64_t line, const std::string& message) {
+void Reporter::warning(const std::string& path, std::int64_t line, const std::string& message) {
     flush();  // so that the warning stands after the messages before it
     // One write: the standard error stream writes each piece at once.
     std::string text = shownOnTerminal(path);
@@ -99,12 +99,12 @@ void Console::warning(const std::string& path, std::int64_t line, const std::str
     ++warnings_;
 }
 
-void Console::error(const std::string& path, const std::string& reason) {
+void Reporter::error(const std::string& path, const std::string& reason) {
     flush();
     err_ << shownOnTerminal(path) + ": error: " + shownOnTerminal(reason) + "\n" << std::flush;
 }
 
-void Console::flush() {
+void Reporter::flush() {
     writeGathered();
     out_.flush();
 }

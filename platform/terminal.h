@@ -1,4 +1,4 @@
-// What Telvorin needs of the operating system's console and desktop: the
+// What Telvorin needs of the terminal and the desktop: the
 // console's colours, a console that goes away, the pause before the window
 // closes, and opening a file in the desktop shell. Each system has its own
 // source file.

@@ -1,5 +1,7 @@
-// Where one run's messages and warnings go: two streams handed in by the
-// caller, so that the library never reaches for the process's own.
+// The reporter of a run: where its messages and warnings go, two streams
+// handed in by the caller, so that the library never reaches for the
+// process's own. (The terminal itself is platform/terminal.h; the game's
+// console and its rules, generator/game_rules.h.)
 #pragma once
 
 #include <cstdint>
@@ -20,17 +22,17 @@ std::string withTerminalColours(const std::string& text);
 /// Appends shownOnTerminal(`part`) to `text`.
 void appendShownOnTerminal(std::string& text, std::string_view part);
 
-/// The console of a run: messages on `out`, warnings on `err`.
-class Console {
+/// The reporter of a run: messages on `out`, warnings on `err`.
+class Reporter {
 public:
     /// Messages go to `out` and warnings to `err`. When `flushEachProgress`
     /// is false, progress messages are gathered until the next message,
     /// warning or flush, or the end of the console (for a pipe or a file,
     /// where nobody follows the run line by line).
-    Console(std::ostream& out, std::ostream& err, bool flushEachProgress = true);
-    ~Console();
-    Console(const Console&) = delete;
-    Console& operator=(const Console&) = delete;
+    Reporter(std::ostream& out, std::ostream& err, bool flushEachProgress = true);
+    ~Reporter();
+    Reporter(const Reporter&) = delete;
+    Reporter& operator=(const Reporter&) = delete;
 
     /// Writes `text` to `out` and flushes it.
     void message(const std::string& text);
