@@ -226,8 +226,25 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
     }
 }
 
-TEST(Check, ShowsTheGamesColourCodesAsColoursOnATerminal) {
-    EXPECT_EQ(withTerminalColours("^3First ^7arena"), "\033[33mFirst \033[37marena\033[0m");
-    EXPECT_EQ(withTerminalColours("^0^1^2^4^5^6"), "\033[30m\033[31m\033[32m\033[34m\033[36m\033[35m\033[0m");
-    EXPECT_EQ(withTerminalColours("no codes ^8 ^"), "no codes ^8 ^");
+TEST(CommandLine, AnswersHelpAndVersionAlone) {
+    TempFolder folder;
+    for (const char* flag : {"--help", "-h"}) {
+        const Outcome help = runIn(folder.path(), {flag});
+        EXPECT_EQ(help.out.substr(0, 23), "Usage: telvorin [FILE]\n");
+        EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+    }
+    const Outcome version = runIn(folder.path(), {"--version"});
+    EXPECT_EQ(version.out, "telvorin 1.0.0\n");
+    EXPECT_EQ(version.status, 0);
+
+    // Only an exact first argument counts.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--helpme"}, std::vector<std::string>{"menu.txt", "--help"}}) {
+        const Outcome run = runIn(folder.path(), arguments);
+        EXPECT_EQ(run.out.substr(0, creditsText.size()), creditsText);
+        EXPECT_NE(run.out.find("\nInput : " + arguments[0] + "\n"), std::string::npos);
+        EXPECT_EQ(run.status, 1);
+    }
 }

@@ -2,7 +2,6 @@
 // each at its line, and none of them changes anything else the run writes.
 #include <gtest/gtest.h>
 
-#include "generator/source_checks.h"
 #include "tests/process.h"
 
 namespace {
@@ -197,37 +196,65 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
     EXPECT_TRUE(pathExists(split.folder / "tele.cfg_1"));
 }
 
-TEST(CommandLine, AnswersHelpAndVersionAlone) {
-    TempFolder folder;
-    for (const char* flag : {"--help", "-h"}) {
-        const Outcome help = runIn(folder.path(), {flag});
-        EXPECT_EQ(help.out.substr(0, 23), "Usage: telvorin [FILE]\n");
-        EXPECT_NE(help.out.find("Exit status"), std::string::npos);
-        EXPECT_EQ(help.status, 0);
-        EXPECT_EQ(help.err, "");
-    }
-    const Outcome version = runIn(folder.path(), {"--version"});
-    EXPECT_EQ(version.out, "telvorin 1.0.0\n");
-    EXPECT_EQ(version.status, 0);
-
-    // Only an exact first argument counts.
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--helpme"}, std::vector<std::string>{"menu.txt", "--help"}}) {
-        const Outcome run = runIn(folder.path(), arguments);
-        EXPECT_EQ(run.out.substr(0, creditsText.size()), creditsText);
-        EXPECT_NE(run.out.find("\nInput : " + arguments[0] + "\n"), std::string::npos);
-        EXPECT_EQ(run.status, 1);
+TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
+    // Each warning whole: a suggestion is offered, or none is.
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string warning;
+    };
+    const std::string noSection = "\", so it has no name and no points";
+    const Case cases[] = {
+        {"one edit from a setting", clean + "$ outpt = x\n",
+         "menu.txt:10: warning: \"outpt\" is not a setting, so this line is not read: did you mean \"output\"?"},
+        {"three edits from every setting: none", clean + "$ key_n_m = F6\n", ""},
+        {"a setting in other letters, one edit", clean + "$ Output = x\n",
+         "menu.txt:10: warning: \"Output\" is not a setting, so this line is not read: did you mean \"output\"?"},
+        {"three letters other: too far", clean + "$ OUTput = x\n", ""},
+        {"a short section one edit away: too far for its length", head + "$() maps = ab\n{ ac\n$ name = x\n}\n",
+         "menu.txt:5: warning: the map \"ab\" has no section \"{ ab" + noSection},
+        {"a section one edit from a map", head + "$() maps = arena\n{ arean\n$ name = x\n}\n",
+         "menu.txt:5: warning: the map \"arena\" has no section \"{ arena" + noSection +
+             ": did you mean the section \"arean\"?"},
+        {"no section near a map", head + "$() maps = arena\n{ duel\n$ name = x\n}\n",
+         "menu.txt:5: warning: the map \"arena\" has no section \"{ arena" + noSection},
+        {"a map given by a key of its section alone", head + "$() maps = m\n$ m.name = x\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SourceRun run(c.source);
+        const std::vector<std::string> lines = splitLines(run.outcome.err);
+        EXPECT_EQ(lines.empty() ? std::string() : lines[0], c.warning) << run.outcome.err;
     }
 }
 
-TEST(EditDistance, CountsInsertionsDeletionsAndSubstitutions) {
+TEST(Diagnostics, ReadsTheEdgesOfSectionsAndLists) {
+    // Where a section or a list opens, ends and opens again: the menu the
+    // run writes, as the console shows it.
     struct Case {
-        std::string a, b;
-        std::size_t distance;
+        const char* what;
+        std::string body;  // after the keys
+        std::string shown;  // the maps and points the run deals with, in order
     };
     const Case cases[] = {
-        {"", "", 0},        {"", "abc", 3},          {"abc", "", 3},         {"max_line", "max_lines", 1},
-        {"kitten", "sitting", 3}, {"key_nx_map", "key_next_map", 2}, {"ab", "abcd", 2}, {"flaw", "lawn", 2},
+        {"a list opened again begins again at its first item",
+         "$() maps = a\n{ a\n$() points = P0 ; 1\n}\n$() maps = b\n{ b\n$() points = Q0 ; 2\n}\n", "b:Q0|"},
+        {"a list item right after its section's last line",
+         "$() maps = a\n{ a\n$() points = P0 ; 1\nP1 ; 2\n}\nnot an item\n", "a:P0,P1|"},
+        {"a section closed and opened again keeps its points",
+         "$() maps = a\n{ a\n$() points = P0 ; 1\n}\n{ a\n$ points(1) = P1 ; 2\n}\n", "a:P0,P1|"},
+        {"a nested section's list is not the map's",
+         "$() maps = a\n{ a\n{ inner\n$() points = X ; 1\n}\n$() points = P0 ; 1\n}\n", "a:P0|"},
+        {"the last line without a line feed", "$() maps = a\n{ a\n$() points = P0 ; 1\nP1 ; 2", "a:P0,P1|"},
     };
-    for (const Case& c : cases) EXPECT_EQ(editDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SourceRun run(head + c.body);
+        std::string shown;
+        for (const std::string& line : splitLines(run.outcome.out)) {
+            if (line.rfind("Processing map ", 0) == 0) shown += (shown.empty() ? "" : "|") + line.substr(15) + ":";
+            if (line.rfind("Dealing with point ", 0) == 0) shown += (shown.back() == ':' ? "" : ",") + line.substr(19);
+        }
+        EXPECT_EQ(shown + "|", c.shown) << run.outcome.out;
+    }
 }

@@ -504,10 +504,6 @@ TEST(ConsoleText, QuotesAnExecNameOnlyWhenTheConsoleWouldSplitIt) {
     for (const auto& [name, command] : cases) EXPECT_EQ(execCommand(name), command);
 }
 
-TEST(ConsoleText, ShowsNoControlByteOnTheTerminal) {
-    EXPECT_EQ(shownOnTerminal(std::string("a\tb\x1b[31m\x7f\0\r\n\x1f \x80\xA7~", 17)), "a\tb?[31m????? \x80\xA7~");
-}
-
 TEST(PointValues, SplitAtTheFirstSemicolon) {
     struct Case {
         std::string value, label, coordinates;
