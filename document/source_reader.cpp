@@ -12,6 +12,7 @@
 namespace {
 
 const std::string sectionSign = "\xA7";
+const std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 bool beginsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
@@ -74,6 +75,9 @@ void SourceReader::read(LineReader& file) {
     std::string_view line;
     while (document_.document().entryCount() < documentCapacity && file.next(line)) {
         ++lineNumber_;
+        // Notepad's "UTF-8 with BOM" begins the file with a byte-order mark:
+        // not part of the first line.
+        if (lineNumber_ == 1 && beginsWith(line, byteOrderMark)) line.remove_prefix(byteOrderMark.size());
         // A file in UTF-16 shows it from its first lines on.
         if (diagnostics_ != nullptr && lineNumber_ <= 100) noticeEncoding(line);
         handle(trimBlanks(line));
@@ -107,11 +111,11 @@ void SourceReader::noticeEncoding(std::string_view line) {
         carriageReturnInside_ = cr != std::string_view::npos && cr + 1 < line.size();
     }
     if (utf16_) return;
-    const bool byteOrderMark = lineNumber_ == 1 && line.size() >= 2 &&
+    const bool utf16Mark = lineNumber_ == 1 && line.size() >= 2 &&
                                (beginsWith(line, "\xFF\xFE") || beginsWith(line, "\xFE\xFF"));
     // Text in UTF-16 holds a NUL byte beside nearly every letter.
     const auto nuls = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
-    if (!byteOrderMark && (nuls < 2 || nuls * 3 < line.size())) return;
+    if (!utf16Mark && (nuls < 2 || nuls * 3 < line.size())) return;
     warn("this file is saved as UTF-16 (Notepad's \"Unicode\"), which is not read as text: save it as ANSI or "
          "UTF-8 (in Notepad: File, Save As, Encoding)");
     utf16_ = true;  // what is read of it from here on is no use to warn about
@@ -265,10 +269,7 @@ void SourceReader::continuation(std::string_view line) {
     if (listName_.empty()) {
         if (inIgnoredRun_) return;
         inIgnoredRun_ = true;
-        if (lineNumber_ == 1 && beginsWith(line, "\xEF\xBB\xBF"))
-            warn("the file begins with a UTF-8 byte-order mark, which makes this line a list item with no list; "
-                 "save the file without it");
-        else if (listClosedByBrace_)
+        if (listClosedByBrace_)
             warn("this list item is ignored, and the items right after it: the list ended at the \"{\" line "
                  "before it; put the section after the list's last item");
         else

@@ -2,19 +2,23 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
 #include "document/diagnostics.h"
 #include "document/document.h"
+#include "driver/command_line.h"
 #include "extractor/extract_file.h"
 #include "generator/credits.h"
 #include "generator/menu.h"
 #include "generator/script.h"
 #include "generator/settings.h"
 #include "generator/source_checks.h"
-#include "platform/terminal.h"
 #include "platform/interrupt.h"
+#include "platform/paths.h"
+#include "platform/terminal.h"
 #include "toolkit/report.h"
 #include "toolkit/toolkit.h"
 
@@ -25,15 +29,42 @@ void writeCredits(Reporter& reporter) {
                     "\n\n\n");
 }
 
-std::string obtainInputPath(const std::vector<std::string>& arguments, Reporter& reporter) {
-    if (!arguments.empty()) {
-        reporter.message("\nInput : " + shownOnTerminal(arguments[0]) + "\n");
-        return arguments[0];
+std::string obtainInputPath(const std::vector<std::string>& files, Reporter& reporter) {
+    if (!files.empty()) {
+        reporter.message("\nInput : " + shownOnTerminal(files[0]) + "\n");
+        for (std::size_t i = 1; i < files.size(); ++i)
+            reporter.warning(files[i], 0, "this file is ignored: a run reads one file, " + files[0]);
+        return files[0];
     }
     reporter.out() << "Enter source file : ";
-    std::string path;
-    std::cin >> path;  // one word; at the end of input the path stays empty
-    return path;
+    reporter.flush();
+    return promptedPath(std::cin);  // at the end of input the path stays empty
+}
+
+// What a run does at its end, as the command line and the desktop allow.
+struct Closing {
+    bool open = true;   // the written file is opened in the desktop shell
+    bool pause = true;  // the run waits for a key
+    // Started from Explorer (a drop or a double click): a relative output
+    // lies beside the source, and the run names the file it wrote in full.
+    bool fromDesktop = false;
+};
+
+// Opens `path` in the desktop shell, or says once that there is none.
+void display(const std::string& path, Reporter& reporter) {
+    if (!desktopShellAvailable()) {
+        reporter.message("Not displaying output: there is no desktop to open it in\n");
+        return;
+    }
+    reporter.message("Displaying output\n");
+    openInDesktopShell(path);
+}
+
+// Names the file a run wrote by its full path.
+void nameInFull(const std::string& path, Reporter& reporter) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    reporter.message("Written to " + shownOnTerminal(error ? path : full.string()) + "\n");
 }
 
 // A name that ends in "condump.txt" in other letters (CONDUMP.TXT, as some
@@ -67,7 +98,8 @@ void report(const Status& failure, Reporter& reporter) {
 // failure on `failures` and returns the exit status; fills `settings` for
 // the closing steps.
 int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& settings, Reporter& reporter,
-             Reporter& failures, ScriptOutput::Mode mode = ScriptOutput::Mode::Write, ScriptSummary* summary = nullptr) {
+             Reporter& failures, ScriptOutput::Mode mode = ScriptOutput::Mode::Write, ScriptSummary* summary = nullptr,
+             const Closing& closing = Closing()) {
     Diagnostics diagnostics(path, reporter);
     warnIfDumpInOtherCase(path, diagnostics);
     const LoadedDocument loaded = loadDocument(path, &diagnostics);
@@ -78,8 +110,9 @@ int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& setti
         report(loaded.status, failures);
         return 1;
     }
-    const Menu menu = readMenu(loaded.document);
+    Menu menu = readMenu(loaded.document);
     checkSource(loaded.document, menu, diagnostics);
+    if (closing.fromDesktop) menu.settings.output = pathBeside(path, menu.settings.output);
     settings = menu.settings;
     const Status usable = checkGeneratorSettings(settings, reporter);
     if (!usable.ok()) {
@@ -98,10 +131,8 @@ int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& setti
     if (!written.ok()) report(written, failures);
     diagnostics.flush();
     if (!written.ok()) return 1;
-    if (mode == ScriptOutput::Mode::Write && settings.no_popup == 0) {
-        reporter.message("Displaying output\n");
-        openInDesktopShell(settings.output);
-    }
+    if (mode == ScriptOutput::Mode::Write && settings.no_popup == 0 && closing.open) display(settings.output, reporter);
+    if (mode == ScriptOutput::Mode::Write && closing.fromDesktop) nameInFull(settings.output, reporter);
     return 0;
 }
 
@@ -170,12 +201,13 @@ int check(const std::string& path, Reporter& reporter) {
 }
 
 const char usage[] =
-    "Usage: telvorin [FILE]\n"
+    "Usage: telvorin [OPTION]... [FILE]\n"
     "       telvorin --check FILE\n"
     "\n"
     "Writes a teleport menu script for the game console from a source file, or\n"
     "extracts the points marked in the game from a dump of the game console.\n"
-    "Without FILE, asks for it at a prompt.\n"
+    "Without FILE, asks for it at a prompt. Options may stand before or after\n"
+    "FILE; \"--\" ends them.\n"
     "\n"
     "  telvorin menu.txt       reads the source file menu.txt and writes the script\n"
     "                          its \"output\" setting names, continued in the files\n"
@@ -186,8 +218,9 @@ const char usage[] =
     "                          source file\n"
     "\n"
     "At the end the written file is opened in the desktop shell and the program\n"
-    "waits for a key; the source-file settings no_popup and terminate switch\n"
-    "these off. Warnings about the source file go to standard error.\n"
+    "waits for a key; the source-file settings no_popup and terminate, and the\n"
+    "options below, switch these off. Warnings about the source file go to\n"
+    "standard error.\n"
     "\n"
     "Exit status: 0 when the file was written, 1 after an error.\n"
     "\n"
@@ -196,8 +229,13 @@ const char usage[] =
     "                 step through it (or the points of a console dump); exit\n"
     "                 status 0 when a run would write without warnings, 2 when\n"
     "                 it would warn, 1 when it would fail\n"
+    "  --no-pause     do not wait for a key at the end\n"
+    "  --no-open      do not open the written file in the desktop shell\n"
+    "  --batch        both: for scripts and remote shells\n"
     "  -h, --help     show this help\n"
-    "  --version      show the version\n";
+    "  -V, --version  show the version\n"
+    "\n"
+    "NO_COLOR set in the environment switches every colour off.\n";
 
 }  // namespace
 
@@ -215,41 +253,53 @@ int runTelvorin(const std::vector<std::string>& arguments) {
     static char outputBuffer[1 << 16];
     if (!standardOutputIsTerminal()) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     Reporter reporter(std::cout, std::cerr, standardOutputIsTerminal());
-    if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    const CommandLine line = parseCommandLine(arguments);
+    if (!line.unknownOption.empty()) {
+        reporter.message("ERROR : unknown option " + shownOnTerminal(line.unknownOption) + "\n\n" + usage);
+        return 1;
+    }
+    if (line.help) {
         reporter.message(usage);
         return 0;
     }
-    if (!arguments.empty() && arguments[0] == "--version") {
+    if (line.version) {
         reporter.message(std::string("telvorin ") + TELVORIN_VERSION + "\n");
         return 0;
     }
-    if (!arguments.empty() && arguments[0] == "--check") {
-        if (arguments.size() < 2) {
+    if (line.check) {
+        if (line.files.empty()) {
             reporter.message("ERROR : --check needs the name of the file to check.\n");
             return 1;
         }
-        return check(arguments[1], reporter);
+        for (std::size_t i = 1; i < line.files.size(); ++i)
+            reporter.warning(line.files[i], 0, "this file is ignored: a check reads one file, " + line.files[0]);
+        return check(line.files[0], reporter);
     }
+    Closing closing;
+    closing.open = !line.noOpen;
+    closing.pause = !line.noPause;
+    closing.fromDesktop = startedByDesktop();
     Toolkit toolkit;
     setConsoleColours();
     writeCredits(reporter);
     GeneratorSettings settings;
-    const std::string path = obtainInputPath(arguments, reporter);
+    const std::string path = obtainInputPath(line.files, reporter);
     int status = 0;
     if (isConsoleDump(path)) {
         reporter.message("\nThe input file is a condump... Extracting teleport marker points...\n");
         const Status extracted = extractConsoleDump(path, reporter);
-        if (extracted.ok())
+        if (extracted.ok() && closing.open && desktopShellAvailable())
             openInDesktopShell(extractFilePath(path));
-        else
+        else if (!extracted.ok())
             report(extracted, reporter);
         reporter.message("Terminating condump extraction process...\n\n");
+        if (extracted.ok() && closing.fromDesktop) nameInFull(extractFilePath(path), reporter);
         status = extracted.ok() ? 0 : 1;
     } else {
-        status = generate(path, toolkit, settings, reporter, reporter);
+        status = generate(path, toolkit, settings, reporter, reporter, ScriptOutput::Mode::Write, nullptr, closing);
     }
     reporter.message("Terminating program\n");
-    if (settings.terminate == 0) pauseConsole(reporter);
+    if (settings.terminate == 0 && closing.pause) pauseConsole(reporter);
     restoreConsoleColours();
     return status;
 }

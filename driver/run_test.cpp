@@ -2,6 +2,7 @@
 // steps and the exit status, on the real binary.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -50,37 +51,56 @@ TEST(Run, TellsAConsoleDumpByTheLastElevenCharacters) {
     }
 }
 
-TEST(Run, TakesTheFirstWordAtThePrompt) {
+TEST(Run, ReadsTheWholeLineAtThePrompt) {
     struct Case {
         const char* what;
         std::string input;
         bool closedInput;
-        std::string expected;
+        std::string file;  // the file the line names, made in the folder; empty for none
     };
     const Case cases[] = {
-        {"blanks, then two words", "  first second\n", false, missingSource},
-        {"a dump name, then more", "\t\n mycondump.txt tail", false, missingDump},
-        {"a quote is part of the path", "\"condump.txt\"\n", false, missingSource},
-        {"end of input", "", false, missingSource},
-        {"only white space", " \n\t\n", false, missingSource},
-        {"no standard input at all", "", true, missingSource},
+        {"a path with blanks", "my menus/menu one.txt\n", false, "my menus/menu one.txt"},
+        {"blanks around it", " \t menu.txt \t\n", false, "menu.txt"},
+        {"in double quotes, as \"Copy as path\" gives it", "\"my menus/menu one.txt\"\r\n", false,
+         "my menus/menu one.txt"},
+        {"empty lines before it", "\n  \n\"menu.txt\"", false, "menu.txt"},
+        {"a quote inside stays", "a\"b.txt\n", false, "a\"b.txt"},
     };
+    const std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                             "% terminate = 1\n% no_popup = 1\n";
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TempFolder folder;
+        std::filesystem::create_directories(std::filesystem::path(folder / c.file).parent_path());
+        writeFile(folder / c.file, menu);
         Invocation invocation;
         invocation.folder = folder.path();
         invocation.input = c.input;
-        invocation.closedInput = c.closedInput;
         const Outcome run = runTelvorinBinary(invocation);
-        EXPECT_EQ(run.out, creditsText + "Enter source file : " + c.expected + closing) << c.what;
-        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("Enter source file : \nOutput file : tele.cfg\n"), std::string::npos) << run.out;
+        EXPECT_TRUE(pathExists(folder / "tele.cfg"));
+    }
+    // No line that names a file: the run ends with the error of an empty name.
+    for (const auto& [input, closedInput] : {std::pair<std::string, bool>{"", false}, {" \n\t\n", false}, {"", true}}) {
+        TempFolder folder;
+        Invocation invocation;
+        invocation.folder = folder.path();
+        invocation.input = input;
+        invocation.closedInput = closedInput;
+        const Outcome run = runTelvorinBinary(invocation);
+        EXPECT_EQ(run.out, creditsText + "Enter source file : " + missingSource + closing);
+        EXPECT_EQ(run.status, 1);
     }
 }
 
-TEST(Run, IgnoresEveryArgumentAfterTheFirst) {
+TEST(Run, NamesEveryArgumentAfterTheFirstAsIgnored) {
     TempFolder folder;
     const Outcome run = runIn(folder.path(), {"none.txt", "condump.txt", "x"}, "typed.txt\n");
     EXPECT_EQ(run.out, creditsText + "\nInput : none.txt\n" + missingSource + closing);
+    EXPECT_EQ(run.err, "condump.txt: warning: this file is ignored: a run reads one file, none.txt\n"
+                       "x: warning: this file is ignored: a run reads one file, none.txt\n"
+                       "none.txt: error: No such file or directory\n");
 }
 
 TEST(Run, PausesUnlessTheSourceSaysTerminate) {
@@ -135,15 +155,26 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
     EXPECT_EQ(opened.status, 0);
     // The opener runs beside the program, which goes on to its end.
     EXPECT_NE(opened.out.find("Displaying output\nTerminating program\n"), std::string::npos) << opened.out;
+    // --no-open and --batch open nothing.
+    for (const char* option : {"--no-open", "--batch"}) {
+        invocation.arguments = {option, "menu.txt"};
+        const Outcome closed = runTelvorinBinary(invocation);
+        EXPECT_EQ(closed.status, 0);
+        EXPECT_EQ(closed.out.find("isplaying output"), std::string::npos) << option;
+    }
     invocation.arguments = {"condump.txt"};
     EXPECT_EQ(runTelvorinBinary(invocation).status, 0);
     EXPECT_EQ(readFile(folder / "record"), "1\n" + output + "\n1\ncondump_extract.txt\n");
     EXPECT_FALSE(pathExists(folder / "pwned"));
     EXPECT_TRUE(pathExists(folder / output));
 
-    // Without a display nothing is opened; no_popup keeps the script closed.
+    // Without a display nothing is opened, and the run says so; no_popup
+    // keeps the script closed.
     invocation.environment.pop_back();
-    EXPECT_EQ(runTelvorinBinary(invocation).status, 0);
+    invocation.arguments = {"menu.txt"};
+    const Outcome noDisplay = runTelvorinBinary(invocation);
+    EXPECT_EQ(noDisplay.status, 0);
+    EXPECT_NE(noDisplay.out.find(noDesktopText + "Terminating program\n"), std::string::npos) << noDisplay.out;
     writeFile(folder / "menu.txt", readFile(folder / "menu.txt") + "% no_popup = 1\n");
     invocation.environment.push_back({"DISPLAY", ":0"});
     invocation.arguments = {"menu.txt"};
@@ -226,25 +257,78 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
     }
 }
 
-TEST(CommandLine, AnswersHelpAndVersionAlone) {
-    TempFolder folder;
-    for (const char* flag : {"--help", "-h"}) {
-        const Outcome help = runIn(folder.path(), {flag});
-        EXPECT_EQ(help.out.substr(0, 23), "Usage: telvorin [FILE]\n");
-        EXPECT_NE(help.out.find("Exit status"), std::string::npos);
-        EXPECT_EQ(help.status, 0);
-        EXPECT_EQ(help.err, "");
+TEST(CommandLine, TakesOptionsAnywhere) {
+    // A menu that writes tele.cfg, and waits at the end unless told not to.
+    const std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
+    const std::string usageStart = "Usage: telvorin [OPTION]... [FILE]\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string outStart;  // how standard output begins
+        bool written;          // tele.cfg is written
+        bool paused;           // the run waits for a key at its end
+        std::string err;       // standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, usageStart, false, false, ""},
+        {{"-h"}, 0, usageStart, false, false, ""},
+        {{"menu.txt", "--help"}, 0, usageStart, false, false, ""},
+        {{"--version"}, 0, "telvorin " TELVORIN_VERSION "\n", false, false, ""},
+        {{"-V"}, 0, "telvorin " TELVORIN_VERSION "\n", false, false, ""},
+        {{"--bogus"}, 1, "ERROR : unknown option --bogus\n\n" + usageStart, false, false, ""},
+        {{"menu.txt", "-v"}, 1, "ERROR : unknown option -v\n\n" + usageStart, false, false, ""},
+        {{"--helpme", "--help"}, 1, "ERROR : unknown option --helpme\n", false, false, ""},
+        {{"menu.txt"}, 0, creditsText + "\nInput : menu.txt\n", true, true, ""},
+        {{"menu.txt", "--no-pause"}, 0, creditsText + "\nInput : menu.txt\n", true, false, ""},
+        {{"--batch", "menu.txt"}, 0, creditsText, true, false, ""},
+        {{"menu.txt", "--check"}, 0, "Script files:\n", false, false, ""},
+        {{"--check"}, 1, "ERROR : --check needs the name of the file to check.\n", false, false, ""},
+        {{"--", "--help"}, 1, creditsText + "\nInput : --help\n", false, true, "--help: error: No such file or directory\n"},
+        {{"-"}, 1, creditsText + "\nInput : -\n", false, true, "-: error: No such file or directory\n"},
+        {{"--no-pause", "menu.txt", "other.txt"}, 0, creditsText, true, false,
+         "other.txt: warning: this file is ignored: a run reads one file, menu.txt\n"},
+        {{"--check", "menu.txt", "other.txt"}, 0, "Script files:\n", false, false,
+         "other.txt: warning: this file is ignored: a check reads one file, menu.txt\n"},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const std::string& argument : c.arguments) what += argument + " ";
+        SCOPED_TRACE(what);
+        TempFolder folder;
+        writeFile(folder / "menu.txt", menu);
+        const Outcome run = runIn(folder.path(), c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << run.out;
+        EXPECT_EQ(pathExists(folder / "tele.cfg"), c.written);
+        EXPECT_EQ(run.out.find("Press any key") != std::string::npos, c.paused) << run.out;
+        EXPECT_EQ(run.err, c.err);
     }
-    const Outcome version = runIn(folder.path(), {"--version"});
-    EXPECT_EQ(version.out, "telvorin 1.0.0\n");
-    EXPECT_EQ(version.status, 0);
+}
 
-    // Only an exact first argument counts.
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--helpme"}, std::vector<std::string>{"menu.txt", "--help"}}) {
-        const Outcome run = runIn(folder.path(), arguments);
-        EXPECT_EQ(run.out.substr(0, creditsText.size()), creditsText);
-        EXPECT_NE(run.out.find("\nInput : " + arguments[0] + "\n"), std::string::npos);
-        EXPECT_EQ(run.status, 1);
-    }
+TEST(Terminal, KeepsItsColoursAndHonoursNoColor) {
+    // On a terminal (a pseudo-terminal made by script(1)): no whole-window
+    // colours, the menu's colour codes in colour unless NO_COLOR is set.
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";
+    TempFolder folder;
+    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                                   "$ global_echo_map_prefix = ^3\n$() maps = m\n{ m\n$ name = Map\n$() points = A ; 1\n}\n");
+    const auto onTerminal = [&folder](const std::string& environment, const std::string& arguments) {
+        const std::string command = "cd '" + folder.path() + "' && " + environment + " TERM=xterm script -qec \"'" +
+                                    TELVORIN_BINARY + "' " + arguments + "\" /dev/null </dev/null";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+            pclose(pipe);
+        }
+        return out;
+    };
+    const std::string coloured = onTerminal("", "--check menu.txt");
+    EXPECT_NE(coloured.find("\033[33mMap"), std::string::npos) << coloured;
+    const std::string plain = onTerminal("NO_COLOR=1", "--check menu.txt");
+    EXPECT_NE(plain.find("^3Map"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find('\033'), std::string::npos) << plain;
+    const std::string run = onTerminal("", "--batch menu.txt");
+    EXPECT_NE(run.find("Terminating program"), std::string::npos) << run;
+    EXPECT_EQ(run.find("\033[37;44m"), std::string::npos) << "the window was painted";
 }

@@ -78,7 +78,7 @@ const std::string mapsConsole =
     "\nProcessing map base/duel2\nDealing with point Gate\nDealing with point Tower\n";
 
 std::string expectedConsole(const std::string& source, const std::string& output, const std::string& body,
-                            const std::string& tail = "Displaying output\nTerminating program\n" + pauseText) {
+                            const std::string& tail = noDesktopText + "Terminating program\n" + pauseText) {
     return creditsText + "\nInput : " + source + "\n\nOutput file : " + output + "\n\nWriting binds...\n" + body +
            tail;
 }
@@ -332,7 +332,7 @@ TEST(Settings, HonoursNoPopupAndSuffixLength) {
     EXPECT_EQ(lines[13].size(), std::string("seta *next_mapXY \"vstr *map_selectZW0\"").size()) << lines[13];
 
     SourceRun shown(base + "% no_popup = 0.5\n");
-    EXPECT_NE(shown.outcome.out.find("Displaying output\nTerminating program\n"), std::string::npos);
+    EXPECT_NE(shown.outcome.out.find(noDesktopText + "Terminating program\n"), std::string::npos);
 }
 
 TEST(GenerationSafety, NeverWritesOverTheSourceFile) {

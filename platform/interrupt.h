@@ -1,7 +1,7 @@
 // What an interrupted run leaves behind: nothing of its own. SIGINT,
 // SIGTERM, SIGHUP and SIGQUIT (on Windows Ctrl+C, Ctrl+Break and the
-// console window closed) remove the temporary files of the run and give the
-// terminal back its colours before the run ends as they would end it.
+// console window closed) remove the temporary files of the run before the
+// run ends as they would end it.
 #pragma once
 
 #include <string>
@@ -16,7 +16,3 @@ void removeOnInterrupt(const std::string& path);
 
 /// Takes `path` out of them again, once it is committed or removed.
 void keepOnInterrupt(const std::string& path);
-
-/// Sets the escape codes an interruption writes to standard output, or
-/// none when `codes` is null. `codes` must outlive the run.
-void resetTerminalOnInterrupt(const char* codes);

@@ -15,15 +15,10 @@ struct Registered {
     char path[1];  // longer, as allocated
 };
 Registered* volatile registered = nullptr;
-const char* volatile resetCodes = nullptr;
 const int interruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void cleanUpAndEnd(int signalNumber) {
     for (Registered* file = registered; file != nullptr; file = file->next) unlink(file->path);
-    if (const char* codes = resetCodes) {
-        ssize_t ignored = write(STDOUT_FILENO, codes, std::strlen(codes));
-        (void)ignored;
-    }
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
 }
@@ -78,5 +73,3 @@ void keepOnInterrupt(const std::string& path) {
         }
     }
 }
-
-void resetTerminalOnInterrupt(const char* codes) { resetCodes = codes; }

@@ -37,7 +37,3 @@ void keepOnInterrupt(const std::string& path) {
             return;
         }
 }
-
-void resetTerminalOnInterrupt(const char*) {
-    // The console window keeps its colours; nothing to give back.
-}

@@ -26,3 +26,16 @@ inline std::string::size_type lastPartStart(const std::string& path) {
         if (isFolderSeparator(path[i - 1])) return i;
     return 0;
 }
+
+/// Returns true when `path` does not depend on the working folder: it
+/// begins with "/" (on Windows also with "\\" or a drive such as "C:").
+inline bool isAbsolutePath(const std::string& path) {
+    if (!path.empty() && isFolderSeparator(path[0])) return true;
+    return folderSeparator == '\\' && path.size() >= 2 && path[1] == ':';
+}
+
+/// Returns `path` taken from the folder of the file `file`: `path` itself
+/// when it is absolute or `file` lies in the working folder.
+inline std::string pathBeside(const std::string& file, const std::string& path) {
+    return isAbsolutePath(path) ? path : file.substr(0, lastPartStart(file)) + path;
+}

@@ -24,3 +24,23 @@ TEST(Paths, TheLastPartBeginsAfterTheLastSeparator) {
     };
     for (const Case& c : cases) EXPECT_EQ(lastPartStart(c.path), c.start) << c.path;
 }
+
+TEST(Paths, ADroppedSourceTakesItsOutputFromItsFolder) {
+    struct Case {
+        std::string source, output, written;
+    };
+    const Case cases[] = {
+        {"menu.txt", "tele.cfg", "tele.cfg"},
+        {"games/menus/menu.txt", "tele.cfg", "games/menus/tele.cfg"},
+        {"games/menu.txt", "base/tele.cfg", "games/base/tele.cfg"},
+        {"games/menu.txt", "/base/tele.cfg", "/base/tele.cfg"},  // absolute: as it stands
+#ifdef _WIN32
+        {"C:\\Users\\Jo Smith\\menu.txt", "tele.cfg", "C:\\Users\\Jo Smith\\tele.cfg"},
+        {"C:\\Users\\menu.txt", "D:\\Games\\tele.cfg", "D:\\Games\\tele.cfg"},
+        {"C:\\Users\\menu.txt", "\\Games\\tele.cfg", "\\Games\\tele.cfg"},
+#else
+        {"/home/jo/menu.txt", "C:tele.cfg", "/home/jo/C:tele.cfg"},  // no drives here
+#endif
+    };
+    for (const Case& c : cases) EXPECT_EQ(pathBeside(c.source, c.output), c.written) << c.source << " " << c.output;
+}

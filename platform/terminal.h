@@ -4,21 +4,32 @@
 // source file.
 #pragma once
 
+#include <cstdlib>
 #include <string>
+
+/// Returns true when the user asked for no colours: NO_COLOR is set and not
+/// empty.
+inline bool noColourAsked() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
+}
 
 /// Returns true when standard output is a terminal (a console window).
 bool standardOutputIsTerminal();
 
 /// Returns true when standard output is a terminal that shows the escape
-/// codes of colours (not a pipe, a file, or a console without them).
+/// codes of colours (not a pipe, a file, or a console without them) and
+/// NO_COLOR is not set.
 bool standardOutputShowsColours();
 
 /// Makes a standard output that goes away (a closed pipe) a failed write
 /// rather than the end of the program, so that every file is still written.
 void surviveClosedOutput();
 
-/// Shows the console as white text on blue, where standard output is a
-/// console; a pipe or a file never receives an escape code.
+/// Shows the console window as white text on blue, on Windows, where
+/// standard output is a console and NO_COLOR is not set; a terminal of
+/// another system keeps its own colours, and a pipe or a file never
+/// receives an escape code.
 void setConsoleColours();
 
 /// Gives the console back the colours it had before setConsoleColours.
@@ -27,6 +38,15 @@ void restoreConsoleColours();
 /// Waits for one key press, after the system's "Press any key" prompt.
 /// Returns at once at the end of standard input.
 void pauseForKey();
+
+/// Returns true when the program was started by the desktop (on Windows,
+/// Explorer: a file dropped onto it, or a double click), in a console
+/// window of its own; false in a terminal or a command prompt.
+bool startedByDesktop();
+
+/// Returns true when there is a desktop shell to open a file in (on Linux,
+/// a display and an opener on the path).
+bool desktopShellAvailable();
 
 /// Asks the desktop shell to open the file at `path`, with the path handed
 /// over as it is and never through a command interpreter. Returns when the

@@ -1,7 +1,5 @@
 #include "platform/terminal.h"
 
-#include "platform/interrupt.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -15,10 +13,31 @@
 
 namespace {
 
-const char colourCodes[] = "\033[37;44m";
-const char resetCodes[] = "\033[0m";
+#ifdef __APPLE__
+const char* const opener = "open";
+#else
+const char* const opener = "xdg-open";
+#endif
 
-bool coloured = false;
+bool hasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// Returns true when the program `name` is on the path.
+bool onPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path == nullptr ? "/usr/bin:/bin" : path;
+    for (std::string::size_type start = 0; start <= folders.size();) {
+        std::string::size_type end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        if (access((folder + "/" + name).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -29,24 +48,20 @@ bool standardOutputIsTerminal() {
 
 bool standardOutputShowsColours() {
     const char* term = std::getenv("TERM");
-    return standardOutputIsTerminal() && term != nullptr && std::string(term) != "dumb";
+    return standardOutputIsTerminal() && term != nullptr && std::string(term) != "dumb" && !noColourAsked();
 }
 
 void surviveClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
 
-void setConsoleColours() {
-    if (!standardOutputIsTerminal()) return;
-    std::cout << colourCodes << std::flush;
-    coloured = true;
-    resetTerminalOnInterrupt(resetCodes);
-}
+// A terminal keeps the colours its user chose: the whole-window colours
+// are the Windows console's convention.
+void setConsoleColours() {}
 
-void restoreConsoleColours() {
-    if (!coloured) return;
-    resetTerminalOnInterrupt(nullptr);
-    std::cout << resetCodes << std::flush;
-    coloured = false;
-}
+void restoreConsoleColours() {}
+
+bool startedByDesktop() { return false; }
+
+bool desktopShellAvailable() { return hasDisplay() && onPath(opener); }
 
 void pauseForKey() {
     std::cout << "Press any key to continue . . . " << std::flush;
@@ -72,15 +87,7 @@ void pauseForKey() {
 }
 
 void openInDesktopShell(const std::string& path) {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool hasDisplay = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
-    if (!hasDisplay || path.empty()) return;
-#ifdef __APPLE__
-    const char* opener = "open";
-#else
-    const char* opener = "xdg-open";
-#endif
+    if (!hasDisplay() || path.empty()) return;
     // A path that begins with "-" would be read as an option.
     const std::string argument = path[0] == '-' ? "./" + path : path;
     std::cout.flush();

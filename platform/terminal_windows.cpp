@@ -13,7 +13,7 @@ bool standardOutputIsTerminal() {
 }
 
 bool standardOutputShowsColours() {
-    if (!standardOutputIsTerminal()) return false;
+    if (!standardOutputIsTerminal() || noColourAsked()) return false;
     // Consoles that know escape codes show them once asked to.
     const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
@@ -27,7 +27,7 @@ void surviveClosedOutput() {
 }
 
 void setConsoleColours() {
-    if (!standardOutputIsTerminal()) return;
+    if (!standardOutputIsTerminal() || noColourAsked()) return;
     std::system("color 17");
 }
 
@@ -35,6 +35,15 @@ void restoreConsoleColours() {
     // The console window keeps the colours for as long as it is open, as
     // "color" gives them.
 }
+
+bool startedByDesktop() {
+    // A console of its own: Explorer made it for this program alone. A
+    // command prompt shares its console with the program.
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
+bool desktopShellAvailable() { return true; }
 
 void pauseForKey() {
     std::cout.flush();

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Builds the release packages with CMake's install rules and CPack, into
-# dist/: telvorin-VERSION-windows-x86_64.zip (the static MinGW-w64 build)
-# and telvorin-VERSION-linux-x86_64.tar.gz.
+# dist/: telvorin-VERSION-windows-x86_64.zip (the static MinGW-w64 build),
+# telvorin-VERSION-linux-x86_64.tar.gz and telvorin_VERSION_amd64.deb.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" windows
+rm -rf "$top/dist"
 mkdir -p "$top/dist"
 package() {  # BUILD-FOLDER [CMAKE OPTIONS...]
   local build=$1; shift
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTELVORIN_WERROR=ON "$@" >/dev/null
   cmake --build "$build" --parallel 2
   (cd "$build" && cpack >/dev/null)
-  cp "$build"/telvorin-*.{zip,tar.gz} "$top/dist/" 2>/dev/null || true
+  cp "$build"/telvorin[-_]*.{zip,tar.gz,deb} "$top/dist/" 2>/dev/null || true
 }
 package "$top/build-package"
 package "$top/build-windows" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake"

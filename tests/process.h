@@ -48,6 +48,10 @@ Outcome runTelvorinBinary(const Invocation& invocation);
 inline const std::string creditsText = "\n** Telvorin\n** by Zorvik Vek\n** email : " + authorMail +
                                        "\n** web   : " + authorWeb + "\n\n\n";
 
+/// What a run that would open its script says where no desktop is (the
+/// tests run without a display).
+inline const std::string noDesktopText = "Not displaying output: there is no desktop to open it in\n";
+
 /// What the pause writes after "Terminating program", on a pipe.
 inline const std::string pauseText = "\n\nPress any key to continue . . . \n";
 

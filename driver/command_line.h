@@ -1,0 +1,28 @@
+// What the command line asks for: options anywhere, before or after the
+// file, "--" ending them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// The options and files of a command line.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool check = false;
+    bool noPause = false;  ///< --no-pause or --batch: no wait for a key at the end
+    bool noOpen = false;   ///< --no-open or --batch: no desktop shell
+    std::vector<std::string> files;  ///< in order; the first is read, the others are ignored
+    std::string unknownOption;       ///< the first option the program does not know, or empty
+};
+
+/// Returns what `arguments` (without the program's own name) ask for. An
+/// argument that begins with "-" and is longer than "-" is an option, up to
+/// a "--" after which every argument is a file.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+/// Returns the line the prompt reads, as a path: the first line of `input`
+/// that holds more than blanks, without the blanks at its ends and without
+/// one pair of double quotes around it (as "Copy as path" and a file dropped
+/// onto a console window give it); empty when there is none.
+std::string promptedPath(std::istream& input);
