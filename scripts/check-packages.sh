@@ -35,8 +35,9 @@ man --warnings -l "$top/docs/telvorin.1" 2>&1 >/dev/null | { ! grep .; } || fail
 # The Debian package, installed into a scratch root.
 deb="$dist/telvorin_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb"
-dpkg-deb --info "$deb" | grep -q "^ Version: $version$" || fail "the Debian package's version is not $version"
-dpkg-deb --info "$deb" | grep -q "^ Package: telvorin$" || fail "the Debian package is not named telvorin"
+info=$(dpkg-deb --info "$deb")
+grep -q "^ Version: $version$" <<<"$info" || fail "the Debian package's version is not $version"
+grep -q "^ Package: telvorin$" <<<"$info" || fail "the Debian package is not named telvorin"
 dpkg -x "$deb" "$work/root"
 [ "$("$work/root/usr/bin/telvorin" --version)" = "telvorin $version" ] || fail "the Debian package's telvorin does not run"
 [ -f "$work/root/usr/share/man/man1/telvorin.1" ] || fail "the Debian package lacks its manual page"

@@ -2,7 +2,8 @@
 # The packaged telvorin.exe under Wine, beside the Linux build: the same
 # menus give the same bytes (CR LF aside), a script and an extract written
 # over earlier ones replace them, a dump given as sub/condump.txt writes
-# sub/condump_extract.txt, and a write that fails leaves the old file.
+# sub/condump_extract.txt, a write that fails leaves the old file, and a
+# menu dropped onto the program writes beside itself.
 # Usage: tests/windows_test.sh WINDOWS-ZIP LINUX-TELVORIN EXAMPLES-FOLDER
 # Exits 77 (skipped) when the package or Wine is missing.
 set -euo pipefail
@@ -104,6 +105,17 @@ status=0
 grep -q '^ERROR : Cannot write the script file teleport.cfg' "$folder/out.txt" || fail "a failed write was not reported"
 [ "$(cat "$folder/teleport.cfg")" = "an earlier script line" ] || fail "a failed write changed the earlier script"
 [ -z "$(cd "$folder" && find . -name '*.tmp')" ] || fail "a failed write left a temporary file"
+
+# 5. Started in a console of its own, as Explorer starts a program a file is
+# dropped onto: a relative output lies beside the source, not in the
+# working folder.
+folder="$work/drop"
+mkdir -p "$folder/menus"
+cp "$work/example-windows/menu.txt" "$folder/menus/menu.txt"
+(cd "$folder" && "$wine" start /wait /unix "$exe" 'Z:'"$(echo "$folder/menus/menu.txt" | tr / '\\')" </dev/null >out.txt 2>&1) ||
+  fail "a dropped menu failed"
+[ -f "$folder/menus/teleport.cfg" ] || fail "a dropped menu's script is not beside it"
+[ ! -f "$folder/teleport.cfg" ] || fail "a dropped menu's script went to the working folder"
 
 if [ "$failures" -gt 0 ]; then
   echo "0 passed, $failures failed"
