@@ -63,6 +63,8 @@ TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
     EXPECT_EQ(document.getText("sp ace", 0), "");  // ...the getters drop them
     EXPECT_EQ(document.getText("gap", 1), document.getText("gap(1)"));
     EXPECT_EQ(document.getText("gap", 7), "");  // past the list's end
+    EXPECT_EQ(document.getText("gap", 4), "");  // just past it: the list holds room for items 0 to 3
+    EXPECT_EQ(document.getText("gap", 3), "after the gap");
     EXPECT_EQ(document.getNumber("mix", 9), 0);
     EXPECT_EQ(document.getText("nothing", 0), "");  // no such list
     // Item keys written out, with every digit, count like items read from a list.
@@ -70,6 +72,10 @@ TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
     EXPECT_EQ(document.lastIndex("long"), 10);
     EXPECT_EQ(document.getText("long(9)"), "9");
     EXPECT_EQ(document.getText("long", 9), "9");
+    // An index the table cannot hold is no item: a key of its own.
+    add(builder, "huge(11000)", EntryKind::Text, "a key");
+    EXPECT_EQ(document.getText("huge", documentCapacity), "a key");
+    EXPECT_EQ(document.lastIndex("huge"), -1);
     add(builder, "zero(00)", EntryKind::Text, "no item 0");  // "00" is no index the queries write
     EXPECT_EQ(document.lastIndex("zero"), -1);
     EXPECT_EQ(document.getText("zero(00)"), "no item 0");
