@@ -61,7 +61,7 @@ std::size_t Document::Hash::operator()(const PathAndName& key) const {
 
 std::int32_t Document::childPath(std::int32_t parent, const std::string& part) {
     const auto [found, made] = children_.emplace(PathAndName{parent, part}, static_cast<std::int32_t>(paths_.size()));
-    if (made) paths_.push_back({parent, part, false});
+    if (made) paths_.push_back({parent, part, false, false});
     return found->second;
 }
 
@@ -195,9 +195,7 @@ const Document::KeyRows* Document::findKey(std::int32_t path, std::string_view k
 DocumentSection Document::section(const std::string& name) const {
     const std::string trimmed = globalToolkit.removeBlanks(name, true);
     if (trimmed.empty()) return topLevel();
-    bool opened = false;
-    for (const TopLevelSection& section : topLevelSections_) opened = opened || section.name == trimmed;
-    return DocumentSection(*this, findPath(std::string_view(trimmed + "."), 0), opened);
+    return DocumentSection(*this, findPath(std::string_view(trimmed + "."), 0));
 }
 
 // The rows that answer a query for `key` and `index` in the section of path
@@ -278,7 +276,9 @@ std::vector<const DocumentEntry*> DocumentSection::listTexts(const std::string& 
 }
 
 bool DocumentSection::exists() const {
-    return opened_ || (path_ > 0 && document_.paths_[static_cast<std::size_t>(path_)].holdsRows);
+    if (path_ <= 0) return false;
+    const DocumentPath& path = document_.paths_[static_cast<std::size_t>(path_)];
+    return path.holdsRows || path.opened;
 }
 
 const DocumentEntry* DocumentSection::findText(const std::string& key, std::int32_t index) const {

@@ -44,6 +44,7 @@ struct DocumentPath {
     std::int32_t parent = -1;  ///< the path it extends; -1 for the top level itself
     std::string part;          ///< the text between its two "."
     bool holdsRows = false;    ///< a row's key runs through it
+    bool opened = false;       ///< a "{" line at the top level opened it
 };
 
 /// A section opened at the top level of a source file.
@@ -102,11 +103,9 @@ public:
 
 private:
     friend class Document;
-    DocumentSection(const Document& document, std::int32_t path, bool opened)
-        : document_(document), path_(path), opened_(opened) {}
+    DocumentSection(const Document& document, std::int32_t path) : document_(document), path_(path) {}
     const Document& document_;
     std::int32_t path_;  // -1 when no row or section made it
-    bool opened_;
 };
 
 /// One source file after it has been read. The table's rows are allocated
@@ -166,7 +165,7 @@ public:
 private:
     friend class DocumentBuilder;
     friend class DocumentSection;
-    DocumentSection topLevel() const { return DocumentSection(*this, 0, false); }
+    DocumentSection topLevel() const { return DocumentSection(*this, 0); }
 
     // The builders, for DocumentBuilder.
     DocumentEntry* store(std::int32_t path, std::string_view key, EntryKind kind);
@@ -257,6 +256,9 @@ public:
     void addTopLevelSection(std::string name, std::int32_t line) {
         document_.topLevelSections_.push_back({std::move(name), line});
     }
+
+    /// Records that a "{" line at the top level opened the path `path`.
+    void markOpened(std::int32_t path) { document_.paths_[static_cast<std::size_t>(path)].opened = true; }
 
     /// The Document so far.
     const Document& document() const { return document_; }

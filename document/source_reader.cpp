@@ -233,18 +233,21 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
 void SourceReader::directive(const std::string& trimmed) {
     closeList();
     const std::string d = globalToolkit.removeBlanks(globalToolkit.removeBlanks(trimmed.substr(1), true), false);
-    if (d.size() >= 3 && beginsWith(d, "CR=")) document_.setCrToken(std::string(cleanValue(globalToolkit.replace("CR=", "", d, 1, 0))));
+    if (d.size() >= 3 && beginsWith(d, "CR="))
+        document_.setCrToken(std::string(cleanValue(globalToolkit.replace("CR=", "", d, 1, 0))));
 }
 
 void SourceReader::sectionStart(const std::string& trimmed) {
     closeList(true);
     const std::string name = globalToolkit.removeBlanks(trimmed.substr(1), true);
-    if (section_ == 0) document_.addTopLevelSection(name, lineNumber_);
+    const bool topLevel = section_ == 0;
+    if (topLevel) document_.addTopLevelSection(name, lineNumber_);
     // Each "." of the name, and the one after it, ends a part of the path.
     std::string::size_type start = 0;
     for (std::string::size_type dot; (dot = name.find('.', start)) != std::string::npos; start = dot + 1)
         section_ = document_.childPath(section_, name.substr(start, dot - start));
     section_ = document_.childPath(section_, name.substr(start));
+    if (topLevel) document_.markOpened(section_);
     lastSectionLine_ = lineNumber_;
 }
 

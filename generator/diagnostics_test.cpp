@@ -218,6 +218,9 @@ TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
         {"no section near a map", head + "$() maps = arena\n{ duel\n$ name = x\n}\n",
          "menu.txt:5: warning: the map \"arena\" has no section \"{ arena" + noSection},
         {"a map given by a key of its section alone", head + "$() maps = m\n$ m.name = x\n", ""},
+        {"an empty section is a section", head + "$() maps = m\n{ m\n}\n", ""},
+        {"a section opened inside another is not the map's", head + "$() maps = m\n{ x\n{ m\n}\n}\n",
+         "menu.txt:5: warning: the map \"m\" has no section \"{ m" + noSection},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
