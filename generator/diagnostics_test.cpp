@@ -235,23 +235,25 @@ TEST(Diagnostics, ReadsTheEdgesOfSectionsAndLists) {
     // run writes, as the console shows it.
     struct Case {
         const char* what;
-        std::string body;  // after the keys
+        std::string source;
         std::string shown;  // the maps and points the run deals with, in order
     };
     const Case cases[] = {
         {"a list opened again begins again at its first item",
-         "$() maps = a\n{ a\n$() points = P0 ; 1\n}\n$() maps = b\n{ b\n$() points = Q0 ; 2\n}\n", "b:Q0|"},
+         head + "$() maps = a\n{ a\n$() points = P0 ; 1\n}\n$() maps = b\n{ b\n$() points = Q0 ; 2\n}\n", "b:Q0|"},
         {"a list item right after its section's last line",
-         "$() maps = a\n{ a\n$() points = P0 ; 1\nP1 ; 2\n}\nnot an item\n", "a:P0,P1|"},
+         head + "$() maps = a\n{ a\n$() points = P0 ; 1\nP1 ; 2\n}\nnot an item\n", "a:P0,P1|"},
         {"a section closed and opened again keeps its points",
-         "$() maps = a\n{ a\n$() points = P0 ; 1\n}\n{ a\n$ points(1) = P1 ; 2\n}\n", "a:P0,P1|"},
+         head + "$() maps = a\n{ a\n$() points = P0 ; 1\n}\n{ a\n$ points(1) = P1 ; 2\n}\n", "a:P0,P1|"},
         {"a nested section's list is not the map's",
-         "$() maps = a\n{ a\n{ inner\n$() points = X ; 1\n}\n$() points = P0 ; 1\n}\n", "a:P0|"},
+         head + "$() maps = a\n{ a\n{ inner\n$() points = X ; 1\n}\n$() points = P0 ; 1\n}\n", "a:P0|"},
         {"the last line without a line feed", "$() maps = a\n{ a\n$() points = P0 ; 1\nP1 ; 2", "a:P0,P1|"},
+        {"the list of maps as the file's first row, the settings after it",
+         "$() maps = a\n{ a\n$() points = P0 ; 1\n}\n" + head, "a:P0|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const SourceRun run(head + c.body);
+        const SourceRun run(c.source);
         std::string shown;
         for (const std::string& line : splitLines(run.outcome.out)) {
             if (line.rfind("Processing map ", 0) == 0) shown += (shown.empty() ? "" : "|") + line.substr(15) + ":";
