@@ -300,6 +300,5 @@ int runTelvorin(const std::vector<std::string>& arguments) {
     }
     reporter.message("Terminating program\n");
     if (settings.terminate == 0 && closing.pause) pauseConsole(reporter);
-    restoreConsoleColours();
     return status;
 }

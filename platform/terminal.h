@@ -32,8 +32,6 @@ void surviveClosedOutput();
 /// receives an escape code.
 void setConsoleColours();
 
-/// Gives the console back the colours it had before setConsoleColours.
-void restoreConsoleColours();
 
 /// Waits for one key press, after the system's "Press any key" prompt.
 /// Returns at once at the end of standard input.

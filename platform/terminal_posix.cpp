@@ -57,8 +57,6 @@ void surviveClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
 // are the Windows console's convention.
 void setConsoleColours() {}
 
-void restoreConsoleColours() {}
-
 bool startedByDesktop() { return false; }
 
 bool desktopShellAvailable() { return hasDisplay() && onPath(opener); }

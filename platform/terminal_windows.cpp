@@ -31,11 +31,6 @@ void setConsoleColours() {
     std::system("color 17");
 }
 
-void restoreConsoleColours() {
-    // The console window keeps the colours for as long as it is open, as
-    // "color" gives them.
-}
-
 bool startedByDesktop() {
     // A console of its own: Explorer made it for this program alone. A
     // command prompt shares its console with the program.
