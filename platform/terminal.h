@@ -32,7 +32,6 @@ void surviveClosedOutput();
 /// receives an escape code.
 void setConsoleColours();
 
-
 /// Waits for one key press, after the system's "Press any key" prompt.
 /// Returns at once at the end of standard input.
 void pauseForKey();
