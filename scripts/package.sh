@@ -11,6 +11,7 @@ package() {  # BUILD-FOLDER [CMAKE OPTIONS...]
   local build=$1; shift
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTELVORIN_WERROR=ON "$@" >/dev/null
   cmake --build "$build" --parallel 2
+  rm -f "$build"/telvorin[-_]*.{zip,tar.gz,deb}  # an earlier version's
   (cd "$build" && cpack >/dev/null)
   cp "$build"/telvorin[-_]*.{zip,tar.gz,deb} "$top/dist/" 2>/dev/null || true
 }

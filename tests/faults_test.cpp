@@ -107,6 +107,10 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
         {"an output that is a symbolic link: the file it leads to is replaced",
          {{"menu.txt", menu}, {"games/", ""}, {"games/tele.cfg", "old"}, {"tele.cfg", "games/tele.cfg", 0, File::Symlink}},
          {"menu.txt"}, "Terminating program", 0, {{"games/tele.cfg", script}}},
+        {"an output in a folder that links beside itself",
+         {{"menu.txt", source(menu, "tele.cfg", "out/tele.cfg")}, {"out/", ""}, {"out/real.cfg", "old"},
+          {"out/tele.cfg", "real.cfg", 0, File::Symlink}},
+         {"menu.txt"}, "Terminating program", 0, {{"out/real.cfg", script}}},
         {"an output that is a broken symbolic link: its file is made",
          {{"menu.txt", menu}, {"tele.cfg", "made.cfg", 0, File::Symlink}}, {"menu.txt"}, "Terminating program", 0,
          {{"made.cfg", script}}},
@@ -316,6 +320,11 @@ TEST(Faults, MemoryStaysBoundedWhateverTheInput) {
     for (int i = 0; i < 1000000; ++i) points += "TELEPORT MARKER : (1 2 3)\n$$$ a point with a longer name\n";
     std::string braces = menu;
     for (int i = 0; i < 1500000; ++i) braces += "}\n";
+    // 3000 script files, two points to a file, each finished before the next begins.
+    std::string files = source(menu, "A ; 1 2 3 0\n", "") + "% max_lines = 1\n% terminate = 1\n";
+    std::string filePoints;
+    for (int i = 0; i < 6000; ++i) filePoints += "P" + std::to_string(i) + " ; 1 2 3 0\n";
+    files.insert(files.find("$() points = ") + 13, filePoints);
     const Case cases[] = {
         {"a dump line of 300 MB", "condump.txt", {"condump.txt"}, 0,
          "Output : condump_extract.txt\nTerminating condump extraction process...\n\nTerminating program\n" + pauseText,
@@ -323,6 +332,7 @@ TEST(Faults, MemoryStaysBoundedWhateverTheInput) {
         {"a check of a dump of a million points", "condump.txt", {"--check", "condump.txt"}, 0, "\n1000000 points\n", ""},
         {"a source of a million and a half stray \"}\"", "menu.txt", {"menu.txt"}, 0, "Terminating program\n" + pauseText,
          "menu.txt:10: warning: more \"}\" than open sections"},
+        {"a chain of 3000 files", "chain.txt", {"chain.txt"}, 0, "Terminating program\n", "chain.txt:6: warning"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,7 +343,7 @@ TEST(Faults, MemoryStaysBoundedWhateverTheInput) {
             std::filesystem::resize_file(folder / c.file, 300ul << 20);
             std::ofstream(folder / c.file, std::ios::app) << "\n$$$ After\n";
         } else {
-            writeFile(folder / c.file, c.file == "menu.txt" ? braces : points);
+            writeFile(folder / c.file, c.file == "menu.txt" ? braces : c.file == "chain.txt" ? files : points);
         }
         Invocation invocation;
         invocation.folder = folder.path();
@@ -348,6 +358,9 @@ TEST(Faults, MemoryStaysBoundedWhateverTheInput) {
         EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart);
         if (c.outEnd.find("Output") == 0) {
             EXPECT_EQ(readFile(folder / "condump_extract.txt"), "\tAfter ; 0 0 0 0\n");
+        }
+        if (c.file == "chain.txt") {
+            EXPECT_TRUE(pathExists(folder / "tele.cfg_2999"));
         }
     }
 }

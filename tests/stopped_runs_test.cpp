@@ -133,6 +133,10 @@ TEST(StoppedRuns, AFullDiskAtAnySizeLeavesEveryFileAsItWas) {
             if (limit < largest) {
                 EXPECT_EQ(run.status, 1);
                 EXPECT_NE(run.out.find("\nERROR : Cannot write the "), std::string::npos);
+                // The run stops at the failed write: the last point is never dealt with.
+                if (limit < 60000 && setup.source == "menu.txt") {
+                    EXPECT_EQ(run.out.find("Dealing with point Point number 1999"), std::string::npos);
+                }
                 EXPECT_TRUE(found == setup.before) << "a file changed, or a temporary file stayed";
             } else {
                 EXPECT_EQ(run.status, 0);
