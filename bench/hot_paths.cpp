@@ -66,7 +66,7 @@ BENCHMARK(lastIndexOfAFullList)->Unit(benchmark::kMillisecond);
 
 void scanDump(benchmark::State& state) {
     std::ostringstream messages, warnings;
-    Reporter console(messages, warnings, false);
+    Reporter reporter(messages, warnings, false);
     const auto fileSize = static_cast<std::size_t>(std::ifstream(dumpFile(), std::ios::ate).tellg());
     std::size_t bytes = 0;
     for (auto _ : state) {

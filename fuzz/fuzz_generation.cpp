@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = writeFuzzInput("menu.txt", data, size);
     std::ostringstream messages;
     std::ostringstream warnings;
-    Reporter console(messages, warnings);
+    Reporter reporter(messages, warnings);
     Diagnostics diagnostics("menu.txt", reporter);
     const LoadedDocument loaded = loadDocument(path, &diagnostics);
     if (!loaded.status.ok()) __builtin_trap();

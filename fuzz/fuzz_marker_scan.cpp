@@ -22,7 +22,7 @@ using Points = std::vector<std::tuple<std::string, std::string, std::int64_t>>;
 // Every line, in order: a marker line, else a naming instruction. A line
 // of `limit` bytes or more (without its line feed) is read as its first
 // `limit` bytes, as they stand, and counted in `cutLines`.
-Points referenceScan(const std::string& path, std::size_t limit, std::ostream& reporter, int& cutLines) {
+Points referenceScan(const std::string& path, std::size_t limit, std::ostream& out, int& cutLines) {
     Points points;
     std::string coordinates = defaultCoordinates;
     std::ifstream dump(path, std::ios::binary);
@@ -36,11 +36,11 @@ Points referenceScan(const std::string& path, std::size_t limit, std::ostream& r
         }
         if (line.size() > markerPrefix.size() && line.compare(0, markerPrefix.size(), markerPrefix) == 0) {
             coordinates = line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1) + " 0";
-            console << "Detecting coordinates : '" << shownOnTerminal(coordinates) << "'\n";
+            out << "Detecting coordinates : '" << shownOnTerminal(coordinates) << "'\n";
         } else if (line.find(namingTag) != std::string::npos) {
             const std::string name =
                 globalToolkit.removeBlanks(line.substr(line.find(namingTag) + namingTag.size()), true);
-            console << "Naming instruction : '" << shownOnTerminal(name) << "'\n";
+            out << "Naming instruction : '" << shownOnTerminal(name) << "'\n";
             points.emplace_back(name, coordinates, number);
         }
     }
@@ -52,7 +52,7 @@ Points referenceScan(const std::string& path, std::size_t limit, std::ostream& r
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeFuzzInput("condump.txt", data, size);
     std::ostringstream messages, warnings;
-    Reporter console(messages, warnings);
+    Reporter reporter(messages, warnings);
     Points points;
     // A small buffer, so that lines often span two of its fills and some
     // are longer than it.

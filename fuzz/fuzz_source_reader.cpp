@@ -76,7 +76,7 @@ void compareQueries(const Document& document, const PlainScan& plain, const std:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeFuzzInput("source.txt", data, size);
     std::ostringstream messages, warnings;
-    Reporter console(messages, warnings);
+    Reporter reporter(messages, warnings);
     Diagnostics diagnostics("source.txt", reporter);
     const LoadedDocument loaded = loadDocument(path, &diagnostics);
     if (!loaded.status.ok()) __builtin_trap();
