@@ -168,6 +168,15 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
     EXPECT_FALSE(pathExists(folder / "pwned"));
     EXPECT_TRUE(pathExists(folder / output));
 
+    // A display without an opener on the path is no desktop either.
+    const std::vector<std::pair<std::string, std::string>> withOpener = invocation.environment;
+    TempFolder noOpener;
+    invocation.environment = {{"PATH", noOpener.path()}, {"DISPLAY", ":0"}};
+    invocation.arguments = {"menu.txt"};
+    const Outcome noShell = runTelvorinBinary(invocation);
+    EXPECT_NE(noShell.out.find(noDesktopText + "Terminating program\n"), std::string::npos) << noShell.out;
+    invocation.environment = withOpener;
+
     // Without a display nothing is opened, and the run says so; no_popup
     // keeps the script closed.
     invocation.environment.pop_back();
