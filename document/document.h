@@ -117,11 +117,11 @@ public:
     /// An empty Document: no entries, no line-break token, no section.
     Document();
     /// Its rows' texts point into its own storage: a copy would share it.
-    /// A move takes the storage along.
+    /// A move takes the storage along; nothing replaces a Document's content.
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
     Document(Document&&) = default;
-    Document& operator=(Document&&) = default;
+    Document& operator=(Document&&) = delete;
 
     /// The line-break token: while not empty, each occurrence in a cleaned
     /// value becomes a line feed.

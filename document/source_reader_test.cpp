@@ -12,14 +12,11 @@ struct Row {
     double number;
 };
 
-// Loads `content` as a source file into `document`; returns 0 when it was
-// read, 1 when it failed.
-int loadSource(Document& document, const std::string& content) {
+// Loads `content` as a source file.
+LoadedDocument loadSource(const std::string& content) {
     TempFolder folder;
     writeFile(folder / "source.txt", content);
-    LoadedDocument loaded = loadDocument(folder / "source.txt");
-    document = std::move(loaded.document);
-    return loaded.status.ok() ? 0 : 1;
+    return loadDocument(folder / "source.txt");
 }
 
 void expectRows(const Document& document, const std::vector<Row>& rows) {
@@ -69,8 +66,9 @@ const std::string exampleMenu =
 }  // namespace
 
 TEST(SourceReader, ReadsTheExampleMenu) {
-    Document document;
-    ASSERT_EQ(loadSource(document, exampleMenu), 0);
+    const LoadedDocument documentLoaded = loadSource(exampleMenu);
+    ASSERT_TRUE(documentLoaded.status.ok());
+    const Document& document = documentLoaded.document;
     EXPECT_EQ(document.crToken(), "||");
     expectRows(document, {
                              {"output", T, "teleport.cfg", 0},
@@ -95,15 +93,17 @@ TEST(SourceReader, ReadsTheExampleMenu) {
     // The same file with LF line ends gives the same table.
     std::string lf = exampleMenu;
     for (std::string::size_type at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
-    Document again;
-    ASSERT_EQ(loadSource(again, lf), 0);
+    const LoadedDocument againLoaded = loadSource(lf);
+    ASSERT_TRUE(againLoaded.status.ok());
+    const Document& again = againLoaded.document;
     ASSERT_EQ(again.entryCount(), document.entryCount());
     for (std::int32_t i = 0; i < again.entryCount(); ++i) EXPECT_EQ(again.entry(i).text, document.entry(i).text);
 }
 
 TEST(SourceReader, AnswersTheQueryExamples) {
-    Document document;
-    ASSERT_EQ(loadSource(document, exampleMenu), 0);
+    const LoadedDocument documentLoaded = loadSource(exampleMenu);
+    ASSERT_TRUE(documentLoaded.status.ok());
+    const Document& document = documentLoaded.document;
     EXPECT_EQ(document.getText("output"), "final.cfg");
     EXPECT_EQ(document.getNumber("output"), 0);
     EXPECT_EQ(document.getNumber("max_lines"), 400);
@@ -186,8 +186,9 @@ TEST(SourceReader, ReadsEachRuleWhereFaultsHide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Document document;
-        ASSERT_EQ(loadSource(document, c.source), 0);
+        const LoadedDocument documentLoaded = loadSource(c.source);
+        ASSERT_TRUE(documentLoaded.status.ok());
+        const Document& document = documentLoaded.document;
         expectRows(document, c.rows);
     }
 }
@@ -196,8 +197,9 @@ TEST(SourceReader, StopsAtTheCapacity) {
     std::string source = "$() points = p0\n";
     for (int i = 1; i < documentCapacity + 5; ++i) source += "p" + std::to_string(i) + "\n";
     source += "}#\n#CR=x\n";
-    Document document;
-    ASSERT_EQ(loadSource(document, source), 0);
+    const LoadedDocument documentLoaded = loadSource(source);
+    ASSERT_TRUE(documentLoaded.status.ok());
+    const Document& document = documentLoaded.document;
     EXPECT_EQ(document.entryCount(), documentCapacity);
     EXPECT_EQ(document.keyOf(document.entry(documentCapacity - 1)), "points(10999)");
     EXPECT_EQ(document.crToken(), "");  // lines after the full table are not read
@@ -223,8 +225,9 @@ TEST(SourceReader, ReportsWhatItCannotOpen) {
 }
 
 TEST(SourceReader, CleansATokenWithTheTokenBefore) {
-    Document document;
-    ASSERT_EQ(loadSource(document, "#CR=ab\n# CR = \"xaby\"\n"), 0);
+    const LoadedDocument documentLoaded = loadSource("#CR=ab\n# CR = \"xaby\"\n");
+    ASSERT_TRUE(documentLoaded.status.ok());
+    const Document& document = documentLoaded.document;
     EXPECT_EQ(document.crToken(), "x\ny");
 }
 
@@ -249,11 +252,12 @@ TEST(SourceReader, EndsCleanlyOnGarbage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Document document;
-        EXPECT_EQ(loadSource(document, c.source), 0);
+        const LoadedDocument documentLoaded = loadSource(c.source);
+        EXPECT_TRUE(documentLoaded.status.ok());
+        const Document& document = documentLoaded.document;
         EXPECT_LE(document.entryCount(), documentCapacity);
     }
-    Document nul;
-    loadSource(nul, std::string("$ output = a\0b\n", 15));
+    const LoadedDocument nulLoaded = loadSource(std::string("$ output = a\0b\n", 15));
+    const Document& nul = nulLoaded.document;
     EXPECT_EQ(nul.getText("output"), std::string("a\0b", 3));
 }
