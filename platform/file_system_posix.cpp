@@ -8,14 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-std::string folderPart(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-}  // namespace
+#include "platform/paths.h"
 
 FileTarget inspectTarget(const std::string& path) {
     FileTarget target;
@@ -28,7 +21,7 @@ FileTarget inspectTarget(const std::string& path) {
         const ssize_t size = readlink(target.path.c_str(), link.data(), link.size());
         if (size <= 0) break;
         link.resize(static_cast<std::size_t>(size));
-        target.path = link[0] == '/' ? link : folderPart(target.path) + link;
+        target.path = link[0] == '/' ? link : target.path.substr(0, lastPartStart(target.path)) + link;
     }
     if (stat(target.path.c_str(), &info) != 0) return target;
     if (S_ISREG(info.st_mode)) {
