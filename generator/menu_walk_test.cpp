@@ -3,9 +3,10 @@
 // no text from a source file runs a command of its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
-#include "tests/game_console.h"
+#include "console/game_console.h"
 #include "tests/process.h"
 
 namespace {
@@ -52,15 +53,23 @@ void walk(GameConsole& console, const std::vector<Step>& steps) {
     }
 }
 
+// Gives `console` every file of `folder`, as the game finds them by name.
+void addFiles(GameConsole& console, const std::string& folder) {
+    for (const auto& file : std::filesystem::directory_iterator(folder))
+        console.addFile(file.path().filename().string(), readFile(file.path().string()));
+}
+
 // Generates `source` in a new folder and loads the first script file.
 struct MenuInGame {
     TempFolder folder;
-    GameConsole console{folder.path()};
+    GameConsole console;
     explicit MenuInGame(const std::string& source) {
         writeFile(folder / "menu.txt", source);
         const Outcome run = runIn(folder.path(), {"menu.txt"});
         EXPECT_EQ(run.status, 0) << run.out;
+        addFiles(console, folder.path());
         console.exec("tele.cfg");
+        EXPECT_EQ(console.problems, std::vector<std::string>());
     }
 };
 
@@ -123,7 +132,7 @@ TEST(MenuWalk, HostileNamesRunNoCommandOfTheirOwn) {
     const std::string hostile =
         "$ output = tele.cfg\n"
         "$ key_next_map = F5\n$ key_previous_map = F6\n$ key_next_point = F7\n$ key_previous_point = F8\n"
-        "$ key_go = F9\";quit;\"\n"
+        "$ key_go = F9\n"
         "$ global_echo_map_prefix = ^3\";set y 2;\"\n"
         "% no_popup = 1\n% terminate = 1\n#CR = ||\n"
         "$() maps = evil\";quit;\" map\n"
@@ -136,7 +145,7 @@ TEST(MenuWalk, HostileNamesRunNoCommandOfTheirOwn) {
         "}\n";
     MenuInGame menuRun(hostile);
     GameConsole& console = menuRun.console;
-    const std::string go = "F9',quit,'";
+    const std::string go = "F9";
     for (const char* key : {"F5", "F7"}) console.press(key);
     console.press(go);
     console.press("F7");
@@ -153,11 +162,11 @@ TEST(MenuWalk, HostileNamesRunNoCommandOfTheirOwn) {
     EXPECT_EQ(console.echoes.front(), "^3',set y 2,'Duel',set x 1,' quit");
 }
 
-TEST(MenuWalk, CommentSignsNulBackslashesAndOddKeyNamesBreakNothing) {
+TEST(MenuWalk, CommentSignsNulAndBackslashesBreakNothing) {
     const char text[] =
         "$ output = tele.cfg\n"
-        "$ key_next_map = F5 kill\n$ key_previous_map = //F6\n$ key_next_point = F7\n$ key_previous_point = F8\n"
-        "$ key_go = F9/*\n"
+        "$ key_next_map = F5\n$ key_previous_map = F6\n$ key_next_point = F7\n$ key_previous_point = F8\n"
+        "$ key_go = F9\n"
         "$ global_echo_map_prefix = ^3/\n$ global_echo_point_prefix = ^7\n"
         "% no_popup = 1\n% terminate = 1\n"
         "$() maps = maps\\dm1\nhttp://x/*y\n"
@@ -166,28 +175,41 @@ TEST(MenuWalk, CommentSignsNulBackslashesAndOddKeyNamesBreakNothing) {
         "{ http://x/*y\n$ name = Duel //*\n$() points = Gate ; 1 2 3 0 0//quit\nTower /* ; 4 5 6 0\n}\n";
     MenuInGame menuRun(std::string(text, sizeof text - 1));  // with its NUL byte
     GameConsole& console = menuRun.console;
-    // A blank in a key name, or a comment sign, would bind another key or none.
-    for (const char* key : {"f5_kill", "/_/f6", "f7", "f8", "f9/_*"}) EXPECT_EQ(console.binds.count(key), 1u) << key;
     walk(console, {
-                      {"F5_kill", "^3/ /see http:/ /example.org/ now", ""},
+                      {"F5", "^3/ /see http:/ /example.org/ now", ""},
                       {"F7", "^7/ *Spawn / / here", ""},
-                      {"F9/_*", "", "100 200 30 90 0"},
+                      {"F9", "", "100 200 30 90 0"},
                       {"F7", "^7/ *Up/ *per*/", ""},
-                      {"F9/_*", "", "-50 10 30 180 0"},
+                      {"F9", "", "-50 10 30 180 0"},
                       {"F7", "^7/ *Nul byte", ""},
-                      {"F9/_*", "", "1 2 3 0"},
+                      {"F9", "", "1 2 3 0"},
                       {"F7", "^7/ *Spawn / / here", ""},
-                      {"F5_kill", "^3/Duel / / *", ""},
+                      {"F5", "^3/Duel / / *", ""},
                       {"F7", "^7Gate", ""},
-                      {"F9/_*", "", "1 2 3 0 0/ /quit"},
+                      {"F9", "", "1 2 3 0 0/ /quit"},
                       {"F7", "^7Tower / *", ""},
-                      {"F9/_*", "", "4 5 6 0"},
-                      {"/_/F6", "^3/ /see http:/ /example.org/ now", ""},
+                      {"F9", "", "4 5 6 0"},
+                      {"F6", "^3/ /see http:/ /example.org/ now", ""},
                       {"F8", "^7/ *Nul byte", ""},
                   });
     for (const std::string& command : console.commands) EXPECT_EQ(menuCommands.count(command), 1u) << command;
     EXPECT_TRUE(console.refusedNames.empty());
     for (const auto& [name, value] : console.variables) EXPECT_EQ(name[0], '*') << name << " = " << value;
+}
+
+TEST(MenuWalk, AKeyNameWithABlankOrACommentSignBindsNoOtherKey) {
+    TempFolder folder;
+    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5 kill\n$ key_previous_map = //F6\n"
+                                   "$ key_next_point = F7\n$ key_go = F9/*\n% no_popup = 1\n% terminate = 1\n"
+                                   "$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n");
+    EXPECT_EQ(runIn(folder.path(), {"menu.txt"}).status, 0);
+    GameConsole console;
+    addFiles(console, folder.path());
+    console.exec("tele.cfg");
+    EXPECT_EQ(console.binds.size(), 1u);
+    EXPECT_EQ(console.binds.count("f7"), 1u);
+    EXPECT_EQ(console.problems, (std::vector<std::string>{"\"/_/F6\" isn't a valid key", "\"F5_kill\" isn't a valid key",
+                                                          "\"F9/_*\" isn't a valid key"}));
 }
 
 TEST(MenuWalk, RunsAChainWhoseFileNamesHoldABlankAndASemicolon) {
@@ -199,7 +221,8 @@ TEST(MenuWalk, RunsAChainWhoseFileNamesHoldABlankAndASemicolon) {
     const Outcome run = runIn(folder.path(), {"menu.txt"});
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(splitLines(readFile(folder / "my tele;x.cfg")).back(), "exec \"my tele;x.cfg_1\"");
-    GameConsole console(folder.path());
+    GameConsole console;
+    addFiles(console, folder.path());
     console.exec("my tele;x.cfg");
     walk(console, {
                       {"F5", "^3First ^3arena", ""},
@@ -222,8 +245,12 @@ TEST(MenuWalk, AMenuTooLargeForTheGamesVariablesStopsIt) {
                                    "% no_popup = 1\n% terminate = 1\n$() maps = m\n{ m\n" + points + "}\n");
     const Outcome run = runIn(folder.path(), {"menu.txt"});
     EXPECT_EQ(run.err.substr(0, 60), "menu.txt:7: warning: the script creates 1105 console variabl");
-    GameConsole small(folder.path(), 1024);
-    EXPECT_THROW(small.exec("tele.cfg"), std::runtime_error);
-    GameConsole large(folder.path(), 8192);
-    EXPECT_NO_THROW(large.exec("tele.cfg"));
+    GameConsole small(1024);
+    addFiles(small, folder.path());
+    small.exec("tele.cfg");
+    EXPECT_TRUE(small.stopped());
+    GameConsole large(8192);
+    addFiles(large, folder.path());
+    large.exec("tele.cfg");
+    EXPECT_EQ(large.problems, std::vector<std::string>());
 }

@@ -1,14 +1,14 @@
-#include "tests/game_console.h"
+#include "console/game_console.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
+#include "console/key_names.h"
 #include "generator/game_rules.h"
-#include "tests/process.h"
 
 namespace {
 
+// More commands than any menu runs: scripts that run one another without end.
 constexpr std::size_t maxCommands = 10000000;
 
 std::string lower(std::string text) {
@@ -17,7 +17,9 @@ std::string lower(std::string text) {
     return text;
 }
 
-bool isSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
+// The console's white space: every byte whose value as a signed char is at
+// most a blank.
+bool isSpace(char c) { return static_cast<signed char>(c) <= ' '; }
 
 std::string joined(const std::vector<std::string>& all, std::size_t from) {
     std::string text;
@@ -27,8 +29,9 @@ std::string joined(const std::vector<std::string>& all, std::size_t from) {
 
 }  // namespace
 
-GameConsole::GameConsole(std::string folder, std::size_t variableLimit)
-    : folder_(std::move(folder)), variableLimit_(variableLimit) {}
+GameConsole::GameConsole(std::size_t variableLimit) : variableLimit_(variableLimit) {}
+
+void GameConsole::addFile(const std::string& name, std::string text) { files_[name] = std::move(text); }
 
 std::vector<std::string> GameConsole::words(const std::string& command) {
     std::vector<std::string> result;
@@ -69,9 +72,20 @@ std::vector<std::string> GameConsole::words(const std::string& command) {
     }
 }
 
-void GameConsole::insert(const std::string& text) { buffer_.insert(0, text.substr(0, text.find('\0')) + "\n"); }
+void GameConsole::insert(const std::string& text) {
+    const std::string whole = text.substr(0, text.find('\0'));
+    const std::size_t queued = buffer_.size() - read_;
+    if (whole.size() + 1 + queued > consoleBufferBytes) {
+        problems.push_back("Cbuf_InsertText overflowed");
+        return;
+    }
+    buffer_.erase(0, read_);
+    read_ = 0;
+    buffer_.insert(0, whole + "\n");
+}
 
 void GameConsole::run(const std::string& text) {
+    if (stopped_) return;
     insert(text);
     if (!executing_) execute();
 }
@@ -79,9 +93,14 @@ void GameConsole::run(const std::string& text) {
 void GameConsole::execute() {
     executing_ = true;
     bool inLineComment = false;
-    for (std::size_t count = 0; !buffer_.empty(); ++count) {
-        if (count > maxCommands) throw std::runtime_error("scripts run one another without end");
-        std::size_t i = 0;
+    for (std::size_t count = 0; read_ < buffer_.size() && !stopped_; ++count) {
+        if (count > maxCommands) {
+            problems.push_back("the scripts run one another without end");
+            buffer_.clear();
+            read_ = 0;
+            break;
+        }
+        std::size_t i = read_;
         int quotes = 0;
         for (; i < buffer_.size(); ++i) {
             const char c = buffer_[i];
@@ -107,22 +126,38 @@ void GameConsole::execute() {
                 break;
             }
         }
-        if (i >= consoleLineLimit) i = consoleLineLimit;
-        const std::string line = buffer_.substr(0, i);
-        buffer_.erase(0, std::min(buffer_.size(), i + 1));
+        const std::size_t length = std::min(i - read_, consoleLineLimit);
+        const std::string line = buffer_.substr(read_, length);
+        read_ = std::min(buffer_.size(), read_ + length + 1);
         command(line);
+    }
+    if (read_ >= buffer_.size()) {
+        buffer_.clear();
+        read_ = 0;
     }
     executing_ = false;
 }
 
+std::string GameConsole::execFileName(const std::string& name) {
+    std::string file = name.substr(0, 63);
+    const std::size_t dot = file.rfind('.');
+    const std::size_t slash = file.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) file = (file + ".cfg").substr(0, 63);
+    return file;
+}
+
 void GameConsole::exec(const std::string& name) {
-    const std::string text = readFile(folder_ + "/" + name);
-    if (text == "<missing>") throw std::runtime_error("exec of a missing file: " + name);
-    run(text);
+    const std::string file = execFileName(name);
+    const auto found = files_.find(file);
+    if (found == files_.end() || file.find("..") != std::string::npos || file.find("::") != std::string::npos) {
+        problems.push_back("couldn't exec " + file);
+        return;
+    }
+    run(found->second);
 }
 
 void GameConsole::press(const std::string& key) {
-    const auto bound = binds.find(lower(key));
+    const auto bound = binds.find(keyOf(key));
     if (bound != binds.end()) run(bound->second);
 }
 
@@ -134,11 +169,15 @@ std::string GameConsole::variable(const std::string& name) const {
 void GameConsole::setVariable(const std::string& name, const std::string& value) {
     if (name.find_first_of("\\\";") != std::string::npos) {
         refusedNames.push_back(name);
+        setVariable("BADNAME", value);
         return;
     }
     const std::string key = lower(name);
-    if (variables.count(key) == 0 && variables.size() >= variableLimit_)
-        throw std::runtime_error("Too many cvars, cannot create a new one!");
+    if (variables.count(key) == 0 && variables.size() >= variableLimit_) {
+        problems.push_back("Too many cvars, cannot create a new one!");
+        stopped_ = true;
+        return;
+    }
     variables[key] = value;
 }
 
@@ -147,16 +186,21 @@ void GameConsole::command(const std::string& text) {
     if (all.empty()) return;
     const std::string name = lower(all[0]);
     commands.push_back(name);
-    if ((name == "set" || name == "seta") && all.size() >= 3)
+    if ((name == "set" || name == "seta") && all.size() >= 3) {
         setVariable(all[1], joined(all, 2));
-    else if (name == "bind" && all.size() >= 3)
-        binds[lower(all[1])] = joined(all, 2);
-    else if (name == "vstr" && all.size() >= 2)
+    } else if (name == "bind" && all.size() >= 3) {
+        const std::string key = keyOf(all[1]);
+        if (key.empty())
+            problems.push_back("\"" + all[1] + "\" isn't a valid key");
+        else
+            binds[key] = joined(all, 2);
+    } else if (name == "vstr" && all.size() >= 2) {
         insert(variable(all[1]) + "\n");
-    else if (name == "echo")
+    } else if (name == "echo") {
         echoes.push_back(joined(all, 1));
-    else if (name == "exec" && all.size() >= 2)
+    } else if (name == "exec" && all.size() == 2) {
         exec(all[1]);
-    else if (name == "amtele")
+    } else if (name == "amtele") {
         teleports.push_back(joined(all, 1));
+    }
 }

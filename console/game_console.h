@@ -1,0 +1,89 @@
+// A model of the game's console, enough to run the scripts Telvorin writes
+// as the game would: how its command buffer splits script text into
+// commands (quotes, ";", line ends, "//" and "/* */" comments, a NUL byte,
+// the line limit, the size of the buffer), how a command is split into
+// words, the rules for variable names and their number, how exec finds a
+// file and how bind knows a key, and what the commands of a teleport menu
+// do.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+/// The most console variables the largest engines of the game hold.
+constexpr std::size_t gameVariableLimit = 8192;
+
+/// Runs script text as the game's console does and records what it did.
+/// What the game would print about a failure is kept in `problems`; after a
+/// fatal one (too many variables) nothing more runs.
+class GameConsole {
+public:
+    /// At most `variableLimit` variables can exist, the game's own included.
+    explicit GameConsole(std::size_t variableLimit = gameVariableLimit);
+
+    /// Makes `text` the file that "exec NAME" reads.
+    void addFile(const std::string& name, std::string text);
+
+    /// Runs `text` (up to a NUL byte, where the game stops reading) and
+    /// every command it queues, as the command buffer does: a command ends
+    /// at a ";" outside double quotes and at a line end; "//" outside quotes
+    /// keeps the rest of the line in one command, "/*" outside quotes every
+    /// command up to the next "*/", line ends included; a command holds at
+    /// most 1023 characters, the one after them is lost. Text that does not
+    /// fit in the buffer beside what is queued runs not at all.
+    void run(const std::string& text);
+
+    /// Runs "exec NAME", as typed in the console.
+    void exec(const std::string& name);
+
+    /// Presses `key`: runs the text bound to it, if any.
+    void press(const std::string& key);
+
+    /// Returns the value of the variable `name` (any letter case), or "".
+    std::string variable(const std::string& name) const;
+
+    /// Returns the file "exec NAME" reads: NAME cut to 63 characters, with
+    /// ".cfg" added when it has no "." after its last "/".
+    static std::string execFileName(const std::string& name);
+
+    /// Returns the words of one command as the console splits them: at
+    /// bytes up to a blank and from 128 up; a double quote starts a word
+    /// that runs to the next one; "//" (also in "http://") and "/*" end the
+    /// command's words, "/*" ... "*/" at the start of a word is skipped.
+    static std::vector<std::string> words(const std::string& command);
+
+    /// What echo printed, one entry per echo.
+    std::vector<std::string> echoes;
+    /// The words of every amtele, joined by single spaces.
+    std::vector<std::string> teleports;
+    /// Every command run, as its first word, in order.
+    std::vector<std::string> commands;
+    /// Every variable set, by lower-case name.
+    std::map<std::string, std::string> variables;
+    /// Names refused as variable names (holding a backslash, a double
+    /// quote or a ";"); the game sets "BADNAME" instead.
+    std::vector<std::string> refusedNames;
+    /// What each key is bound to, by the key as keyOf gives it.
+    std::map<std::string, std::string> binds;
+    /// What the game printed about what it could not do, in order.
+    std::vector<std::string> problems;
+
+    /// True once a fatal error stopped the game.
+    bool stopped() const { return stopped_; }
+
+private:
+    void insert(const std::string& text);
+    void execute();
+    void command(const std::string& text);
+    void setVariable(const std::string& name, const std::string& value);
+
+    std::size_t variableLimit_;
+    std::map<std::string, std::string> files_;
+    std::string buffer_;   // the commands still to run, from position read_
+    std::size_t read_ = 0;
+    bool executing_ = false;
+    bool inBlockComment_ = false;
+    bool stopped_ = false;
+};

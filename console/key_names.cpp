@@ -1,0 +1,59 @@
+#include "console/key_names.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::vector<std::string> makeKeyNames() {
+    std::vector<std::string> names = {
+        "TAB", "ENTER", "ESCAPE", "SPACE", "BACKSPACE", "UPARROW", "DOWNARROW", "LEFTARROW", "RIGHTARROW", "ALT",
+        "CTRL", "SHIFT", "COMMAND", "CAPSLOCK", "INS", "DEL", "PGDN", "PGUP", "HOME", "END", "MWHEELUP",
+        "MWHEELDOWN", "KP_HOME", "KP_UPARROW", "KP_PGUP", "KP_LEFTARROW", "KP_5", "KP_RIGHTARROW", "KP_END",
+        "KP_DOWNARROW", "KP_PGDN", "KP_ENTER", "KP_INS", "KP_DEL", "KP_SLASH", "KP_MINUS", "KP_PLUS", "KP_NUMLOCK",
+        "KP_STAR", "KP_EQUALS", "PAUSE", "SEMICOLON", "WINDOWS", "COMPOSE", "MODE", "HELP", "PRINT", "SYSREQ",
+        "SCROLLOCK", "BREAK", "MENU", "POWER", "EURO", "UNDO"};
+    const auto numbered = [&names](const std::string& stem, int first, int last) {
+        for (int i = first; i <= last; ++i) names.push_back(stem + std::to_string(i));
+    };
+    numbered("F", 1, 15);
+    numbered("MOUSE", 1, 5);
+    numbered("JOY", 1, 32);
+    numbered("AUX", 1, 16);
+    numbered("WORLD_", 0, 95);
+    for (const char* pad :
+         {"A", "B", "X", "Y", "BACK", "GUIDE", "START", "LEFTSTICK_CLICK", "RIGHTSTICK_CLICK", "LEFTSHOULDER",
+          "RIGHTSHOULDER", "DPAD_UP", "DPAD_DOWN", "DPAD_LEFT", "DPAD_RIGHT", "LEFTSTICK_LEFT", "LEFTSTICK_RIGHT",
+          "LEFTSTICK_UP", "LEFTSTICK_DOWN", "RIGHTSTICK_LEFT", "RIGHTSTICK_RIGHT", "RIGHTSTICK_UP",
+          "RIGHTSTICK_DOWN", "LEFTTRIGGER", "RIGHTTRIGGER", "MISC1", "PADDLE1", "PADDLE2", "PADDLE3", "PADDLE4",
+          "TOUCHPAD"})
+        names.push_back(std::string("PAD0_") + pad);
+    return names;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return lower;
+}
+
+}  // namespace
+
+const std::vector<std::string>& keyNames() {
+    static const std::vector<std::string> names = makeKeyNames();
+    return names;
+}
+
+std::string keyOf(std::string_view name) {
+    if (name.size() == 1) return lowerCase(name);
+    const std::string lower = lowerCase(name);
+    if (name.size() == 4 && lower.compare(0, 2, "0x") == 0 && std::isxdigit(static_cast<unsigned char>(lower[2])) &&
+        std::isxdigit(static_cast<unsigned char>(lower[3])))
+        return lower;
+    const auto& names = keyNames();
+    const bool known = std::any_of(names.begin(), names.end(), [&lower](const std::string& known) {
+        return lowerCase(known) == lower;
+    });
+    return known ? lower : std::string();
+}
