@@ -1,7 +1,7 @@
 #include "console/key_names.h"
 
-#include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 namespace {
 
@@ -51,9 +51,10 @@ std::string keyOf(std::string_view name) {
     if (name.size() == 4 && lower.compare(0, 2, "0x") == 0 && std::isxdigit(static_cast<unsigned char>(lower[2])) &&
         std::isxdigit(static_cast<unsigned char>(lower[3])))
         return lower;
-    const auto& names = keyNames();
-    const bool known = std::any_of(names.begin(), names.end(), [&lower](const std::string& known) {
-        return lowerCase(known) == lower;
-    });
-    return known ? lower : std::string();
+    static const std::unordered_set<std::string> known = [] {
+        std::unordered_set<std::string> lowered;
+        for (const std::string& name : keyNames()) lowered.insert(lowerCase(name));
+        return lowered;
+    }();
+    return known.count(lower) != 0 ? lower : std::string();
 }

@@ -161,6 +161,8 @@ public:
 
     /// Returns the full key of `entry`.
     std::string keyOf(const DocumentEntry& entry) const;
+    /// Returns the key path `path` (an entry's DocumentEntry::path).
+    const DocumentPath& path(std::int32_t path) const { return paths_[static_cast<std::size_t>(path)]; }
 
 private:
     friend class DocumentBuilder;

@@ -84,8 +84,7 @@ void SourceReader::read(LineReader& file) {
     }
     if (diagnostics_ == nullptr) return;
     if (lineNumber_ == 1 && carriageReturnInside_)
-        warn("the lines of this file end in a carriage return alone, without a line feed, so the whole file reads "
-             "as one line: save it with Windows (CR LF) or Unix (LF) line ends");
+        warn(carriageReturnsAlone + ": save it with Windows (CR LF) or Unix (LF) line ends");
     // Past a full table, only lines that would store nothing may follow
     // (the "}" lines that close the last sections, comments); the lines are
     // read for the warnings alone.

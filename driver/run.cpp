@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "extractor/extract_file.h"
 #include "generator/credits.h"
 #include "generator/menu.h"
+#include "generator/menu_in_game.h"
 #include "generator/script.h"
 #include "generator/settings.h"
 #include "generator/source_checks.h"
@@ -60,11 +62,16 @@ void display(const std::string& path, Reporter& reporter) {
     openInDesktopShell(path);
 }
 
-// Names the file a run wrote by its full path.
-void nameInFull(const std::string& path, Reporter& reporter) {
+// Returns `path` in full, from the root of its file system.
+std::string fullPath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
-    reporter.message("Written to " + shownOnTerminal(error ? path : full.string()) + "\n");
+    return error ? path : full.string();
+}
+
+// Names the file a run wrote by its full path.
+void nameInFull(const std::string& path, Reporter& reporter) {
+    reporter.message("Written to " + shownOnTerminal(fullPath(path)) + "\n");
 }
 
 // A name that ends in "condump.txt" in other letters (CONDUMP.TXT, as some
@@ -142,9 +149,54 @@ std::string shownText(const std::string& text, bool colours) {
     return colours ? withTerminalColours(shownOnTerminal(text)) : shownOnTerminal(text);
 }
 
+// Returns the lines of a check's summary that say what the keys do.
+std::string keyLines(const GeneratorSettings& settings) {
+    const std::pair<const std::string*, const char*> keys[] = {
+        {&settings.key_next_map, "next map"},
+        {&settings.key_previous_map, "previous map"},
+        {&settings.key_next_point, "next point"},
+        {&settings.key_previous_point, "previous point"},
+        {&settings.key_go, "go: teleports to the point selected last"},
+    };
+    std::size_t width = 0;
+    for (const auto& [key, what] : keys) width = std::max(width, shownOnTerminal(*key).size());
+    std::string lines = "Keys:\n";
+    for (const auto& [key, what] : keys) {
+        if (key->empty()) continue;
+        const std::string shown = shownOnTerminal(*key);
+        lines += "  " + shown + std::string(width - shown.size() + 2, ' ') + what + "\n";
+    }
+    return lines;
+}
+
+// Returns the summary of a check of a source file: the keys, the files,
+// the command that runs them, the variables, and the menu as the game
+// showed it.
+std::string scriptSummary(const GeneratorSettings& settings, const ScriptSummary& script, const MenuInGame& game,
+                          bool colours) {
+    std::string summary = keyLines(settings) + "Script files:\n";
+    for (const ScriptFile& file : script.files)
+        summary += "  " + shownOnTerminal(fullPath(file.path)) + ": " + (file.replaces ? "replaces" : "new") + ", " +
+                   std::to_string(file.lines) + " lines, " + std::to_string(file.bytes) + " bytes\n";
+    summary += "In the game's console, type: " + shownOnTerminal(playerExecCommand(script)) + "\n";
+    summary += "Console variables: " + std::to_string(script.consoleVariables) + "\n";
+    summary += "Menu, as the game shows it:\n";
+    for (const OutlineMap& map : game.shown) {
+        summary += "  " + shownOnTerminal(map.name) + ": " + shownText(map.echo, colours) + "\n";
+        for (const OutlinePoint& point : map.points)
+            summary += "    " + shownText(point.echo, colours) + " -> " + shownOnTerminal(point.coordinates) + "\n";
+    }
+    return summary;
+}
+
+// The most differences from the menu a check names; the count says the rest.
+constexpr std::size_t shownDifferences = 20;
+
 // Reads `path` as a run would, writes nothing, and tells on `reporter` what
-// the run would write. Returns 0 when the run would write without warnings,
-// 2 when it would write but warns, 1 when it would fail.
+// the run would write and what the game would make of it, ending with the
+// count of warnings and errors. Returns 0 when the run would write without
+// warnings and the game would show the menu of the source file, 2 when it
+// would warn, 1 when the run would fail or the game show another menu.
 int check(const std::string& path, Reporter& reporter) {
     // The run's own messages are kept from the user, its failures not; its
     // warnings go to standard error as in a run.
@@ -155,11 +207,12 @@ int check(const std::string& path, Reporter& reporter) {
     Reporter failures(failureMessages, reporter.err());
     const bool colours = standardOutputShowsColours();
     bool usable = false;
+    std::size_t errors = 0;
     if (isConsoleDump(path)) {
         // The points are shown as the scan finds them: a dump of any size
         // is checked in the memory of one line.
-        reporter.message("A console dump, whose points a run extracts into " + shownOnTerminal(extractFilePath(path)) +
-                        ":\n");
+        reporter.message("A console dump, whose points a run extracts into " +
+                         shownOnTerminal(fullPath(extractFilePath(path))) + ":\n");
         std::size_t points = 0;
         const PointLineSink show = [&](std::string_view line) {
             ++points;
@@ -175,19 +228,16 @@ int check(const std::string& path, Reporter& reporter) {
         Toolkit toolkit;
         GeneratorSettings settings;
         ScriptSummary script;
-        usable = generate(path, toolkit, settings, quiet, failures, ScriptOutput::Mode::Measure, &script) == 0;
+        usable = generate(path, toolkit, settings, quiet, failures, ScriptOutput::Mode::Check, &script) == 0;
         if (usable) {
-            std::string summary = "Script files:\n";
-            for (const ScriptFile& file : script.files)
-                summary += "  " + shownOnTerminal(file.path) + ": " + std::to_string(file.lines) + " lines, " +
-                           std::to_string(file.bytes) + " bytes\n";
-            summary += "Console variables: " + std::to_string(script.consoleVariables) + "\n";
-            summary += "Menu, as the keys step through it:\n";
-            for (const OutlineMap& map : script.outline) {
-                summary += "  " + shownOnTerminal(map.name) + ": " + shownText(map.echo, colours) + "\n";
-                for (const OutlinePoint& point : map.points)
-                    summary += "    " + shownText(point.echo, colours) + " -> " + shownOnTerminal(point.coordinates) + "\n";
-            }
+            const MenuInGame game = playMenu(script, settings);
+            std::string summary = scriptSummary(settings, script, game, colours);
+            for (std::size_t i = 0; i < game.differences.size() && i < shownDifferences; ++i)
+                summary += "ERROR : " + game.differences[i] + "\n";
+            if (game.differences.size() > shownDifferences)
+                summary += "ERROR : and " + std::to_string(game.differences.size() - shownDifferences) +
+                           " more steps where the game differs from the menu\n";
+            errors = game.differences.size();
             reporter.message(summary);
         }
     }
@@ -195,9 +245,13 @@ int check(const std::string& path, Reporter& reporter) {
         std::string text = failureMessages.str();
         if (!text.empty() && text.back() != '\n') text += '\n';
         reporter.message(text);
-        return 1;
+        errors = 1;
     }
-    return quiet.warningCount() == 0 ? 0 : 2;
+    const std::size_t warnings = quiet.warningCount();
+    reporter.message(std::to_string(warnings) + (warnings == 1 ? " warning, " : " warnings, ") + std::to_string(errors) +
+                     (errors == 1 ? " error\n" : " errors\n"));
+    if (errors > 0) return 1;
+    return warnings == 0 ? 0 : 2;
 }
 
 const char usage[] =
@@ -224,11 +278,14 @@ const char usage[] =
     "\n"
     "Exit status: 0 when the file was written, 1 after an error.\n"
     "\n"
-    "  --check FILE   read FILE as a run would and write nothing: show the script\n"
-    "                 files with their lines and bytes and the menu as the keys\n"
-    "                 step through it (or the points of a console dump); exit\n"
-    "                 status 0 when a run would write without warnings, 2 when\n"
-    "                 it would warn, 1 when it would fail\n"
+    "  --check FILE   read FILE as a run would and write nothing: run the script\n"
+    "                 in a model of the game's console and press every key;\n"
+    "                 show the keys, the script files, the command to type in\n"
+    "                 the game, and the menu as the game shows it (or the\n"
+    "                 points of a console dump), then the count of warnings\n"
+    "                 and errors; exit status 0 when a run would write without\n"
+    "                 warnings, 2 when it would warn, 1 when it would fail or\n"
+    "                 the game would show another menu\n"
     "  --no-pause     do not wait for a key at the end\n"
     "  --no-open      do not open the written file in the desktop shell\n"
     "  --batch        both: for scripts and remote shells\n"

@@ -205,50 +205,86 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
         std::string out;  // the whole of standard output
         std::string errStart;
     };
+    const std::string keyLines = "Keys:\n  F5  next map\n  F7  next point\n  F9  go: teleports to the point selected last\n";
+    const std::string menuLines = "Menu, as the game shows it:\n  m1: ^3First\n    A -> 1 2 3 0\n    B -> 4 5 6 0\n";
+    // FOLDER stands for the folder the check runs in.
     const Case cases[] = {
         {"a menu", "menu.txt", menu, 0,
-         "Script files:\n  tele.cfg: 21 lines, 996 bytes\nConsole variables: 7\n"
-         "Menu, as the keys step through it:\n  m1: ^3First\n    A -> 1 2 3 0\n    B -> 4 5 6 0\n",
+         keyLines + "Script files:\n  FOLDER/tele.cfg: new, 21 lines, 996 bytes\nIn the game's console, type: exec "
+                    "tele.cfg\nConsole variables: 7\n" + menuLines + "0 warnings, 0 errors\n",
          ""},
-        {"a menu that warns", "menu.txt", menu + "$ stray\n", 2, "Script files:\n",
+        {"a menu that warns", "menu.txt", menu + "$ stray\n", 2, keyLines + "Script files:\n",
          "menu.txt:12: warning: this \"$\" line has no"},
         {"a chained menu", "menu.txt", menu + "% max_lines = 1\n", 0,
-         "Script files:\n  tele.cfg: 22 lines, 937 bytes\n  tele.cfg_1: 3 lines, 92 bytes\nConsole variables: 7\n",
+         keyLines + "Script files:\n  FOLDER/tele.cfg: new, 22 lines, 937 bytes\n  FOLDER/tele.cfg_1: new, 3 lines, 92 "
+                    "bytes\nIn the game's console, type: exec tele.cfg\nConsole variables: 7\n" + menuLines +
+             "0 warnings, 0 errors\n",
          ""},
         {"a menu without its go key", "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n", 1,
-         "ERROR : No teleportation key (key_go) has been defined ! It doesn't make any sense.\n", ""},
+         "ERROR : No teleportation key (key_go) has been defined ! It doesn't make any sense.\n0 warnings, 1 error\n", ""},
         {"a menu that would overwrite itself", "menu.txt", menu + "$ output = menu.txt\n", 1,
-         "ERROR : The output file would overwrite the source file.\n", ""},
-        {"a console dump", "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n$$$ \x1b[2JWall\n", 0,
-         "A console dump, whose points a run extracts into condump_extract.txt:\n  Roof ; 1 2 3 0\n"
-         "  ?[2JWall ; 1 2 3 0\n2 points\n",
+         "ERROR : The output file would overwrite the source file.\n0 warnings, 1 error\n", ""},
+        {"an output in a folder that does not exist", "menu.txt", menu + "$ output = none/tele.cfg\n", 1,
+         "ERROR : Cannot write the script file none/tele.cfg\n0 warnings, 1 error\n",
+         "none/tele.cfg: error: No such file or directory\n"},
+        {"an output that names a folder", "menu.txt", menu + "$ output = .\n", 1,
+         "ERROR : Cannot write the script file .\n0 warnings, 1 error\n", ".: error: Is a directory\n"},
+        {"two maps whose names differ in letter case only", "menu.txt",
+         menu + "$() maps = m1\nM1\n{ M1\n$() points = C ; 7 8 9 0\n}\n", 1,
+         keyLines + "Script files:\n  FOLDER/tele.cfg: new, 23 lines, 1160 bytes\nIn the game's console, type: exec "
+                    "tele.cfg\nConsole variables: 9\nMenu, as the game shows it:\n  m1: ^3First\n    C -> 7 8 9 0\n"
+                    "    C -> 7 8 9 0\n  M1: ^3\n    C -> 7 8 9 0\n"
+                    "ERROR : In the game, F7 to point \"A\" of map \"m1\" shows \"C\" where the menu shows \"A\"\n"
+                    "ERROR : In the game, F9 on point \"A\" of map \"m1\" teleports to \"7 8 9 0\" where the menu "
+                    "teleports to \"1 2 3 0\"\n"
+                    "ERROR : In the game, F7 to point \"B\" of map \"m1\" shows \"C\" where the menu shows \"B\"\n"
+                    "ERROR : In the game, F9 on point \"B\" of map \"m1\" teleports to \"7 8 9 0\" where the menu "
+                    "teleports to \"4 5 6 0\"\n0 warnings, 4 errors\n",
          ""},
-        {"a missing file", "none.txt", "", 1, "ERROR : The file you indicated does not seem adequate.\n",
+        {"a console dump", "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n$$$ \x1b[2JWall\n", 0,
+         "A console dump, whose points a run extracts into FOLDER/condump_extract.txt:\n  Roof ; 1 2 3 0\n"
+         "  ?[2JWall ; 1 2 3 0\n2 points\n0 warnings, 0 errors\n",
+         ""},
+        {"a console dump whose extract file is a folder", "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n", 1,
+         "A console dump, whose points a run extracts into FOLDER/condump_extract.txt:\n  Roof ; 1 2 3 0\n"
+         "ERROR : Cannot write the extract file condump_extract.txt\n0 warnings, 1 error\n",
+         "condump_extract.txt: error: Is a directory\n"},
+        {"a missing file", "none.txt", "", 1,
+         "ERROR : The file you indicated does not seem adequate.\n0 warnings, 1 error\n",
          "none.txt: error: No such file or directory\n"},
         {"a missing console dump", "none_condump.txt", "", 1,
-         "A console dump, whose points a run extracts into condump_extract.txt:\nError opening condump file...\n",
+         "A console dump, whose points a run extracts into FOLDER/condump_extract.txt:\nError opening condump "
+         "file...\n0 warnings, 1 error\n",
          "none_condump.txt: error: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         if (c.file.substr(0, 4) != "none") writeFile(folder / c.file, c.content);
+        const bool extractFolder = std::string(c.what).find("extract file is a folder") != std::string::npos;
+        if (extractFolder) mkdir((folder / "condump_extract.txt").c_str(), 0777);
         const Outcome run = runIn(folder.path(), {"--check", c.file});
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
-        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+        std::string out = c.out;
+        for (std::string::size_type at; (at = out.find("FOLDER")) != std::string::npos;)
+            out.replace(at, 6, std::filesystem::canonical(folder.path()).string());
+        EXPECT_EQ(run.out.substr(0, out.size()), out);
         if (c.status == 1) {
-            EXPECT_EQ(run.out, c.out);  // the error alone
+            EXPECT_EQ(run.out, out);  // the error alone
         }
         EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart);
         if (c.status == 0) {
             EXPECT_EQ(run.err, "");
         }
         // Nothing written: the folder holds what it held.
-        const std::vector<std::string> expected =
+        std::vector<std::string> expected =
             c.file.substr(0, 4) == "none" ? std::vector<std::string>{} : std::vector<std::string>{c.file};
+        if (extractFolder) expected.push_back("condump_extract.txt");
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
             names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names, expected);
         if (!expected.empty()) {
             EXPECT_EQ(readFile(folder / c.file), c.content);
@@ -290,13 +326,13 @@ TEST(CommandLine, TakesOptionsAnywhere) {
         {{"menu.txt"}, 0, creditsText + "\nInput : menu.txt\n", true, true, ""},
         {{"menu.txt", "--no-pause"}, 0, creditsText + "\nInput : menu.txt\n", true, false, ""},
         {{"--batch", "menu.txt"}, 0, creditsText, true, false, ""},
-        {{"menu.txt", "--check"}, 0, "Script files:\n", false, false, ""},
+        {{"menu.txt", "--check"}, 0, "Keys:\n", false, false, ""},
         {{"--check"}, 1, "ERROR : --check needs the name of the file to check.\n", false, false, ""},
         {{"--", "--help"}, 1, creditsText + "\nInput : --help\n", false, true, "--help: error: No such file or directory\n"},
         {{"-"}, 1, creditsText + "\nInput : -\n", false, true, "-: error: No such file or directory\n"},
         {{"--no-pause", "menu.txt", "other.txt"}, 0, creditsText, true, false,
          "other.txt: warning: this file is ignored: a run reads one file, menu.txt\n"},
-        {{"--check", "menu.txt", "other.txt"}, 0, "Script files:\n", false, false,
+        {{"--check", "menu.txt", "other.txt"}, 0, "Keys:\n", false, false,
          "other.txt: warning: this file is ignored: a check reads one file, menu.txt\n"},
     };
     for (const Case& c : cases) {

@@ -32,8 +32,10 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
     if (isSameFile(path, inputPath))
         return Status::failure("ERROR : The extract file would overwrite the console dump.\n");
     AtomicFile extract(path);
-    // The dump is read to its end all the same, with its messages.
-    Status written = check == nullptr ? extract.open() : Status();
+    // The dump is read to its end all the same, with its messages. A check
+    // only tries whether the file could be made.
+    Status written = extract.open();
+    if (check != nullptr) extract.discard();
     std::string point;  // the point line, its memory kept from one to the next
     scanConsoleDump(dump, inputPath, reporter,
                     [&](const std::string& name, const std::string& coordinates, std::int64_t line) {
@@ -50,11 +52,10 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
                             extract.write(point);  // a failure shows at finish()
                     });
     if (!dump.failure().empty()) return cannotRead(inputPath, dump.failure());
-    if (check != nullptr) return Status();
-    if (written.ok()) written = extract.finish();
-    if (written.ok()) written = extract.commit();
+    if (written.ok() && check == nullptr) written = extract.finish();
+    if (written.ok() && check == nullptr) written = extract.commit();
     if (!written.ok())
         return written.withMessage("ERROR : Cannot write the extract file " + shownOnTerminal(path) + "\n");
-    reporter.message("Output : " + extractFileName + "\n");
+    if (check == nullptr) reporter.message("Output : " + extractFileName + "\n");
     return Status();
 }

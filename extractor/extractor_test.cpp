@@ -33,7 +33,8 @@ TEST(Extraction, WritesTheExampleDumpBesideTheDump) {
                                   "Naming instruction : 'Bridge top'\nDetecting coordinates : '0 0 24 0'\n"
                                   "Naming instruction : 'Hall'\nNaming instruction : 'Hall again'\n"));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "dumps/condump.txt:1: warning: this name comes before any marker line (\"TELEPORT MARKER : "
+                       "(...)\"), so its point is \"0 0 0 0\": mark the point in the game before naming it\n");
     EXPECT_EQ(readFile(folder / "dumps/condump_extract.txt"),
               "\tStart ; 0 0 0 0\n\tBridge top ; 1024 -512 64 0\n\tHall ; 0 0 24 0\n\tHall again ; 0 0 24 0\n");
     EXPECT_FALSE(pathExists(folder / "condump_extract.txt"));
@@ -110,6 +111,8 @@ TEST(Extraction, NamesTheDumpLineOfAWarningFarIntoTheDump) {
     dump += std::string(70000, '\n') + "$$$ x;y\n";
     writeFile(folder / "condump.txt", dump);
     EXPECT_EQ(runIn(folder.path(), {"condump.txt"}).err,
+              "condump.txt:91001: warning: this name comes before any marker line (\"TELEPORT MARKER : (...)\"), so its "
+              "point is \"0 0 0 0\": mark the point in the game before naming it\n"
               "condump.txt:91001: warning: the point name \"x;y\" is written with commas for its \";\", which would "
               "end the name in a source file\n");
 }

@@ -34,7 +34,8 @@ std::int64_t countLineFeeds(const char* at, const char* const end) {
 // and only the lines that hold one of them are looked at.
 class MarkerScan {
 public:
-    MarkerScan(Reporter& reporter, const PointSink& sink) : reporter_(reporter), sink_(sink) {}
+    MarkerScan(const std::string& path, Reporter& reporter, const PointSink& sink)
+        : path_(path), reporter_(reporter), sink_(sink) {}
 
     void scanBlock(std::string_view block) {
         nextTag_ = block.find(namingTag);
@@ -92,18 +93,25 @@ private:
             coordinates_.assign(line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1));
             coordinates_ += " 0";
             reporter_.progress("Detecting coordinates : '", coordinates_, "'\n");
+            markerSeen_ = true;
             return;
         }
         const std::string_view::size_type tag = line.find(namingTag);
         if (tag == none) return;
         name_.assign(trimBlanks(line.substr(tag + namingTag.size())));
         reporter_.progress("Naming instruction : '", name_, "'\n");
+        if (!markerSeen_)
+            reporter_.warning(path_, lineNumber_,
+                              "this name comes before any marker line (\"" + markerPrefix + "...)\"), so its point is \"" +
+                                  coordinates_ + "\": mark the point in the game before naming it");
         sink_(name_, coordinates_, lineNumber_);
     }
 
 
+    const std::string& path_;
     Reporter& reporter_;
     const PointSink& sink_;
+    bool markerSeen_ = false;
     // The number of the line that begins at `counted_` in the current block.
     std::int64_t lineNumber_ = 1;
     std::string_view::size_type counted_ = 0;
@@ -118,10 +126,13 @@ private:
 }  // namespace
 
 void scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink) {
-    MarkerScan scan(reporter, sink);
+    MarkerScan scan(path, reporter, sink);
     std::string_view block;
     bool cut = false;
-    while (dump.nextBlock(block, &cut)) {
+    for (bool first = true; dump.nextBlock(block, &cut); first = false) {
+        if (first && block.find('\n') == none && block.find('\r') != none)
+            reporter.warning(path, 1, carriageReturnsAlone + ", in which no marker or name is found: save it with "
+                                                             "Windows (CR LF) or Unix (LF) line ends");
         scan.scanBlock(block);
         scan.blockDone(block);
         if (cut)

@@ -78,14 +78,10 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
         {"a key two edits from a setting", clean + "$ key_nx_map = F6\n", clean,
          {"menu.txt:10: warning: \"key_nx_map\" is not a setting, so this line is not read: did you mean "
           "\"key_next_map\"?"}},
-        {"a map without its section, and a section no map names",
-         head + "$() maps = m1\n{ m11\n$ name = x\n}\n",
-         head + "$() maps = m1\n{ m1\n$ unused = x\n}\n",
-         {"menu.txt:5: warning: the map \"m1\" has no section \"{ m1\", so it has no name and no points: did you mean "
-          "the section \"m11\"?",
-          "menu.txt:6: warning: no map in the list \"maps\" names the section \"m11\""}},
-        {"a list with a gap", clean + "{ m1\n$ points(3) = D ; 0 0 0 1\n}\n", clean,
-         {"menu.txt:11: warning: the list \"m1.points\" has no item 2, so this item and the ones after it are never "
+        {"a section no map names", clean + "{ m11\n$ name = x\n}\n", clean,
+         {"menu.txt:10: warning: no map in the list \"maps\" names the section \"m11\""}},
+        {"a list with a gap", clean.substr(0, clean.size() - 2) + "$ points(3) = D ; 0 0 0 1\n}\n", clean,
+         {"menu.txt:9: warning: the list \"m1.points\" has no item 2, so this item and the ones after it are never "
           "read"}},
         {"a source saved as UTF-16 with its byte-order mark", "\xFF\xFE" + utf16(clean), "",
          {"menu.txt:1: warning: this file is saved as UTF-16 (Notepad's \"Unicode\"), which is not read as text: save "
@@ -123,7 +119,8 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
 }
 
 TEST(Diagnostics, SaysWhereTheTableFilledUp) {
-    std::string source = clean + "{ m1\n$() big = 0\n";
+    // The list lies in a section inside the map's, where no map setting is looked for.
+    std::string source = clean.substr(0, clean.size() - 2) + "// m1 goes on\n{ inner\n$() big = 0\n";
     for (int i = 1; i < 11000; ++i) source += "x\n";
     const SourceRun run(source);
     EXPECT_EQ(run.outcome.err, "menu.txt:11004: warning: the table is full (11000 entries): this line and every line "
@@ -134,7 +131,7 @@ TEST(Diagnostics, SaysWhereTheTableFilledUp) {
 TEST(Diagnostics, AFullTableClosedByItsBracesIsNoFault) {
     // Exactly as many entries as the table holds, then the "}" lines that
     // close the sections, a comment and blank lines: all of it is read.
-    std::string source = clean + "{ m1\n{ inner\n$() big = 0\n";
+    std::string source = clean.substr(0, clean.size() - 2) + "// m1 goes on\n//\n{ inner\n$() big = 0\n";
     for (int i = 8; i < 11000; ++i) source += "x\n";  // the 8th entry is big(0)
     const SourceRun full(source + "}\n// the end\n\n}\n");
     EXPECT_EQ(full.outcome.err, "");
@@ -203,6 +200,8 @@ TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
         std::string warning;
     };
     const std::string noSection = "\", so it has no name and no points";
+    const std::string noPoints = "menu.txt:5: warning: the map \"m\" has no points, so its keys show its name and "
+                                 "teleport nowhere: give its section a list \"$() points = LABEL ; X Y Z\"";
     const Case cases[] = {
         {"one edit from a setting", clean + "$ outpt = x\n",
          "menu.txt:10: warning: \"outpt\" is not a setting, so this line is not read: did you mean \"output\"?"},
@@ -217,8 +216,9 @@ TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
              ": did you mean the section \"arean\"?"},
         {"no section near a map", head + "$() maps = arena\n{ duel\n$ name = x\n}\n",
          "menu.txt:5: warning: the map \"arena\" has no section \"{ arena" + noSection},
-        {"a map given by a key of its section alone", head + "$() maps = m\n$ m.name = x\n", ""},
-        {"an empty section is a section", head + "$() maps = m\n{ m\n}\n", ""},
+        // Each of these two has a section, so has only no points.
+        {"a map given by a key of its section alone", head + "$() maps = m\n$ m.name = x\n", noPoints},
+        {"an empty section is a section", head + "$() maps = m\n{ m\n}\n", noPoints},
         {"a section opened inside another is not the map's", head + "$() maps = m\n{ x\n{ m\n}\n}\n",
          "menu.txt:5: warning: the map \"m\" has no section \"{ m" + noSection},
     };

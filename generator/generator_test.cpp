@@ -450,6 +450,10 @@ TEST(GenerationSafety, KeepsEveryInsertedTextInsideItsCommand) {
     const std::vector<std::string> warnings = splitLines(run.outcome.err);
     // Each warning quotes the text as it was read, then what it became.
     const std::string lineStarts[] = {
+        // The source file's own faults come first.
+        "menu.txt:12: warning: the coordinates \"quit;\" ; 1 2 3 0\" of point \"Gate\"\" are not three to five "
+        "numbers",
+        "menu.txt:13: warning: the coordinates \"4 5 6 0;quit\" of point \"Tower\" are not three to five numbers",
         "menu.txt:9: warning: the map name \"my \"map\"\" is written into the script as \"my_'map'\": ",
         "menu.txt:11: warning: the display name \"Duel\";set x 1;\"\" of map \"my \"map\"\" is written into the "
         "script as \"Duel',set x 1,'\": ",
@@ -526,7 +530,7 @@ TEST(PointValues, SplitAtTheFirstSemicolon) {
 TEST(GenerationSafety, APrefixEndingInASlashMeetsNoCommentSign) {
     const std::string source = "$ output = tele.cfg\n" + keys +
                                "% no_popup = 1\n% terminate = 1\n$ global_echo_point_prefix = ^2/\n"
-                               "$() maps = m\nn\n$ n.name = Shown\n{ m\n$() points = Gate ; 1 2 3 0\n\"/x ; 4 5 6 0\"\n}\n";
+                               "$() maps = m\nn\n$ n.name = Shown\n$() n.points = Far ; 7 8 9 0\n{ m\n$() points = Gate ; 1 2 3 0\n\"/x ; 4 5 6 0\"\n}\n";
     SourceRun run(source);
     EXPECT_EQ(run.outcome.err, "");  // map n's name, given as "n.name", counts as its section
     const std::string script = run.file("tele.cfg");

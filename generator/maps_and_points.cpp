@@ -211,7 +211,7 @@ bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& to
             if (!coordinatesSafe) value.coordinates = safeCoordinates = consoleSafe(std::string(value.coordinates));
             const std::string_view pointLine = pointLines.build(point, value.label, value.coordinates);
             if (outline != nullptr) {
-                outline->back().points.push_back({std::string(), std::string(value.coordinates)});
+                outline->back().points.push_back({std::string(), std::string(value.coordinates), std::string(menuPoint.label)});
                 appendEchoText(outline->back().points.back().echo, pointPrefix, value.label, parts.repeat);
             }
             if (!output.pointLine(pointLine)) return false;

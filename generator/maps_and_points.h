@@ -22,6 +22,7 @@ std::string repeatAfterSpaces(const std::string& text, const std::string& prefix
 struct OutlinePoint {
     std::string echo;
     std::string coordinates;
+    std::string label;  ///< as the source file gives it
 };
 
 /// A map as the player meets it: its name in the list maps, what selecting

@@ -1,10 +1,14 @@
 #include "generator/script.h"
 
+#include <fstream>
+
 #include "document/diagnostics.h"
 #include "generator/maps_and_points.h"
 #include "generator/menu.h"
 #include "generator/script_head.h"
 #include "generator/settings.h"
+#include "document/document.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "toolkit/report.h"
 
@@ -33,6 +37,31 @@ std::size_t consoleVariableCount(const Menu& menu) {
 
 namespace {
 
+// Returns true when the file at `path` begins as a script file of
+// Telvorin's begins: a first file with the banner, a follow-on file with
+// the line that opens it; line ends of either kind.
+bool looksLikeScript(const std::string& path, bool first) {
+    const std::string& start = first ? headerBanner.substr(0, 3 * (headerBanner.find('\n') + 1)) : followOnStart;
+    std::ifstream file(path, std::ios::binary);
+    std::string begun;
+    for (char c; begun.size() < start.size() && file.get(c);)
+        if (c != '\r') begun += c;
+    return begun == start;
+}
+
+// Warns of each script file that is there already and that Telvorin did
+// not write, since the run replaces it.
+void warnAboutOthersFiles(const Menu& menu, const std::vector<std::string>& paths, Diagnostics& diagnostics) {
+    const DocumentEntry* output = menu.settings.entryOf(&GeneratorSettings::output);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (inspectTarget(paths[i]).kind != FileTarget::Kind::Regular || looksLikeScript(paths[i], i == 0)) continue;
+        diagnostics.warn(output == nullptr ? 0 : output->line,
+                         "the file " + shownOnTerminal(paths[i]) +
+                             " exists and does not look like a script Telvorin wrote, and the run replaces it: "
+                             "name another output file to keep it");
+    }
+}
+
 // Warns when the script creates more console variables than every engine
 // of the game holds.
 void warnAboutVariableCount(const Menu& menu, std::size_t variables, Diagnostics& diagnostics) {
@@ -53,10 +82,12 @@ Status writeScript(const Menu& menu, const std::string& sourcePath, Toolkit& too
     const std::size_t variables = consoleVariableCount(menu);
     warnAboutVariableCount(menu, variables, diagnostics);
     // Any of the files, not only the first, may be the source file.
-    for (const std::string& path : plannedScriptFiles(menu)) {
+    const std::vector<std::string> paths = plannedScriptFiles(menu);
+    for (const std::string& path : paths) {
         if (isSameFile(path, sourcePath))
             return Status::failure("ERROR : The output file would overwrite the source file.\n");
     }
+    if (mode != ScriptOutput::Mode::Measure) warnAboutOthersFiles(menu, paths, diagnostics);
     ScriptOutput output(settings.output, settings.max_lines, &reporter, mode);
     ControlNames names;
     // Each stops at the first failure, which the output keeps and close() gives.

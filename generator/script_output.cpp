@@ -8,6 +8,8 @@
 #include "toolkit/report.h"
 #include "toolkit/numbers.h"
 
+const std::string followOnStart = "// TRANSITION \n\n";
+
 std::string followOnPath(const std::string& output, std::int32_t fileNumber) {
     return output + "_" + toText(fileNumber);
 }
@@ -92,9 +94,15 @@ void ScriptOutput::warnAboutLimits() {
 
 bool ScriptOutput::openFile(const std::string& path) {
     if (!status_.ok()) return false;
-    files_.push_back({path, 0, 0});
+    files_.push_back({path, 0, 0, false, {}});
     fileOpen_ = true;
     if (mode_ == Mode::Measure) return true;
+    if (mode_ == Mode::Check) {
+        files_.back().replaces = inspectTarget(path).kind != FileTarget::Kind::Missing;
+        AtomicFile trial(path);  // removed as it goes
+        const Status opened = trial.open();
+        return opened.ok() || fail(opened);
+    }
     written_.push_back(std::make_unique<AtomicFile>(path));
     // Text mode: a line feed is stored as the platform's line end.
     const Status opened = written_.back()->open();
@@ -106,7 +114,8 @@ bool ScriptOutput::open() { return openFile(output_); }
 bool ScriptOutput::write(std::string_view text) {
     if (!status_.ok()) return false;
     track(text);
-    return mode_ == Mode::Measure || written_.back()->write(text) || fail(written_.back()->finish());
+    if (mode_ == Mode::Check) files_.back().text += text;
+    return mode_ != Mode::Write || written_.back()->write(text) || fail(written_.back()->finish());
 }
 
 void ScriptOutput::headWritten() {
@@ -128,7 +137,7 @@ bool ScriptOutput::pointLine(std::string_view line) {
     if (reporter_ != nullptr) reporter_->progress("MAX_LINES met ! Now writing to " + shownOnTerminal(next) + "\n");
     if (!write("\n" + execCommand(execName(next)) + "\n") || !closeFile() || !openFile(next)) return false;
     lineCount_ = 0;
-    return write("// TRANSITION \n\n");
+    return write(followOnStart);
 }
 
 bool ScriptOutput::closeFile() {

@@ -18,6 +18,9 @@ class Reporter;
 /// What the line count is set to once the binds block is written.
 constexpr std::uint32_t initialLineCount = 6;
 
+/// What every follow-on file begins with.
+extern const std::string followOnStart;
+
 /// Returns the path of follow-on file `fileNumber`: `output` + "_" + number.
 std::string followOnPath(const std::string& output, std::int32_t fileNumber);
 
@@ -35,6 +38,8 @@ struct ScriptFile {
     std::string path;
     std::uint64_t bytes = 0;  ///< as stored, with the platform's line ends
     std::uint32_t lines = 0;  ///< text lines
+    bool replaces = false;    ///< with Mode::Check: something is at the path already
+    std::string text;         ///< with Mode::Check: what the file would hold, with line feeds
 };
 
 /// The script files of one run, written one after the other. Only map and
@@ -43,14 +48,18 @@ struct ScriptFile {
 /// next follow-on file.
 class ScriptOutput {
 public:
-    /// Whether the files are written, or only measured.
-    enum class Mode { Write, Measure };
+    /// Whether the files are written, only measured, or checked: measured,
+    /// kept in memory (ScriptFile::text), and each target tried as a write
+    /// would try it (a temporary file made beside it and removed at once),
+    /// so that a check fails where a run would.
+    enum class Mode { Write, Measure, Check };
 
     /// A script whose first file is `output`, with at most `maxLines` counted
     /// lines a file (no limit when 0). With Mode::Write each file is written
     /// aside and put in place of its target only by close(), once the whole
     /// script is written; after the first failure every call returns false
-    /// and nothing more is written. With Mode::Measure no file is touched.
+    /// and nothing more is written. With Mode::Measure no file is touched;
+    /// with Mode::Check none is changed.
     /// `reporter` receives the change of file and the warnings about the
     /// game's limits; when null, nothing is said.
     ScriptOutput(std::string output, std::uint32_t maxLines, Reporter* reporter, Mode mode = Mode::Write);

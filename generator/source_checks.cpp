@@ -1,11 +1,14 @@
 #include "generator/source_checks.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/key_names.h"
 #include "document/diagnostics.h"
 #include "document/document.h"
 #include "generator/menu.h"
@@ -16,6 +19,17 @@
 namespace {
 
 constexpr std::size_t maxSuggestionCandidates = 1000;
+
+template <typename Names>
+std::string nearestName(const std::string& name, const Names& candidates);
+
+// ", did you mean \"NAME\"?" for the name of `candidates` nearest to
+// `name`, or nothing when none is near.
+template <typename Names>
+std::string didYouMean(const std::string& name, const Names& candidates) {
+    const std::string suggestion = nearestName(name, candidates);
+    return suggestion.empty() ? std::string() : ": did you mean \"" + suggestion + "\"?";
+}
 
 template <typename Names>
 std::string nearestName(const std::string& name, const Names& candidates) {
@@ -138,18 +152,120 @@ void checkMaps(const Document& document, const Menu& menu, Diagnostics& diagnost
     }
 }
 
+
+// The console's white space, which separates the words of a command.
+bool isConsoleBlank(char c) { return static_cast<signed char>(c) <= ' '; }
+
+// Returns true when `coordinates` are three to five numbers, as amtele
+// takes them: x y z, then the view angles.
+bool areCoordinates(std::string_view coordinates) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < coordinates.size()) {
+        while (i < coordinates.size() && isConsoleBlank(coordinates[i])) ++i;
+        if (i >= coordinates.size()) break;
+        std::size_t end = i;
+        while (end < coordinates.size() && !isConsoleBlank(coordinates[end])) ++end;
+        const std::string word(coordinates.substr(i, end - i));
+        char* stop = nullptr;
+        std::strtod(word.c_str(), &stop);
+        if (stop != word.c_str() + word.size() || word.find_first_of("xXnN") != std::string::npos) return false;
+        ++count;
+        i = end;
+    }
+    return count >= 3 && count <= 5;
+}
+
+void checkPoints(const Menu& menu, Diagnostics& diagnostics) {
+    for (const MenuMap& map : menu.maps) {
+        if (map.nameEntry == nullptr || !map.hasSection) continue;
+        const std::string mapName(trimBlanks(map.name));
+        if (map.points.empty())
+            diagnostics.warn(map.nameEntry->line, "the map \"" + mapName +
+                                                      "\" has no points, so its keys show its name and teleport "
+                                                      "nowhere: give its section a list \"$() points = LABEL ; X Y Z\"");
+        for (const MenuPoint& point : map.points)
+            if (point.entry != nullptr && point.separated && !areCoordinates(point.coordinates))
+                diagnostics.warn(point.entry->line,
+                                 "the coordinates \"" + std::string(point.coordinates) + "\" of point \"" +
+                                     std::string(point.label) + "\" are not three to five numbers (x y z, then the "
+                                     "view angles), so the game cannot teleport there");
+    }
+}
+
+void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
+    std::vector<std::string> upperNames;  // the key names as the table spells them
+    for (const std::string& name : keyNames()) upperNames.push_back(name);
+    std::map<std::string, std::size_t> given;  // each key, by the setting that gave it first
+    for (std::size_t i = 0; i < settingFields.size(); ++i) {
+        const DocumentEntry* entry = menu.settings.entries[i];
+        const std::string field = settingFields[i].key;
+        if (entry == nullptr || field.compare(0, 4, "key_") != 0 || entry->text.empty()) continue;
+        const std::string value(entry->text);
+        const std::string key = keyOf(value);
+        if (key.empty()) {
+            std::string upper = value;
+            for (char& c : upper)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            diagnostics.warn(entry->line, "\"" + value + "\" is no key the game knows, so " + field +
+                                              " binds nothing" + didYouMean(upper, upperNames));
+            continue;
+        }
+        const auto [first, isNew] = given.emplace(key, i);
+        if (isNew) continue;
+        const std::size_t earlier = first->second;
+        diagnostics.warn(entry->line, std::string(settingFields[earlier].key) + " (line " +
+                                          std::to_string(menu.settings.entries[earlier]->line) + ") and " + field +
+                                          " are both the key \"" + value +
+                                          "\", which does one thing in the game: give each its own key");
+    }
+}
+
+void checkMapSections(const Document& document, const Menu& menu, Diagnostics& diagnostics) {
+    std::set<std::string> mapNames;
+    for (const MenuMap& map : menu.maps)
+        if (map.nameEntry != nullptr && map.hasSection) mapNames.insert(std::string(trimBlanks(map.name)));
+    static const std::vector<std::string> known = {"name", "echo_point_prefix", "points"};
+    std::set<std::pair<std::string, std::string>> warned;
+    for (std::int32_t row = 0; row < document.entryCount(); ++row) {
+        const DocumentEntry& entry = document.entry(row);
+        if (entry.path == 0 || std::find(known.begin(), known.end(), entry.name) != known.end()) continue;
+        // Only the rows of a map's own section, not of sections inside it.
+        const DocumentPath& path = document.path(entry.path);
+        if (path.parent != 0 || mapNames.count(path.part) == 0 || !warned.insert({path.part, entry.name}).second)
+            continue;
+        const std::string suggestion = didYouMean(entry.name, known);
+        diagnostics.warn(entry.line, "\"" + entry.name + "\" is not a setting of a map section, so this line is not read" +
+                                         (suggestion.empty() ? std::string(" (a map section has name, echo_point_prefix "
+                                                                           "and points)")
+                                                             : suggestion));
+    }
+    std::map<std::string, std::int32_t> opened;
+    for (const TopLevelSection& section : document.topLevelSections()) {
+        if (mapNames.count(section.name) == 0) continue;
+        const auto [first, isNew] = opened.emplace(section.name, section.line);
+        if (!isNew)
+            diagnostics.warn(section.line, "the section \"" + section.name + "\" is given again (first at line " +
+                                               std::to_string(first->second) +
+                                               "): what it sets again replaces the first one's, and a list given "
+                                               "again starts over at its first item");
+    }
+}
+
 }  // namespace
 
 std::size_t editDistance(const std::string& a, const std::string& b) {
-    std::vector<std::size_t> row(b.size() + 1);
+    // Three rows: two letters swapped count as one edit, as a typing slip does.
+    std::vector<std::size_t> before(b.size() + 1), above(b.size() + 1), row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
+        before.swap(above);
+        above.swap(row);
         row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
+            row[j] = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                row[j] = std::min(row[j], before[j - 2] + 1);
         }
     }
     return row[b.size()];
@@ -159,4 +275,7 @@ void checkSource(const Document& document, const Menu& menu, Diagnostics& diagno
     checkSettings(document, menu, diagnostics);
     checkLists(document, diagnostics);
     checkMaps(document, menu, diagnostics);
+    checkPoints(menu, diagnostics);
+    checkKeys(menu, diagnostics);
+    checkMapSections(document, menu, diagnostics);
 }

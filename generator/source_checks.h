@@ -10,8 +10,9 @@ class Diagnostics;
 class Document;
 struct Menu;
 
-/// Returns the number of single-byte insertions, deletions and
-/// substitutions that turn `a` into `b`.
+/// Returns the number of single-byte insertions, deletions,
+/// substitutions and swaps of two bytes side by side that turn `a` into `b`
+/// (no byte edited twice).
 std::size_t editDistance(const std::string& a, const std::string& b);
 
 /// Adds to `diagnostics` a warning for every setting written with the wrong

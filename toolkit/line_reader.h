@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+/// What is said of a file whose lines end in a carriage return alone.
+inline const std::string carriageReturnsAlone =
+    "the lines of this file end in a carriage return alone, without a line feed, so the whole file reads as one line";
+
 /// Returns `line`, which a line feed ended (not kept), without the carriage
 /// return right before that line feed: a CR LF line end reads as a line feed.
 inline std::string_view withoutCarriageReturn(std::string_view line) {

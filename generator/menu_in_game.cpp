@@ -1,0 +1,146 @@
+#include "generator/menu_in_game.h"
+
+#include "console/game_console.h"
+#include "generator/script.h"
+#include "generator/settings.h"
+#include "toolkit/report.h"
+
+namespace {
+
+// Returns `text` as the game's console shows it after echo: the words it
+// splits the text into (at blanks, control bytes and bytes from 128 up),
+// joined by single blanks.
+std::string shownByConsole(const std::string& text) {
+    std::string shown;
+    bool blank = true;
+    for (const char c : text) {
+        if (static_cast<signed char>(c) <= ' ') {
+            blank = true;
+            continue;
+        }
+        if (blank && !shown.empty()) shown += ' ';
+        blank = false;
+        shown += c;
+    }
+    return shown;
+}
+
+std::string quoted(const std::string& text) { return "\"" + shownOnTerminal(text) + "\""; }
+
+// What one key press did in the game.
+struct Press {
+    std::vector<std::string> echoes;
+    std::vector<std::string> teleports;
+};
+
+class Player {
+public:
+    Player(GameConsole& console, MenuInGame& result) : console_(console), result_(result) {}
+
+    Press press(const std::string& key) {
+        const std::size_t echoes = console_.echoes.size(), teleports = console_.teleports.size();
+        console_.press(key);
+        Press done;
+        done.echoes.assign(console_.echoes.begin() + static_cast<std::ptrdiff_t>(echoes), console_.echoes.end());
+        done.teleports.assign(console_.teleports.begin() + static_cast<std::ptrdiff_t>(teleports), console_.teleports.end());
+        return done;
+    }
+
+    /// Presses `key`, which should show `expected` (nothing when null) and
+    /// teleport nowhere; `what` names the step. Returns what it showed.
+    std::string expectEcho(const std::string& key, const std::string* expected, const std::string& what) {
+        const Press done = press(key);
+        const std::string want = expected == nullptr ? std::string() : shownByConsole(*expected);
+        const bool right = done.teleports.empty() &&
+                           (expected == nullptr ? done.echoes.empty() : done.echoes.size() == 1 && done.echoes[0] == want);
+        if (!right) {
+            std::string did = done.echoes.empty() ? "shows nothing" : "shows " + quoted(done.echoes[0]);
+            if (done.echoes.size() > 1) did += " and " + std::to_string(done.echoes.size() - 1) + " more lines";
+            if (!done.teleports.empty()) did += " and teleports to " + quoted(done.teleports[0]);
+            differ("In the game, " + shownOnTerminal(key) + " " + what + " " + did + " where the menu " +
+                   (expected == nullptr ? std::string("shows nothing") : "shows " + quoted(want)));
+        }
+        return done.echoes.empty() ? std::string() : done.echoes[0];
+    }
+
+    /// Presses the go key, which should teleport to `expected`.
+    std::string expectTeleport(const std::string& key, const std::string& expected, const std::string& what) {
+        const Press done = press(key);
+        const std::string want = shownByConsole(expected);
+        if (!(done.echoes.empty() && done.teleports.size() == 1 && done.teleports[0] == want))
+            differ("In the game, " + shownOnTerminal(key) + " " + what + " " +
+                   (done.teleports.empty() ? std::string("teleports nowhere") : "teleports to " + quoted(done.teleports[0])) +
+                   (done.echoes.empty() ? std::string() : " and shows " + quoted(done.echoes[0])) +
+                   " where the menu teleports to " + quoted(want));
+        return done.teleports.empty() ? std::string() : done.teleports[0];
+    }
+
+    void differ(const std::string& text) { result_.differences.push_back(text); }
+
+private:
+    GameConsole& console_;
+    MenuInGame& result_;
+};
+
+std::string onMap(const OutlineMap& map) { return "on map " + quoted(map.name); }
+
+std::string point(const OutlineMap& map, std::size_t index) {
+    return "point " + quoted(map.points[index].label) + " of map " + quoted(map.name);
+}
+
+}  // namespace
+
+std::string playerExecCommand(const ScriptSummary& script) {
+    return execCommand(execName(script.files.empty() ? std::string() : script.files.front().path));
+}
+
+MenuInGame playMenu(const ScriptSummary& script, const GeneratorSettings& settings) {
+    MenuInGame result;
+    GameConsole console;
+    for (const ScriptFile& file : script.files) console.addFile(execName(file.path), file.text);
+    console.run(playerExecCommand(script));
+    Player player(console, result);
+    const std::vector<OutlineMap>& maps = script.outline;
+    const std::size_t mapCount = maps.size();
+    const std::string& nextMap = settings.key_next_map;
+    const std::string& previousMap = settings.key_previous_map;
+    const std::string& nextPoint = settings.key_next_point;
+    const std::string& previousPoint = settings.key_previous_point;
+    if (mapCount == 0) {
+        player.expectEcho(nextMap, nullptr, "with no map");
+    } else {
+        if (!previousMap.empty()) player.expectEcho(previousMap, &maps.back().echo, "first of all, to the last map,");
+        for (std::size_t m = 0; m < mapCount && !console.stopped(); ++m) {
+            const OutlineMap& map = maps[m];
+            OutlineMap shown{map.name, player.expectEcho(nextMap, &map.echo, "to map " + quoted(map.name)), {}};
+            const std::size_t pointCount = map.points.size();
+            if (pointCount == 0) player.expectEcho(nextPoint, nullptr, onMap(map) + ", which has no points,");
+            for (std::size_t p = 0; p < pointCount; ++p) {
+                const OutlinePoint& mapPoint = map.points[p];
+                const std::string echo = player.expectEcho(nextPoint, &mapPoint.echo, "to " + point(map, p));
+                shown.points.push_back(
+                    {echo, player.expectTeleport(settings.key_go, mapPoint.coordinates, "on " + point(map, p)), mapPoint.label});
+            }
+            if (!previousPoint.empty() && pointCount > 0) {
+                for (std::size_t k = 1; k <= pointCount; ++k) {
+                    const std::size_t p = (pointCount - 1 + pointCount - k) % pointCount;
+                    player.expectEcho(previousPoint, &map.points[p].echo, "back to " + point(map, p));
+                }
+                player.expectEcho(nextPoint, &map.points.front().echo, "round to " + point(map, 0));
+            }
+            result.shown.push_back(std::move(shown));
+        }
+        player.expectEcho(nextMap, &maps.front().echo, "round to map " + quoted(maps.front().name));
+        if (!previousMap.empty())
+            for (std::size_t k = 1; k <= mapCount; ++k) {
+                const OutlineMap& map = maps[(mapCount - k) % mapCount];
+                player.expectEcho(previousMap, &map.echo, "back to map " + quoted(map.name));
+            }
+    }
+    // What the console printed about its failures comes first.
+    std::vector<std::string> printed;
+    for (const std::string& problem : console.problems)
+        printed.push_back("In the game, the console prints: " + shownOnTerminal(problem));
+    result.differences.insert(result.differences.begin(), printed.begin(), printed.end());
+    return result;
+}

@@ -1,0 +1,40 @@
+// The menu as the game shows it: the script files a run would write, run
+// in the model of the game's console as the player runs them, every key
+// pressed through every map and point, and each step compared with the
+// menu of the source file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "generator/maps_and_points.h"
+
+struct GeneratorSettings;
+struct ScriptSummary;
+
+/// What the game made of a script.
+struct MenuInGame {
+    /// The maps and points as the game showed them when the keys first
+    /// selected each; a point's `coordinates` is where the go key then
+    /// teleported, "" when it did not.
+    std::vector<OutlineMap> shown;
+    /// Each way the game went wrong: what its console printed about a
+    /// failure, and each step that showed or teleported otherwise than the
+    /// source file says, naming the map, the point and the key.
+    std::vector<std::string> differences;
+};
+
+/// Returns the command that runs the script in the game's console, as the
+/// player types it: exec and the first file's name.
+std::string playerExecCommand(const ScriptSummary& script);
+
+/// Runs the files of `script` (with their texts, as ScriptOutput::Mode::Check
+/// keeps them) in the model of the game's console, the first one by
+/// playerExecCommand, and presses the keys of `settings`: the previous map
+/// key once, then for each map the next map key, and on it the next point
+/// and the go key for each point, the previous point key round the map and
+/// the next point key once more; at the end the next map key once and the
+/// previous map key round the maps. Compares every echo and teleport with
+/// `script.outline` as the console shows a text (its blanks run together).
+MenuInGame playMenu(const ScriptSummary& script, const GeneratorSettings& settings);
