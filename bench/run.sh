@@ -11,7 +11,7 @@ build="$top/build-bench"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTELVORIN_BENCH=ON >/dev/null
 cmake --build "$build" --parallel 2 >/dev/null
 inputs="$build/inputs"
-[ -f "$inputs/dump200_condump.txt" ] || bash "$top/bench/make_inputs.sh" "$inputs"
+[ -f "$inputs/dump200_condump.txt" ] && [ -f "$inputs/largest_playable.txt" ] || bash "$top/bench/make_inputs.sh" "$inputs"
 cd "$inputs"
 binary="$build/telvorin"
 
@@ -45,6 +45,7 @@ row() {  # NAME COMMAND...: time and measure one command, print its row
 }
 printf '%-30s %12s %12s\n' "run" "median ms" "peak KiB"
 for source in trivial realistic largest_one_map largest_100_maps deep_sections; do row "$source" "$binary" "$source.txt"; done
+for source in largest_chained largest_playable; do row "check $source" "$binary" --check "$source.txt"; done
 for size in 20 200; do
   row "extract ${size} MB" "$binary" "dump${size}_condump.txt"
   # grep writes its matches to a file, as telvorin writes its messages:
@@ -67,6 +68,8 @@ echo "realistic / trivial:                 $(ratio "$(pair_median realistic)" "$
 echo "largest source / trivial:            $(ratio "$(pair_median largest_one_map)" "$(pair_median trivial)")  (goal: at most 2.00; runs alternated)"
 echo "deep sections, 2 MB source:          ${ms[deep_sections]} ms, ${kib[deep_sections]} KiB  (goal: under 3000 ms and 131072 KiB)"
 echo "largest source, one map:             ${ms[largest_one_map]} ms  (goal: well under 1000)"
+echo "check, full table over chained files: ${ms[check largest_chained]} ms  (goal: well under 1000)"
+echo "check, 7600 points walked in the game: ${ms[check largest_playable]} ms  (goal: well under 1000)"
 echo "extraction / grep throughput, 20 MB: $(ratio "${ms[grep 20 MB]}" "${ms[extract 20 MB]}")  (goal: at least 0.50)"
 echo "extraction / grep throughput, 200 MB: $(ratio "${ms[grep 200 MB]}" "${ms[extract 200 MB]}")  (goal: 0.80)"
 echo "peak memory, 200 MB less 20 MB dump: $(( ${kib[extract 200 MB]} - ${kib[extract 20 MB]} )) KiB  (goal: within 1024)"

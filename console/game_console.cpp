@@ -73,15 +73,23 @@ std::vector<std::string> GameConsole::words(const std::string& command) {
 }
 
 void GameConsole::insert(const std::string& text) {
-    const std::string whole = text.substr(0, text.find('\0'));
+    const std::string whole = text.substr(0, text.find('\0')) + "\n";
     const std::size_t queued = buffer_.size() - read_;
-    if (whole.size() + 1 + queued > consoleBufferBytes) {
+    if (whole.size() + queued > consoleBufferBytes) {
         problems.push_back("Cbuf_InsertText overflowed");
         return;
     }
-    buffer_.erase(0, read_);
-    read_ = 0;
-    buffer_.insert(0, whole + "\n");
+    // The room before the queued text takes the new text, so that it is
+    // not moved for each command; it is made anew when it runs out.
+    if (read_ < whole.size()) {
+        const std::size_t room = whole.size() + 65536;
+        std::string moved(room, '\0');
+        moved.append(buffer_, read_, std::string::npos);
+        buffer_.swap(moved);
+        read_ = room;
+    }
+    read_ -= whole.size();
+    buffer_.replace(read_, whole.size(), whole);
 }
 
 void GameConsole::run(const std::string& text) {

@@ -262,3 +262,115 @@ TEST(Diagnostics, ReadsTheEdgesOfSectionsAndLists) {
         EXPECT_EQ(shown + "|", c.shown) << run.outcome.out;
     }
 }
+
+TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
+    // Each mistake beside its mended twin, which warns of nothing; --check
+    // on the mistake gives its status: 2 for a menu the game still runs as
+    // written, 1 where the game would show or teleport otherwise.
+    struct Case {
+        const char* what;
+        std::string dirty;
+        std::string twin;
+        std::string warning;  // the start of the one warning of the run
+        int checkStatus;
+        std::string existing = "";  // what tele.cfg holds before the run
+    };
+    const std::string map = head + "$() maps = m1\n{ m1\n";  // lines 1 to 6
+    const Case cases[] = {
+        {"a map without points", map + "$ name = Arena\n}\n", map + "$ name = Arena\n$() points = A ; 1 2 3\n}\n",
+         "menu.txt:5: warning: the map \"m1\" has no points, so its keys show its name and teleport nowhere", 2},
+        {"too few coordinates", map + "$() points = Roof ; 10 20\n}\n", map + "$() points = Roof ; 10 20 30\n}\n",
+         "menu.txt:7: warning: the coordinates \"10 20\" of point \"Roof\" are not three to five numbers", 2},
+        {"a word for a number", map + "$() points = Cellar ; ten 20 30 0\n}\n",
+         map + "$() points = Cellar ; 10 20 30 0\n}\n",
+         "menu.txt:7: warning: the coordinates \"ten 20 30 0\" of point \"Cellar\" are not three to five numbers", 2},
+        {"no coordinates after the \";\"", map + "$() points = Roof ;\n}\n", map + "$() points = Roof ; 1 2 3 4 5\n}\n",
+         "menu.txt:7: warning: the coordinates \"\" of point \"Roof\" are not three to five numbers", 2},
+        {"one key for two actions", clean + "$ key_previous_map = f7\n", clean + "$ key_previous_map = F6\n",
+         "menu.txt:10: warning: key_next_point (line 3) and key_previous_map are both the key \"f7\", which does one "
+         "thing in the game",
+         1},
+        {"a key the game does not know", clean + "$ key_previous_map = F55\n", clean + "$ key_previous_map = f15\n",
+         "menu.txt:10: warning: \"F55\" is no key the game knows, so key_previous_map binds nothing: did you mean "
+         "\"F15\"?",
+         1},
+        {"a key name in other letters is the same key", clean + "$ key_previous_map = pgup\n",
+         clean + "$ key_previous_map = PGUP\n", "", 0},
+        {"a misspelt name in a map section", map + "$ nmae = Arena\n$() points = A ; 1 2 3\n}\n",
+         map + "$ name = Arena\n$() points = A ; 1 2 3\n}\n",
+         "menu.txt:7: warning: \"nmae\" is not a setting of a map section, so this line is not read: did you mean "
+         "\"name\"?",
+         2},
+        {"a name near no setting of a map section", map + "$ colour = 3\n$() points = A ; 1 2 3\n}\n",
+         map + "$() points = A ; 1 2 3\n}\n",
+         "menu.txt:7: warning: \"colour\" is not a setting of a map section, so this line is not read (a map section "
+         "has name, echo_point_prefix and points)",
+         2},
+        {"a map section given twice", clean + "{ m1\n$() points = C ; 7 8 9\n}\n",
+         clean.substr(0, clean.size() - 2) + "C ; 7 8 9\n}\n",
+         "menu.txt:10: warning: the section \"m1\" is given again (first at line 6): what it sets again replaces the "
+         "first one's",
+         2},
+        {"an output that is the player's own file", clean, clean,
+         "menu.txt:1: warning: the file tele.cfg exists and does not look like a script Telvorin wrote, and the run "
+         "replaces it",
+         2, "bind F1 \"say hello\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dirty, twin;
+        if (!c.existing.empty()) writeFile(dirty / "tele.cfg", c.existing);
+        writeFile(dirty / "menu.txt", c.dirty);
+        writeFile(twin / "menu.txt", c.twin);
+        const Outcome checked = runIn(dirty.path(), {"--check", "menu.txt"});
+        EXPECT_EQ(checked.status, c.checkStatus) << checked.out;
+        const Outcome run = runIn(dirty.path(), {"menu.txt"});
+        EXPECT_EQ(run.status, 0);
+        const std::vector<std::string> warnings = splitLines(run.err);
+        if (c.warning.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            ASSERT_EQ(warnings.size(), 1u) << run.err;
+            EXPECT_EQ(warnings[0].substr(0, c.warning.size()), c.warning);
+            EXPECT_EQ(checked.err, run.err);  // the check warns as the run does
+        }
+        // The twin, run over a script of its own, warns of nothing.
+        EXPECT_EQ(runIn(twin.path(), {"menu.txt"}).status, 0);
+        const Outcome twinChecked = runIn(twin.path(), {"--check", "menu.txt"});
+        EXPECT_EQ(twinChecked.err, "");
+        EXPECT_EQ(twinChecked.status, 0) << twinChecked.out;
+    }
+}
+
+TEST(Diagnostics, WarnsOfADumpThatGivesNoPointOrAPointAtZero) {
+    struct Case {
+        const char* what;
+        std::string dirty;
+        std::string twin;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"a name before any marker", "$$$ Roof\nTELEPORT MARKER : (1 2 3)\n$$$ Hall\n",
+         "TELEPORT MARKER : (4 5 6)\n$$$ Roof\nTELEPORT MARKER : (1 2 3)\n$$$ Hall\n",
+         "condump.txt:1: warning: this name comes before any marker line (\"TELEPORT MARKER : (...)\"), so its point is "
+         "\"0 0 0 0\": mark the point in the game before naming it"},
+        {"lines that end in a carriage return alone", withCarriageReturnsOnly("TELEPORT MARKER : (1 2 3)\n$$$ Hall\n"),
+         "TELEPORT MARKER : (1 2 3)\r\n$$$ Hall\r\n",
+         "condump.txt:1: warning: the lines of this file end in a carriage return alone, without a line feed, so the "
+         "whole file reads as one line, in which no marker or name is found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dirty, twin;
+        writeFile(dirty / "condump.txt", c.dirty);
+        writeFile(twin / "condump.txt", c.twin);
+        const Outcome run = runIn(dirty.path(), {"condump.txt"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err.substr(0, c.warning.size()), c.warning);
+        EXPECT_EQ(splitLines(run.err).size(), 1u) << run.err;
+        EXPECT_EQ(runIn(dirty.path(), {"--check", "condump.txt"}).status, 2);
+        const Outcome mended = runIn(twin.path(), {"condump.txt"});
+        EXPECT_EQ(mended.err, "");
+        EXPECT_EQ(runIn(twin.path(), {"--check", "condump.txt"}).status, 0);
+    }
+}

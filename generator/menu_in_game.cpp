@@ -1,5 +1,7 @@
 #include "generator/menu_in_game.h"
 
+#include <algorithm>
+
 #include "console/game_console.h"
 #include "generator/script.h"
 #include "generator/settings.h"
@@ -139,8 +141,10 @@ MenuInGame playMenu(const ScriptSummary& script, const GeneratorSettings& settin
     }
     // What the console printed about its failures comes first.
     std::vector<std::string> printed;
-    for (const std::string& problem : console.problems)
-        printed.push_back("In the game, the console prints: " + shownOnTerminal(problem));
+    for (const std::string& problem : console.problems) {
+        const std::string line = "In the game, the console prints: " + shownOnTerminal(problem);
+        if (std::find(printed.begin(), printed.end(), line) == printed.end()) printed.push_back(line);
+    }
     result.differences.insert(result.differences.begin(), printed.begin(), printed.end());
     return result;
 }

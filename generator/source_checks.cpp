@@ -196,11 +196,20 @@ void checkPoints(const Menu& menu, Diagnostics& diagnostics) {
 void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
     std::vector<std::string> upperNames;  // the key names as the table spells them
     for (const std::string& name : keyNames()) upperNames.push_back(name);
-    std::map<std::string, std::size_t> given;  // each key, by the setting that gave it first
+    // The key settings in the order of the file's lines.
+    std::vector<std::size_t> keySettings;
     for (std::size_t i = 0; i < settingFields.size(); ++i) {
         const DocumentEntry* entry = menu.settings.entries[i];
+        if (entry != nullptr && std::string_view(settingFields[i].key).substr(0, 4) == "key_" && !entry->text.empty())
+            keySettings.push_back(i);
+    }
+    std::sort(keySettings.begin(), keySettings.end(), [&menu](std::size_t a, std::size_t b) {
+        return menu.settings.entries[a]->line < menu.settings.entries[b]->line;
+    });
+    std::map<std::string, std::size_t> given;  // each key, by the setting that gave it first
+    for (const std::size_t i : keySettings) {
+        const DocumentEntry* entry = menu.settings.entries[i];
         const std::string field = settingFields[i].key;
-        if (entry == nullptr || field.compare(0, 4, "key_") != 0 || entry->text.empty()) continue;
         const std::string value(entry->text);
         const std::string key = keyOf(value);
         if (key.empty()) {

@@ -1,0 +1,79 @@
+// The menu as the game shows it, on scripts written by hand: what a broken
+// script shows is named step by step, and a sound one shows the menu.
+#include "generator/menu_in_game.h"
+
+#include <gtest/gtest.h>
+
+#include "generator/script.h"
+#include "generator/settings.h"
+
+namespace {
+
+GeneratorSettings keys() {
+    GeneratorSettings settings;
+    settings.key_next_map = "F5";
+    settings.key_next_point = "F7";
+    settings.key_go = "F9";
+    return settings;
+}
+
+// One map "m" shown as "Arena" with the points A and B.
+ScriptSummary script(const std::string& first, const std::string& followOn = "") {
+    ScriptSummary summary;
+    summary.files.push_back({"out/tele.cfg", 0, 0, false, first});
+    if (!followOn.empty()) summary.files.push_back({"out/tele.cfg_1", 0, 0, false, followOn});
+    summary.outline = {{"m", "Arena", {{"A", "1 2 3 0", "A"}, {"B", "4 5 6 0", "B"}}}};
+    return summary;
+}
+
+const std::string binds = "seta *next_map \"vstr *map0\"\nbind F5 \"vstr *next_map\"\nbind F7 \"vstr *next_point\"\n"
+                          "bind F9 \"vstr *goto\"\n";
+const std::string mapLine = "seta *map0 \"echo Arena;set *next_map vstr *map0;set *next_point vstr *m_0\"\n";
+const std::string pointLines = "seta *m_0 \"echo A;set *next_point vstr *m_1;set *goto amtele 1 2 3 0\"\n"
+                               "seta *m_1 \"echo B;set *next_point vstr *m_0;set *goto amtele 4 5 6 0\"\n";
+
+}  // namespace
+
+TEST(MenuInGame, ASoundScriptShowsTheMenu) {
+    const MenuInGame game = playMenu(script(binds + mapLine + "exec tele.cfg_1\n", pointLines), keys());
+    EXPECT_EQ(game.differences, std::vector<std::string>());
+    ASSERT_EQ(game.shown.size(), 1u);
+    EXPECT_EQ(game.shown[0].echo, "Arena");
+    ASSERT_EQ(game.shown[0].points.size(), 2u);
+    EXPECT_EQ(game.shown[0].points[1].echo, "B");
+    EXPECT_EQ(game.shown[0].points[1].coordinates, "4 5 6 0");
+    EXPECT_EQ(playerExecCommand(script("")), "exec tele.cfg");
+}
+
+TEST(MenuInGame, NamesEachStepOfABrokenScript) {
+    struct Case {
+        const char* what;
+        ScriptSummary script;
+        std::vector<std::string> differences;
+    };
+    const std::string noPoints[] = {
+        "In the game, F7 to point \"A\" of map \"m\" shows nothing where the menu shows \"A\"",
+        "In the game, F9 on point \"A\" of map \"m\" teleports nowhere where the menu teleports to \"1 2 3 0\"",
+        "In the game, F7 to point \"B\" of map \"m\" shows nothing where the menu shows \"B\"",
+        "In the game, F9 on point \"B\" of map \"m\" teleports nowhere where the menu teleports to \"4 5 6 0\"",
+    };
+    const Case cases[] = {
+        {"a chain whose exec names a missing file", script(binds + mapLine + "exec tele.cfg_2\n", pointLines),
+         {"In the game, the console prints: couldn't exec tele.cfg_2", noPoints[0], noPoints[1], noPoints[2],
+          noPoints[3]}},
+        {"a variable that runs itself",
+         script("seta *next_map \"vstr *next_map\"\n" + binds.substr(binds.find('\n') + 1) + mapLine + pointLines),
+         {"In the game, the console prints: Cbuf_InsertText overflowed",
+          "In the game, F5 to map \"m\" shows nothing where the menu shows \"Arena\"", noPoints[0], noPoints[1],
+          noPoints[2], noPoints[3], "In the game, F5 round to map \"m\" shows nothing where the menu shows \"Arena\""}},
+        {"a point that teleports elsewhere and says more",
+         script(binds + mapLine + pointLines + "seta *m_1 \"echo B;echo again;set *next_point vstr *m_0;set *goto "
+                                               "amtele 4 5 6\"\n"),
+         {"In the game, F7 to point \"B\" of map \"m\" shows \"B\" and 1 more lines where the menu shows \"B\"",
+          "In the game, F9 on point \"B\" of map \"m\" teleports to \"4 5 6\" where the menu teleports to \"4 5 6 0\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(playMenu(c.script, keys()).differences, c.differences);
+    }
+}
