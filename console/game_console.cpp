@@ -187,6 +187,7 @@ void GameConsole::setVariable(const std::string& name, const std::string& value)
         return;
     }
     variables[key] = value;
+    made_.emplace(key, std::make_pair(name, value));
 }
 
 void GameConsole::command(const std::string& text) {
@@ -194,20 +195,41 @@ void GameConsole::command(const std::string& text) {
     if (all.empty()) return;
     const std::string name = lower(all[0]);
     commands.push_back(name);
-    if ((name == "set" || name == "seta") && all.size() >= 3) {
-        setVariable(all[1], joined(all, 2));
+    if (name == "set" || name == "seta") {
+        if (all.size() < 2) {
+            echoes.push_back("usage: " + all[0] + " <variable> <value>");
+        } else if (all.size() == 2) {
+            // The variable's value, as "print NAME" shows it.
+            const auto found = made_.find(lower(all[1]));
+            if (found == made_.end()) {
+                echoes.push_back("Cvar " + all[1] + " does not exist.");
+            } else {
+                const std::string& value = variables[found->first];
+                const std::string& first = found->second.second;
+                echoes.push_back("\"" + found->second.first + "\" is:\"" + value + "^7\"" +
+                                 (lower(value) == lower(first) ? ", the default" : " default:\"" + first + "^7\""));
+            }
+        } else {
+            setVariable(all[1], joined(all, 2));
+        }
     } else if (name == "bind" && all.size() >= 3) {
         const std::string key = keyOf(all[1]);
         if (key.empty())
             problems.push_back("\"" + all[1] + "\" isn't a valid key");
         else
             binds[key] = joined(all, 2);
-    } else if (name == "vstr" && all.size() >= 2) {
-        insert(variable(all[1]) + "\n");
+    } else if (name == "vstr") {
+        if (all.size() == 2)
+            insert(variable(all[1]) + "\n");
+        else
+            echoes.push_back("vstr <variablename> : execute a variable command");
     } else if (name == "echo") {
         echoes.push_back(joined(all, 1));
-    } else if (name == "exec" && all.size() == 2) {
-        exec(all[1]);
+    } else if (name == "exec") {
+        if (all.size() == 2)
+            exec(all[1]);
+        else
+            echoes.push_back("exec <filename> : execute a script file");
     } else if (name == "amtele") {
         teleports.push_back(joined(all, 1));
     }

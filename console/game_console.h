@@ -54,7 +54,9 @@ public:
     /// command's words, "/*" ... "*/" at the start of a word is skipped.
     static std::vector<std::string> words(const std::string& command);
 
-    /// What echo printed, one entry per echo.
+    /// Every line the console printed for the commands of the script: what
+    /// echo printed, a variable's value printed by "set NAME", and the
+    /// usage line of a command given the wrong number of words.
     std::vector<std::string> echoes;
     /// The words of every amtele, joined by single spaces.
     std::vector<std::string> teleports;
@@ -81,6 +83,9 @@ private:
 
     std::size_t variableLimit_;
     std::map<std::string, std::string> files_;
+    // Each variable's name as it was made, and its first value (the game's
+    // default for it), by lower-case name.
+    std::map<std::string, std::pair<std::string, std::string>> made_;
     std::string buffer_;   // the commands still to run, from position read_
     std::size_t read_ = 0;
     bool executing_ = false;

@@ -28,6 +28,11 @@ fi
 if [ "$want_tests" = 1 ] && ! command -v strace >/dev/null 2>&1; then
   missing+=(strace)
 fi
+# The game's own console judges the scripts: the dedicated server of the
+# engine family runs them beside the model.
+if [ "$want_tests" = 1 ] && [ ! -x /usr/lib/ioquake3/ioq3ded ] && ! command -v ioq3ded >/dev/null 2>&1; then
+  missing+=(ioquake3-server)
+fi
 if [ "$want_windows" = 1 ] && ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
   missing+=(g++-mingw-w64-x86-64-posix)
 fi

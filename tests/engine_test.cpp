@@ -1,0 +1,237 @@
+// The game's own console is the judge of the model: the same generated
+// scripts run in the model and in the dedicated server of the engine
+// family (Debian's ioquake3-server), each key press replayed there as the
+// command its bind runs, must give the same echoes and leave the same go
+// command after every press. Menus: the example, hostile texts, and a few
+// hundred seeded random ones, chained and not.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+
+#include "console/game_console.h"
+#include "console/key_names.h"
+#include "tests/process.h"
+
+namespace {
+
+std::string engineProgram() {
+    for (const char* path : {"/usr/lib/ioquake3/ioq3ded", "/usr/games/ioq3ded"})
+        if (pathExists(path)) return path;
+    return findProgram("ioq3ded");
+}
+
+// What one press showed: the echoed lines and the go command left set.
+struct Shown {
+    std::vector<std::string> echoes;
+    std::string go;
+    bool operator==(const Shown& other) const { return echoes == other.echoes && go == other.go; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& shown) {
+    out << "echoes {";
+    for (const std::string& echo : shown.echoes) out << " [" << echo << "]";
+    return out << " } go [" << shown.go << "]";
+}
+
+const std::string markerStart = "==press ";
+
+// The keys a player presses to walk the whole menu: the previous map key
+// first, then each map with its points forward and back, then round the
+// maps both ways.
+std::vector<std::string> pressesFor(std::size_t maps, const std::vector<std::size_t>& points, bool previousKeys) {
+    std::vector<std::string> keys;
+    if (previousKeys) keys.push_back("F6");
+    for (std::size_t m = 0; m < maps; ++m) {
+        keys.push_back("F5");
+        for (std::size_t p = 0; p <= points[m]; ++p) keys.push_back("F7");
+        if (previousKeys)
+            for (std::size_t p = 0; p <= points[m]; ++p) keys.push_back("F8");
+    }
+    keys.push_back("F5");
+    if (previousKeys)
+        for (std::size_t m = 0; m <= maps; ++m) keys.push_back("F6");
+    return keys;
+}
+
+class Judge {
+public:
+    Judge() : engine_(engineProgram()) {}
+    const std::string& engine() const { return engine_; }
+
+    /// Generates `source` and runs its scripts in both consoles; each
+    /// disagreement fails the test naming `name` and the press.
+    void compare(const std::string& name, const std::string& source, const std::vector<std::string>& keys) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const std::string game = folder / "game";
+        mkdir(game.c_str(), 0777);
+        mkdir((game + "/tv").c_str(), 0777);
+        writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
+        writeFile(game + "/tv/menu.txt", source);
+        const Outcome run = runIn(game + "/tv", {"--batch", "menu.txt"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+
+        GameConsole model(1u << 20);
+        for (const auto& file : std::filesystem::directory_iterator(game + "/tv"))
+            model.addFile(file.path().filename().string(), readFile(file.path().string()));
+        model.run("exec tele.cfg");
+        // What each key runs, and the go key's variable.
+        std::string presses;
+        const std::string goBind = model.binds["f9"];
+        ASSERT_EQ(goBind.substr(0, 5), "vstr ") << goBind;
+        const std::string goVariable = goBind.substr(5);
+        std::vector<Shown> expected;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::size_t before = model.echoes.size();
+            model.press(keys[i]);
+            expected.push_back({{model.echoes.begin() + static_cast<std::ptrdiff_t>(before), model.echoes.end()},
+                                model.variable(goVariable)});
+            presses += model.binds[keyOf(keys[i])] + "\necho " + markerStart + std::to_string(i) + "\n" + goVariable + "\n";
+        }
+        writeFile(game + "/tv/presses.cfg", presses);
+
+        const std::string command = engine_ + " +set com_basegame tv +set dedicated 1 +set net_enabled 0 "
+                                              "+set fs_basepath " + game + " +set fs_homepath " + game +
+                                              " +exec tele.cfg +exec presses.cfg +quit </dev/null 2>&1";
+        std::FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+        pclose(pipe);
+
+        // The engine's lines after the presses begin, cut at each marker.
+        const std::vector<std::string> lines = splitLines(output);
+        std::size_t start = 0;
+        while (start < lines.size() && lines[start] != "--- Common Initialization Complete ---") ++start;
+        std::size_t at = start;
+        while (at < lines.size() && lines[at] != "execing presses.cfg") ++at;
+        ASSERT_LT(at, lines.size()) << output;
+        // What the load printed about failures, in both.
+        std::vector<std::string> engineProblems, modelProblems;
+        for (std::size_t i = start; i < at; ++i)
+            if (lines[i].find("overflowed") != std::string::npos || lines[i].rfind("couldn't exec", 0) == 0)
+                engineProblems.push_back(lines[i]);
+        for (const std::string& problem : model.problems)
+            if (problem.find("overflowed") != std::string::npos || problem.rfind("couldn't exec", 0) == 0)
+                modelProblems.push_back(problem);
+        EXPECT_EQ(engineProblems, modelProblems);
+        Shown shown;
+        std::size_t press = 0;
+        bool afterMarker = false;  // the next line prints the go variable
+        for (++at; at < lines.size() && press < keys.size(); ++at) {
+            const std::string& line = lines[at];
+            if (afterMarker) {
+                afterMarker = false;
+                const std::string is = "\" is:\"";
+                const std::size_t value = line.find(is);
+                if (line[0] == '"' && value != std::string::npos) {
+                    const std::size_t end = line.find('"', value + is.size());
+                    shown.go = line.substr(value + is.size(), end - value - is.size());
+                    if (shown.go.size() >= 2 && shown.go.compare(shown.go.size() - 2, 2, "^7") == 0)
+                        shown.go.resize(shown.go.size() - 2);
+                    EXPECT_EQ(shown, expected[press]) << "press " << press << ": " << keys[press];
+                    ++press;
+                    shown = Shown();
+                    continue;
+                }
+                // A go variable not yet set prints nothing.
+                EXPECT_EQ(shown, expected[press]) << "press " << press << ": " << keys[press];
+                ++press;
+                shown = Shown();
+            }
+            if (line == markerStart + std::to_string(press)) {
+                afterMarker = true;
+                shown.go.clear();
+                continue;
+            }
+            shown.echoes.push_back(line);
+        }
+        if (afterMarker && press < keys.size()) {
+            EXPECT_EQ(shown, expected[press]) << "press " << press << ": " << keys[press];
+            ++press;
+        }
+        EXPECT_EQ(press, keys.size()) << output;
+    }
+
+private:
+    std::string engine_;
+};
+
+const std::string settings = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
+const std::string previousKeys = "$ key_previous_map = F6\n$ key_previous_point = F8\n";
+
+// Pieces of hostile texts: the console's separators, comment signs, quotes,
+// control and high bytes, colour codes, letters in both cases.
+const char* const pieces[] = {"a",  "B",  "z9", " ",   "  ", "\"",   ";",    "//", "/*", "*/",  "\\",   "\t",
+                              "^3", "^",  "/",  "*",   "%",  "$",    "\x7F", "\xE9", "\xA7", "\x01", "caf\xC3\xA9",
+                              "{",  "}",  "(",  "0x1", "-",  ".",    "||",   "echo", "quit", ",",   "'"};
+
+std::string hostileText(std::mt19937& random, std::size_t most) {
+    std::string text = std::uniform_int_distribution<int>(0, 1)(random) ? "L" : "l";  // never a line's first sign
+    const std::size_t count = std::uniform_int_distribution<std::size_t>(0, most)(random);
+    for (std::size_t i = 0; i < count; ++i)
+        text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+    return text;
+}
+
+}  // namespace
+
+TEST(Engine, AgreesWithTheModelOnEveryPress) {
+    Judge judge;
+    ASSERT_FALSE(judge.engine().empty()) << "the dedicated server ioq3ded is missing: scripts/setup.sh tests installs it";
+
+    const std::string example = settings + previousKeys +
+                                "$ global_echo_map_prefix = ^3\n$ global_echo_point_prefix = ^7\n% repeat_prefixes = 1\n"
+                                "$() maps = base/arena1\nbase/duel2\n"
+                                "{ base/arena1\n$ name = First arena\n$ echo_point_prefix = ^2\n"
+                                "$() points = Spawn ; 100 200 30 90 0\nUpper bridge ; -50 10 30 180 0\n}\n"
+                                "{ base/duel2\n$ name = Duel\n$() points = Gate ; 1 2 3 0 0\nTower ; 300 -20 120 270 0\n}\n";
+    judge.compare("the example menu", example, pressesFor(2, {2, 2}, true));
+    judge.compare("the example menu, chained", "% max_lines = 1\n% random_suffix_length = 3\n" + example,
+                  pressesFor(2, {2, 2}, true));
+
+    const std::string hostile = settings + previousKeys + "$ global_echo_map_prefix = ^3\";set y 2;\"\n#CR = ||\n"
+                                "$() maps = evil\";quit;\" map\nmaps\\dm1\nhttp://x/*y\n"
+                                "{ evil\";quit;\" map\n$ name = Duel\";set x 1;\"||quit\n$ echo_point_prefix = ^1\";quit;\"\n"
+                                "$() points = \";set x 1;\" ; 1 2 3 0\nGate\"\";set x 1;\" ; 4 5 6 0\nTower ; 7 8 9 0;quit\n}\n"
+                                "{ maps\\dm1\n$ name = /see http://example.org/ now\n$ echo_point_prefix = /*\n"
+                                "$() points = Spawn // here ; 100 200 30 90 0\nUp/*per*/ ; -50 10 30 180 0\n}\n"
+                                "{ http://x/*y\n$ name = Duel //*\n$() points = Gate ; 1 2 3 0 0//quit\nTower /* ; 4 5 6 0\n}\n";
+    judge.compare("the hostile menu", hostile, pressesFor(3, {3, 2, 2}, true));
+    judge.compare("two maps in other letter cases", settings + "$() maps = Arena\narena\n{ Arena\n$() points = A ; 1 2 3\n}\n"
+                                                               "{ arena\n$() points = B ; 4 5 6\nC ; 7 8 9\n}\n",
+                  pressesFor(2, {1, 2}, false));
+
+    for (unsigned seed = 1; seed <= 250 && !HasFailure(); ++seed) {
+        std::mt19937 random(seed);
+        const auto chance = [&random](int in) { return std::uniform_int_distribution<int>(0, in - 1)(random) == 0; };
+        const bool previous = !chance(3);
+        std::string source = settings + (previous ? previousKeys : "");
+        source += "$ global_echo_map_prefix = " + hostileText(random, 3) + "\n";
+        source += "$ global_echo_point_prefix = " + hostileText(random, 3) + "\n";
+        source += "% repeat_prefixes = " + std::to_string(chance(2)) + "\n";
+        source += "% random_suffix_length = " + std::to_string(std::uniform_int_distribution<int>(0, 3)(random)) + "\n";
+        source += "% max_lines = " + std::to_string(chance(2) ? 0 : std::uniform_int_distribution<int>(1, 3)(random)) + "\n";
+        const std::size_t maps = std::uniform_int_distribution<std::size_t>(1, 4)(random);
+        std::vector<std::string> names;
+        std::vector<std::size_t> points;
+        for (std::size_t m = 0; m < maps; ++m) names.push_back(hostileText(random, 4));
+        source += "$() maps = " + names[0] + "\n";
+        for (std::size_t m = 1; m < maps; ++m) source += names[m] + "\n";
+        for (std::size_t m = 0; m < maps; ++m) {
+            source += "{ " + names[m] + "\n$ name = " + hostileText(random, 6) + "\n";
+            if (chance(2)) source += "$ echo_point_prefix = " + hostileText(random, 2) + "\n";
+            points.push_back(std::uniform_int_distribution<std::size_t>(0, 4)(random));
+            for (std::size_t p = 0; p < points.back(); ++p)
+                source += std::string(p == 0 ? "$() points = " : "") + hostileText(random, 6) + " ; " +
+                          (chance(3) ? hostileText(random, 3) : std::to_string(seed) + " " + std::to_string(p) + " 3 0") +
+                          "\n";
+            source += "}\n";
+        }
+        judge.compare("random menu " + std::to_string(seed) + ":\n" + source, source, pressesFor(maps, points, previous));
+    }
+}
