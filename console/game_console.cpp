@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "console/key_names.h"
-#include "generator/game_rules.h"
+#include "console/game_rules.h"
 
 namespace {
 

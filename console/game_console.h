@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-/// The most console variables the largest engines of the game hold.
-constexpr std::size_t gameVariableLimit = 8192;
+#include "console/game_rules.h"
 
 /// Runs script text as the game's console does and records what it did.
 /// What the game would print about a failure is kept in `problems`; after a

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/game_rules.h"
+#include "console/game_rules.h"
 #include "toolkit/status.h"
 
 class AtomicFile;

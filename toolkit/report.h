@@ -1,7 +1,7 @@
 // The reporter of a run: where its messages and warnings go, two streams
 // handed in by the caller, so that the library never reaches for the
 // process's own. (The terminal itself is platform/terminal.h; the game's
-// console and its rules, generator/game_rules.h.)
+// console and its rules, console/game_rules.h.)
 #pragma once
 
 #include <cstdint>

@@ -16,3 +16,6 @@ constexpr std::uint64_t consoleBufferBytes = 131072;
 /// The most console variables a script creates before the game may run out
 /// of them: engines hold 1024 to 8192 in all, their own included.
 constexpr std::size_t consoleVariableWarningLimit = 1000;
+
+/// The most console variables the largest engines of the game hold.
+constexpr std::size_t gameVariableLimit = 8192;
