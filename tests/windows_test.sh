@@ -65,7 +65,7 @@ same_files "$work/example-linux" "$work/example-windows"
 
 # --check measures the script as Windows stores it, CR LF and all.
 (cd "$work/example-windows" && "$wine" "$exe" --check menu.txt </dev/null >check.txt 2>&1) || fail "--check failed"
-measured=$(tr -d '\r' <"$work/example-windows/check.txt" | sed -n 's/^  teleport.cfg: [0-9]* lines, \([0-9]*\) bytes$/\1/p')
+measured=$(tr -d '\r' <"$work/example-windows/check.txt" | sed -n 's/^  .*teleport\.cfg: [a-z]*, [0-9]* lines, \([0-9]*\) bytes$/\1/p')
 [ "$measured" = "$(stat -c %s "$work/example-windows/teleport.cfg")" ] ||
   fail "--check measures $measured bytes, the script holds $(stat -c %s "$work/example-windows/teleport.cfg")"
 rm "$work/example-windows/check.txt"
