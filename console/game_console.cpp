@@ -29,6 +29,21 @@ std::string joined(const std::vector<std::string>& all, std::size_t from) {
 
 }  // namespace
 
+std::string shownByEcho(const std::string& text) {
+    std::string shown;
+    bool blank = true;
+    for (const char c : text) {
+        if (isSpace(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !shown.empty()) shown += ' ';
+        blank = false;
+        shown += c;
+    }
+    return shown;
+}
+
 GameConsole::GameConsole(std::size_t variableLimit) : variableLimit_(variableLimit) {}
 
 void GameConsole::addFile(const std::string& name, std::string text) { files_[name] = std::move(text); }
@@ -147,10 +162,10 @@ void GameConsole::execute() {
 }
 
 std::string GameConsole::execFileName(const std::string& name) {
-    std::string file = name.substr(0, 63);
+    std::string file = name.substr(0, consoleFileNameLimit);
     const std::size_t dot = file.rfind('.');
     const std::size_t slash = file.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) file = (file + ".cfg").substr(0, 63);
+    if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) file = (file + ".cfg").substr(0, consoleFileNameLimit);
     return file;
 }
 

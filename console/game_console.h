@@ -14,6 +14,11 @@
 
 #include "console/game_rules.h"
 
+/// Returns `text` as echo shows it: the words the console splits it into
+/// (at blanks, control bytes and bytes from 128 up, which it does not
+/// show), joined by single blanks.
+std::string shownByEcho(const std::string& text);
+
 /// Runs script text as the game's console does and records what it did.
 /// What the game would print about a failure is kept in `problems`; after a
 /// fatal one (too many variables) nothing more runs.

@@ -87,7 +87,7 @@ TEST(GameConsole, BindsOnlyTheKeysTheGameKnows) {
     EXPECT_EQ(console.problems, (std::vector<std::string>{"\"F55\" isn't a valid key"}));
     for (const char* key : {"F5", "F55", ",", "KP_ENTER"}) console.press(key);
     EXPECT_EQ(console.echoes, (std::vector<std::string>{"five", "comma", "enter"}));
-    EXPECT_EQ(keyOf("SemiColon"), "semicolon");
+    EXPECT_EQ(keyOf("SemiColon"), ";");
     EXPECT_EQ(keyOf("0x1F"), "0x1f");
     EXPECT_EQ(keyOf("0xG1"), "");
     EXPECT_EQ(keyOf("F16"), "");

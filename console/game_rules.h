@@ -10,8 +10,16 @@
 /// The longest command line the game's console runs whole.
 constexpr std::size_t consoleLineLimit = 1023;
 
-/// The largest script file the game's console buffer holds.
+/// The size of the game's command buffer. exec runs a file only when the
+/// file, one byte more and everything still queued (the rest of the line
+/// that held the exec, commands typed or bound after it) fit in it;
+/// otherwise it runs none of the file.
 constexpr std::uint64_t consoleBufferBytes = 131072;
+
+/// What a script file leaves in the buffer for commands queued beside it:
+/// a file up to consoleBufferBytes - 1 - this runs with an ordinary command
+/// or two still queued.
+constexpr std::uint64_t consoleQueuedMargin = 256;
 
 /// The most console variables a script creates before the game may run out
 /// of them: engines hold 1024 to 8192 in all, their own included.
@@ -19,3 +27,6 @@ constexpr std::size_t consoleVariableWarningLimit = 1000;
 
 /// The most console variables the largest engines of the game hold.
 constexpr std::size_t gameVariableLimit = 8192;
+
+/// The longest file name the game's exec keeps: longer ones are cut.
+constexpr std::size_t consoleFileNameLimit = 63;

@@ -56,5 +56,7 @@ std::string keyOf(std::string_view name) {
         for (const std::string& name : keyNames()) lowered.insert(lowerCase(name));
         return lowered;
     }();
+    // The one name of the table for a key that a character also names.
+    if (lower == "semicolon") return ";";
     return known.count(lower) != 0 ? lower : std::string();
 }

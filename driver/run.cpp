@@ -184,7 +184,8 @@ std::string scriptSummary(const GeneratorSettings& settings, const ScriptSummary
     for (const OutlineMap& map : game.shown) {
         summary += "  " + shownOnTerminal(map.name) + ": " + shownText(map.echo, colours) + "\n";
         for (const OutlinePoint& point : map.points)
-            summary += "    " + shownText(point.echo, colours) + " -> " + shownOnTerminal(point.coordinates) + "\n";
+            summary += "    " + shownText(point.echo, colours) + " -> " +
+                       (point.coordinates.empty() ? std::string("nowhere") : shownOnTerminal(point.coordinates)) + "\n";
     }
     return summary;
 }

@@ -230,17 +230,21 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
         {"an output that names a folder", "menu.txt", menu + "$ output = .\n", 1,
          "ERROR : Cannot write the script file .\n0 warnings, 1 error\n", ".: error: Is a directory\n"},
         {"two maps whose names differ in letter case only", "menu.txt",
-         menu + "$() maps = m1\nM1\n{ M1\n$() points = C ; 7 8 9 0\n}\n", 1,
-         keyLines + "Script files:\n  FOLDER/tele.cfg: new, 23 lines, 1160 bytes\nIn the game's console, type: exec "
-                    "tele.cfg\nConsole variables: 9\nMenu, as the game shows it:\n  m1: ^3First\n    C -> 7 8 9 0\n"
-                    "    C -> 7 8 9 0\n  M1: ^3\n    C -> 7 8 9 0\n"
-                    "ERROR : In the game, F7 to point \"A\" of map \"m1\" shows \"C\" where the menu shows \"A\"\n"
-                    "ERROR : In the game, F9 on point \"A\" of map \"m1\" teleports to \"7 8 9 0\" where the menu "
-                    "teleports to \"1 2 3 0\"\n"
-                    "ERROR : In the game, F7 to point \"B\" of map \"m1\" shows \"C\" where the menu shows \"B\"\n"
-                    "ERROR : In the game, F9 on point \"B\" of map \"m1\" teleports to \"7 8 9 0\" where the menu "
-                    "teleports to \"4 5 6 0\"\n0 warnings, 4 errors\n",
-         ""},
+         menu + "$() maps = m1\nM1\n{ M1\n$() points = C ; 7 8 9 0\n}\n", 2,
+         keyLines + "Script files:\n  FOLDER/tele.cfg: new, 23 lines, 1166 bytes\nIn the game's console, type: exec "
+                    "tele.cfg\nConsole variables: 9\n" + menuLines + "  M1: ^3\n    C -> 7 8 9 0\n1 warning, 0 errors\n",
+         "menu.txt:13: warning: the maps \"m1\" (line 12) and \"M1\" would share their console variables"},
+        {"one key for two actions", "menu.txt", menu + "$ key_go = F7\n", 1,
+         "Keys:\n  F5  next map\n  F7  next point\n  F7  go: teleports to the point selected last\nScript files:\n"
+         "  FOLDER/tele.cfg: new, 21 lines, 996 bytes\nIn the game's console, type: exec tele.cfg\nConsole variables: "
+         "7\nMenu, as the game shows it:\n  m1: ^3First\n     -> nowhere\n     -> nowhere\n"
+         "ERROR : In the game, F7 to point \"A\" of map \"m1\" shows nothing where the menu shows \"A\"\n"
+         "ERROR : In the game, F7 on point \"A\" of map \"m1\" teleports nowhere where the menu teleports to "
+         "\"1 2 3 0\"\n"
+         "ERROR : In the game, F7 to point \"B\" of map \"m1\" shows nothing where the menu shows \"B\"\n"
+         "ERROR : In the game, F7 on point \"B\" of map \"m1\" teleports nowhere where the menu teleports to "
+         "\"4 5 6 0\"\n1 warning, 4 errors\n",
+         "menu.txt:12: warning: key_next_point (line 3) and key_go are both the key \"F7\""},
         {"a console dump", "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n$$$ \x1b[2JWall\n", 0,
          "A console dump, whose points a run extracts into FOLDER/condump_extract.txt:\n  Roof ; 1 2 3 0\n"
          "  ?[2JWall ; 1 2 3 0\n2 points\n0 warnings, 0 errors\n",

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <map>
 
 #include "document/diagnostics.h"
 #include "document/document.h"
@@ -150,6 +151,51 @@ private:
     std::string line_;  // where the line is built
 };
 
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return text;
+}
+
+// Returns the start of the variable names of each map of `menu`: "*", the
+// console-safe map name, its random suffix (drawn in the order of the
+// maps) and "_". The game compares variable names without letter case:
+// where two different maps would share their names, the later one's get a
+// tail "_2" (or "_3", ...) that no other map's names begin with, and a
+// warning names both maps.
+std::vector<std::string> mapVariablePrefixes(const Menu& menu, std::uint32_t suffixLength, Toolkit& toolkit,
+                                             Diagnostics& diagnostics) {
+    std::vector<std::string> prefixes;
+    std::map<std::string, std::size_t> taken;  // a lower-case start of names, by its map
+    for (const MenuMap& map : menu.maps) {
+        prefixes.push_back("*" + consoleSafe(map.name, ConsoleTextUse::VariableName) +
+                           toolkit.randomText(suffixLength, randomAlphabet));
+        taken.emplace(lowerCase(prefixes.back() + "_"), prefixes.size() - 1);
+    }
+    for (std::size_t m = 0; m < prefixes.size(); ++m) {
+        const std::size_t owner = taken[lowerCase(prefixes[m] + "_")];
+        // The same map listed twice is one map.
+        if (owner == m || menu.maps[owner].name == menu.maps[m].name) {
+            prefixes[m] += "_";
+            continue;
+        }
+        std::string tail;
+        for (int n = 2; tail.empty() || taken.count(lowerCase(prefixes[m] + tail + "_")) != 0; ++n)
+            tail = "_" + std::to_string(n);
+        taken.emplace(lowerCase(prefixes[m] + tail + "_"), m);
+        const MenuMap& first = menu.maps[owner];
+        const MenuMap& later = menu.maps[m];
+        diagnostics.warn(later.nameEntry == nullptr ? 0 : later.nameEntry->line,
+                         "the maps \"" + first.name + "\"" +
+                             (first.nameEntry == nullptr ? std::string() : " (line " + std::to_string(first.nameEntry->line) + ")") +
+                             " and \"" + later.name + "\" would share their console variables (\"" + prefixes[m] +
+                             "_...\"), whose names the game compares without letter case: this map's get the tail \"" +
+                             tail + "\" to set them apart");
+        prefixes[m] += tail + "_";
+    }
+    return prefixes;
+}
+
 }  // namespace
 
 bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& toolkit, ScriptOutput& output,
@@ -162,23 +208,28 @@ bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& to
     const std::string globalPointPrefix = consoleSafe(settings.global_echo_point_prefix);
     warnIfNotConsoleSafe(settings.entryOf(&GeneratorSettings::global_echo_map_prefix),
                          "the setting global_echo_map_prefix", "", diagnostics);
+    warnIfNotShown(settings.entryOf(&GeneratorSettings::global_echo_map_prefix), "the setting global_echo_map_prefix",
+                   "", diagnostics);
+    warnIfNotShown(settings.entryOf(&GeneratorSettings::global_echo_point_prefix),
+                   "the setting global_echo_point_prefix", "", diagnostics);
     warnIfNotConsoleSafe(settings.entryOf(&GeneratorSettings::global_echo_point_prefix),
                          "the setting global_echo_point_prefix", "", diagnostics);
     // The rewritings of a point's texts that are not console-safe.
     std::string safeLabel, safeCoordinates;
     const std::int32_t lastMapIndex = menu.lastMapIndex();
     std::string line;
+    const std::vector<std::string> prefixes = mapVariablePrefixes(menu, suffixLength, toolkit, diagnostics);
 
     for (std::int32_t map = 0; map <= lastMapIndex; ++map) {
         const MenuMap& entry = menu.maps[static_cast<std::size_t>(map)];
         reporter.progress("\nProcessing map ", entry.name, "\n");
-        const std::string mapPrefix = "*" + consoleSafe(entry.name, ConsoleTextUse::VariableName) +
-                                      toolkit.randomText(suffixLength, randomAlphabet) + "_";
+        const std::string& mapPrefix = prefixes[static_cast<std::size_t>(map)];
         const std::string ofMap = " of map \"" + entry.name + "\"";
         warnIfNotConsoleSafe(entry.nameEntry, "the map name", "", diagnostics, ConsoleTextUse::VariableName);
 
         const auto lastPointIndex = static_cast<std::int32_t>(entry.points.size()) - 1;
         warnIfNotConsoleSafe(entry.displayEntry, "the display name", ofMap, diagnostics);
+        warnIfNotShown(entry.displayEntry, "the display name", ofMap, diagnostics);
         const std::string display = entry.displayEntry == nullptr ? std::string() : std::string(entry.displayEntry->text);
         const std::string safeDisplay = consoleSafe(display);
         mapVariableLine(line, parts, map, lastMapIndex, mapEchoPrefix, safeDisplay, mapPrefix, lastPointIndex);
@@ -190,6 +241,7 @@ bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& to
 
         // The map's own prefix is the same for every point of the map.
         warnIfNotConsoleSafe(entry.prefixEntry, "the echo_point_prefix", ofMap, diagnostics);
+        warnIfNotShown(entry.prefixEntry, "the echo_point_prefix", ofMap, diagnostics);
         const std::string pointPrefix =
             globalPointPrefix + consoleSafe(entry.prefixEntry == nullptr ? std::string() : std::string(entry.prefixEntry->text));
 
@@ -207,6 +259,8 @@ bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& to
                 warnIfNotConsoleSafe(item->line, std::string(value.coordinates), "the coordinates",
                                      " of point \"" + label + "\"" + ofMap, diagnostics);
             }
+            if (item != nullptr && !isShownWhole(value.label))
+                warnIfNotShown(item->line, std::string(value.label), "the point label", ofMap, diagnostics);
             if (!labelSafe) value.label = safeLabel = consoleSafe(std::string(value.label));
             if (!coordinatesSafe) value.coordinates = safeCoordinates = consoleSafe(std::string(value.coordinates));
             const std::string_view pointLine = pointLines.build(point, value.label, value.coordinates);

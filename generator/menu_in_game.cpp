@@ -9,24 +9,6 @@
 
 namespace {
 
-// Returns `text` as the game's console shows it after echo: the words it
-// splits the text into (at blanks, control bytes and bytes from 128 up),
-// joined by single blanks.
-std::string shownByConsole(const std::string& text) {
-    std::string shown;
-    bool blank = true;
-    for (const char c : text) {
-        if (static_cast<signed char>(c) <= ' ') {
-            blank = true;
-            continue;
-        }
-        if (blank && !shown.empty()) shown += ' ';
-        blank = false;
-        shown += c;
-    }
-    return shown;
-}
-
 std::string quoted(const std::string& text) { return "\"" + shownOnTerminal(text) + "\""; }
 
 // What one key press did in the game.
@@ -52,7 +34,7 @@ public:
     /// teleport nowhere; `what` names the step. Returns what it showed.
     std::string expectEcho(const std::string& key, const std::string* expected, const std::string& what) {
         const Press done = press(key);
-        const std::string want = expected == nullptr ? std::string() : shownByConsole(*expected);
+        const std::string want = expected == nullptr ? std::string() : shownByEcho(*expected);
         const bool right = done.teleports.empty() &&
                            (expected == nullptr ? done.echoes.empty() : done.echoes.size() == 1 && done.echoes[0] == want);
         if (!right) {
@@ -68,7 +50,7 @@ public:
     /// Presses the go key, which should teleport to `expected`.
     std::string expectTeleport(const std::string& key, const std::string& expected, const std::string& what) {
         const Press done = press(key);
-        const std::string want = shownByConsole(expected);
+        const std::string want = shownByEcho(expected);
         if (!(done.echoes.empty() && done.teleports.size() == 1 && done.teleports[0] == want))
             differ("In the game, " + shownOnTerminal(key) + " " + what + " " +
                    (done.teleports.empty() ? std::string("teleports nowhere") : "teleports to " + quoted(done.teleports[0])) +

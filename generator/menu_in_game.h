@@ -36,5 +36,5 @@ std::string playerExecCommand(const ScriptSummary& script);
 /// and the go key for each point, the previous point key round the map and
 /// the next point key once more; at the end the next map key once and the
 /// previous map key round the maps. Compares every echo and teleport with
-/// `script.outline` as the console shows a text (its blanks run together).
+/// `script.outline` as the console shows a text (shownByEcho).
 MenuInGame playMenu(const ScriptSummary& script, const GeneratorSettings& settings);

@@ -62,6 +62,29 @@ void warnAboutOthersFiles(const Menu& menu, const std::vector<std::string>& path
     }
 }
 
+// Warns of script file names that the game's exec cannot run: a name
+// without an extension (exec adds ".cfg" to it), one longer than the 63
+// characters exec keeps, one its file system refuses.
+void warnAboutExecNames(const Menu& menu, const std::vector<std::string>& paths, Diagnostics& diagnostics) {
+    const DocumentEntry* output = menu.settings.entryOf(&GeneratorSettings::output);
+    const std::int32_t line = output == nullptr ? 0 : output->line;
+    const std::string first = execName(paths.front());
+    if (first.find('.') == std::string::npos)
+        diagnostics.warn(line, "the output file \"" + first + "\" has no extension, and the game's exec adds \".cfg\" "
+                               "to a name without one, so it runs neither this file nor its follow-on files: name it "
+                               "\"" + first + ".cfg\"");
+    const std::string longest = execName(paths.back());
+    if (longest.size() > consoleFileNameLimit)
+        diagnostics.warn(line, "the script file name \"" + longest + "\" is " + std::to_string(longest.size()) +
+                                   " characters long, and the game's exec keeps " +
+                                   std::to_string(consoleFileNameLimit) +
+                                   ", so it looks for another file: name the output with fewer characters");
+    for (const char* refused : {"..", "::"})
+        if (first.find(refused) != std::string::npos)
+            diagnostics.warn(line, "the output file name \"" + first + "\" holds \"" + refused +
+                                       "\", which the game's file system refuses, so exec cannot run it: rename it");
+}
+
 // Warns when the script creates more console variables than every engine
 // of the game holds.
 void warnAboutVariableCount(const Menu& menu, std::size_t variables, Diagnostics& diagnostics) {
@@ -87,7 +110,10 @@ Status writeScript(const Menu& menu, const std::string& sourcePath, Toolkit& too
         if (isSameFile(path, sourcePath))
             return Status::failure("ERROR : The output file would overwrite the source file.\n");
     }
-    if (mode != ScriptOutput::Mode::Measure) warnAboutOthersFiles(menu, paths, diagnostics);
+    if (mode != ScriptOutput::Mode::Measure) {
+        warnAboutOthersFiles(menu, paths, diagnostics);
+        warnAboutExecNames(menu, paths, diagnostics);
+    }
     ScriptOutput output(settings.output, settings.max_lines, &reporter, mode);
     ControlNames names;
     // Each stops at the first failure, which the output keeps and close() gives.

@@ -53,7 +53,7 @@ ControlNames makeControlNames(Toolkit& toolkit, std::uint32_t suffixLength) {
 
 std::string bindsBlock(const GeneratorSettings& settings, const ControlNames& names, std::int32_t lastMapIndex) {
     const auto bind = [](const std::string& key, const std::string& variable) {
-        return "bind " + consoleSafe(key, ConsoleTextUse::KeyName) + " \"vstr " + variable + "\"\n";
+        return "bind " + keyNameForBind(key) + " \"vstr " + variable + "\"\n";
     };
     std::string block = "seta " + names.nextMap + " \"vstr " + names.mapSelect + "0\"\n";
     if (!settings.key_previous_map.empty()) {
@@ -74,8 +74,9 @@ bool writeScriptHead(ScriptOutput& output, const GeneratorSettings& settings, st
     reporter.message("\nWriting binds...\n");
     for (std::size_t i = 0; i < settingFields.size(); ++i)
         if (std::string_view(settingFields[i].key).substr(0, 4) == "key_")
-            warnIfNotConsoleSafe(settings.entries[i], std::string("the setting ") + settingFields[i].key, "",
-                                 diagnostics, ConsoleTextUse::KeyName);
+            if (settings.entries[i] == nullptr || settings.entries[i]->text != ";")
+                warnIfNotConsoleSafe(settings.entries[i], std::string("the setting ") + settingFields[i].key, "",
+                                     diagnostics, ConsoleTextUse::KeyName);
     if (!output.write(bindsBlock(settings, names, lastMapIndex))) return false;
     output.headWritten();
     return true;

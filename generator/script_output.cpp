@@ -14,10 +14,18 @@ std::string followOnPath(const std::string& output, std::int32_t fileNumber) {
     return output + "_" + toText(fileNumber);
 }
 
-std::string execName(const std::string& path) { return path.substr(lastPartStart(path)); }
+std::string execName(const std::string& path) {
+    // The same name from every build: the game's folder is the same.
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
 
 std::string execCommand(const std::string& name) {
-    const bool quoted = name.find_first_of(" \t;") != std::string::npos || name.find("//") != std::string::npos ||
+    // A byte the console reads as a blank (a control byte, 127 and above).
+    const bool blank = std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 33 || static_cast<unsigned char>(c) >= 127;
+    });
+    const bool quoted = blank || name.find(';') != std::string::npos || name.find("//") != std::string::npos ||
                         name.find("/*") != std::string::npos;
     return quoted ? "exec \"" + name + "\"" : "exec " + name;
 }
@@ -74,15 +82,18 @@ void ScriptOutput::warnAboutLimits() {
             reporter_->warning(file.path, 0,
                               std::to_string(longLines_.size() - shown) + " more lines are longer than " +
                                   std::to_string(consoleLineLimit) + " characters");
-        if (file.bytes > consoleBufferBytes) {
+        // The game measures the file as it reads it, with its line ends.
+        if (file.bytes + 1 + consoleQueuedMargin > consoleBufferBytes) {
             const std::uint64_t perLine = longestLine_ + lineEndBytes;
-            const std::uint64_t room =
-                consoleBufferBytes - std::min<std::uint64_t>(consoleBufferBytes, headBytes_ + 64);
+            const std::uint64_t room = consoleBufferBytes - std::min<std::uint64_t>(
+                                                                consoleBufferBytes, headBytes_ + 64 + 1 + consoleQueuedMargin);
             const std::uint64_t fits = room / perLine > 1 ? room / perLine - 1 : 1;
             reporter_->warning(file.path, 0,
-                              "this script file is " + std::to_string(file.bytes) + " bytes, more than the " +
+                              "this script file is " + std::to_string(file.bytes) +
+                                  " bytes, and the game's console runs a file only when it fits in its " +
                                   std::to_string(consoleBufferBytes) +
-                                  " bytes the game's console holds, so the game runs none of it: set max_lines to " +
+                                  "-byte buffer with one byte more and the commands still queued beside it, so the "
+                                  "game may run none of it: set max_lines to " +
                                   std::to_string(fits) + " or less to spread the script over several files");
         }
     }

@@ -25,12 +25,13 @@ extern const std::string followOnStart;
 std::string followOnPath(const std::string& output, std::int32_t fileNumber);
 
 /// Returns the name an exec line gives a follow-on file: the part of `path`
-/// after its last folder separator, or all of it.
+/// after its last "/" or "\\" (on every system alike), or all of it.
 std::string execName(const std::string& path);
 
 /// Returns the exec command that runs the script file `name`: "exec NAME",
 /// with NAME in double quotes when the console would otherwise split it (a
-/// blank or ";" in it) or read a comment in it ("//", "/*").
+/// ";" or a byte it reads as a blank: a control byte, 127 and above) or read
+/// a comment in it ("//", "/*").
 std::string execCommand(const std::string& name);
 
 /// One script file of a run and what it holds.

@@ -1,5 +1,7 @@
 #include "generator/settings.h"
 
+#include "generator/console_text.h"
+
 #include "toolkit/report.h"
 #include "toolkit/numbers.h"
 
@@ -74,5 +76,15 @@ Status checkGeneratorSettings(const GeneratorSettings& settings, Reporter& repor
         failure = "ERROR : random_suffix_length must lie between 0 and 64.\n";
     else if (settings.output.find('"') != std::string::npos)
         failure = "ERROR : The output file name holds a double quote, which the game cannot execute.\n";
-    return failure == nullptr ? Status() : Status::failure(failure);
+    if (failure != nullptr) return Status::failure(failure);
+    // A key that the console would read as another key is never bound.
+    for (const SettingField& field : settingFields) {
+        if (field.text == nullptr || std::string_view(field.key).substr(0, 4) != "key_") continue;
+        const std::string& key = settings.*field.text;
+        if (!key.empty() && bindsAnotherKey(key))
+            return Status::failure("ERROR : The key \"" + key + "\" of " + field.key +
+                                   " cannot be bound in the game's console, which would bind the key \"" +
+                                   keyNameForBind(key) + "\" instead: choose another key.\n");
+    }
+    return Status();
 }
