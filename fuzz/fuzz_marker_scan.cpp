@@ -22,8 +22,10 @@ using Points = std::vector<std::tuple<std::string, std::string, std::int64_t>>;
 // Every line, in order: a marker line, else a naming instruction. A line
 // of `limit` bytes or more (without its line feed) is read as its first
 // `limit` bytes, as they stand, and counted in `cutLines`.
-Points referenceScan(const std::string& path, std::size_t limit, std::ostream& out, int& cutLines) {
+Points referenceScan(const std::string& path, std::size_t limit, std::ostream& out, int& cutLines,
+                     int& namesBeforeMarkers) {
     Points points;
+    bool marked = false;
     std::string coordinates = defaultCoordinates;
     std::ifstream dump(path, std::ios::binary);
     std::string line;
@@ -36,12 +38,14 @@ Points referenceScan(const std::string& path, std::size_t limit, std::ostream& o
         }
         if (line.size() > markerPrefix.size() && line.compare(0, markerPrefix.size(), markerPrefix) == 0) {
             coordinates = line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1) + " 0";
+            marked = true;
             out << "Detecting coordinates : '" << shownOnTerminal(coordinates) << "'\n";
         } else if (line.find(namingTag) != std::string::npos) {
             const std::string name =
                 globalToolkit.removeBlanks(line.substr(line.find(namingTag) + namingTag.size()), true);
             out << "Naming instruction : '" << shownOnTerminal(name) << "'\n";
             points.emplace_back(name, coordinates, number);
+            if (!marked) ++namesBeforeMarkers;
         }
     }
     return points;
@@ -67,9 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     });
     reporter.flush();
     std::ostringstream expectedConsole;
-    int cutLines = 0;
-    if (referenceScan(path, limit, expectedConsole, cutLines) != points || expectedConsole.str() != messages.str() ||
-        static_cast<std::size_t>(cutLines) != reporter.warningCount() || !dump.failure().empty())
+    int cutLines = 0, namesBeforeMarkers = 0;
+    // Each kind of warning as often as the plain reading finds its cause;
+    // the one about carriage returns alone at most once, for a dump with one.
+    std::size_t said[3] = {};
+    std::istringstream warned(warnings.str());
+    for (std::string line; std::getline(warned, line);)
+        ++said[line.find("is longer than") != std::string::npos        ? 0
+               : line.find("before any marker") != std::string::npos ? 1
+                                                                      : 2];
+    const bool carriageReturn = std::string(reinterpret_cast<const char*>(data), size).find('\r') != std::string::npos;
+    if (referenceScan(path, limit, expectedConsole, cutLines, namesBeforeMarkers) != points ||
+        expectedConsole.str() != messages.str() || static_cast<std::size_t>(cutLines) != said[0] ||
+        static_cast<std::size_t>(namesBeforeMarkers) != said[1] || said[2] > (carriageReturn ? 1u : 0u) ||
+        said[0] + said[1] + said[2] != reporter.warningCount() || !dump.failure().empty())
         __builtin_trap();
     return 0;
 }

@@ -274,6 +274,7 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
         std::string warning;  // the start of the one warning of the run
         int checkStatus;
         std::string existing = "";  // what tele.cfg holds before the run
+        std::size_t count = 1;      // how many warnings the run gives
     };
     const std::string map = head + "$() maps = m1\n{ m1\n";  // lines 1 to 6
     const Case cases[] = {
@@ -311,6 +312,48 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          "menu.txt:10: warning: the section \"m1\" is given again (first at line 6): what it sets again replaces the "
          "first one's",
          2},
+        {"two maps whose names differ in letter case only",
+         head + "$() maps = mp/Arena\nmp/arena\n{ mp/Arena\n$() points = U1 ; 1 2 3\n}\n{ mp/arena\n$() points = L1 ; 4 "
+                "5 6\n}\n",
+         head + "$() maps = mp/Arena\nmp/duel\n{ mp/Arena\n$() points = U1 ; 1 2 3\n}\n{ mp/duel\n$() points = L1 ; 4 5 "
+                "6\n}\n",
+         "menu.txt:6: warning: the maps \"mp/Arena\" (line 5) and \"mp/arena\" would share their console variables "
+         "(\"*mp/arena_...\"), whose names the game compares without letter case: this map's get the tail \"_2\"",
+         2},
+        {"two maps that are one once rewritten",
+         head + "$() maps = mp/a_b\nmp/a b\n{ mp/a_b\n$() points = U1 ; 1 2 3\n}\n{ mp/a b\n$() points = L1 ; 4 5 "
+                "6\n}\n",
+         head + "$() maps = mp/a_b\nmp/a_c\n{ mp/a_b\n$() points = U1 ; 1 2 3\n}\n{ mp/a_c\n$() points = L1 ; 4 5 "
+                "6\n}\n",
+         // The rewriting's own warning follows, at the same line.
+         "menu.txt:6: warning: the maps \"mp/a_b\" (line 5) and \"mp/a b\" would share their console variables", 2, "",
+         2},
+        {"a map name with a byte the game reads as a blank", head + "$() maps = mp/caf\xE9\n{ mp/caf\xE9\n$() points = A ; 1 2 "
+                                                                "3\n}\n",
+         head + "$() maps = mp/cafe\n{ mp/cafe\n$() points = A ; 1 2 3\n}\n",
+         "menu.txt:5: warning: the map name \"mp/caf\xE9\" is written into the script as \"mp/caf_\"", 2},
+        {"a display name the game does not show whole", map + "$ name = Caf\xC3\xA9 one\n$() points = A ; 1 2 3\n}\n",
+         map + "$ name = Cafe one\n$() points = A ; 1 2 3\n}\n",
+         "menu.txt:7: warning: the display name \"Caf\xC3\xA9 one\" of map \"m1\" holds bytes the game does not show (it "
+         "shows ASCII letters, digits and signs only), so it shows as \"Caf one\"",
+         2},
+        {"an output without an extension", "$ output = tele\n" + clean.substr(clean.find('\n') + 1),
+         "$ output = tele.cfg\n" + clean.substr(clean.find('\n') + 1),
+         "menu.txt:1: warning: the output file \"tele\" has no extension, and the game's exec adds \".cfg\" to a name "
+         "without one, so it runs neither this file nor its follow-on files: name it \"tele.cfg\"",
+         1},
+        {"an output name longer than exec keeps", "$ output = " + std::string(60, 'x') + ".cfg\n" + clean.substr(clean.find('\n') + 1),
+         "$ output = " + std::string(59, 'x') + ".cfg\n" + clean.substr(clean.find('\n') + 1),
+         "menu.txt:1: warning: the script file name \"" + std::string(60, 'x') + ".cfg\" is 64 characters long, and the "
+         "game's exec keeps 63",
+         1},
+        {"a chain whose follow-on names are longer than exec keeps",
+         "% max_lines = 1\n$ output = " + std::string(58, 'x') + ".cfg\n" + clean.substr(clean.find('\n') + 1),
+         "% max_lines = 1\n$ output = " + std::string(56, 'x') + ".cfg\n" + clean.substr(clean.find('\n') + 1),
+         "menu.txt:2: warning: the script file name \"" + std::string(58, 'x') + ".cfg_1\" is 64 characters long", 1},
+        {"an output name the game's file system refuses", "$ output = tele..cfg\n" + clean.substr(clean.find('\n') + 1),
+         "$ output = tele.cfg\n" + clean.substr(clean.find('\n') + 1),
+         "menu.txt:1: warning: the output file name \"tele..cfg\" holds \"..\", which the game's file system refuses", 1},
         {"an output that is the player's own file", clean, clean,
          "menu.txt:1: warning: the file tele.cfg exists and does not look like a script Telvorin wrote, and the run "
          "replaces it",
@@ -330,7 +373,7 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
         if (c.warning.empty()) {
             EXPECT_EQ(run.err, "");
         } else {
-            ASSERT_EQ(warnings.size(), 1u) << run.err;
+            ASSERT_EQ(warnings.size(), c.count) << run.err;
             EXPECT_EQ(warnings[0].substr(0, c.warning.size()), c.warning);
             EXPECT_EQ(checked.err, run.err);  // the check warns as the run does
         }
@@ -373,4 +416,20 @@ TEST(Diagnostics, WarnsOfADumpThatGivesNoPointOrAPointAtZero) {
         EXPECT_EQ(mended.err, "");
         EXPECT_EQ(runIn(twin.path(), {"--check", "condump.txt"}).status, 0);
     }
+}
+
+TEST(Diagnostics, AKeyIsBoundAsTheGameNamesItOrNotAtAll) {
+    // ";" has the console's name SEMICOLON; a double quote would bind the
+    // apostrophe: refused, and nothing written.
+    const SourceRun semicolon(clean + "$ key_previous_map = ;\n");
+    EXPECT_EQ(semicolon.outcome.status, 0);
+    EXPECT_EQ(semicolon.outcome.err, "");
+    EXPECT_NE(readFile(semicolon.folder / "tele.cfg").find("\nbind SEMICOLON \"vstr *prev_map\""), std::string::npos);
+    const SourceRun quote(clean + "$ key_previous_map = \"\"\"\n");  // the value is the quote in the middle
+    EXPECT_EQ(quote.outcome.status, 1);
+    EXPECT_NE(quote.outcome.out.find("\nERROR : The key \"\"\" of key_previous_map cannot be bound in the game's console, "
+                                     "which would bind the key \"'\" instead: choose another key.\n"),
+              std::string::npos)
+        << quote.outcome.out;
+    EXPECT_FALSE(pathExists(quote.folder / "tele.cfg"));
 }

@@ -254,3 +254,34 @@ TEST(MenuWalk, AMenuTooLargeForTheGamesVariablesStopsIt) {
     large.exec("tele.cfg");
     EXPECT_EQ(large.problems, std::vector<std::string>());
 }
+
+TEST(MenuWalk, NamesTheGameWouldReadOtherwiseStillGiveTheMenu) {
+    // Each menu walked in the model by --check: every step shows and
+    // teleports as the source file says, with a warning for what was changed.
+    const std::string keys = "$ key_next_map = F5\n$ key_previous_map = F6\n$ key_next_point = F7\n"
+                             "$ key_previous_point = F8\n$ key_go = F9\n";
+    const std::string pointsOf = "$() points = U1 ; 1 2 3\nU2 ; 4 5 6\n}\n";
+    struct Case {
+        const char* what;
+        std::string source;
+    };
+    const Case cases[] = {
+        {"two maps in other letter cases", "$ output = tele.cfg\n" + keys + "$() maps = mp/Arena\nmp/arena\n{ mp/Arena\n" +
+                                               pointsOf + "{ mp/arena\n$() points = L1 ; 7 8 9\n}\n"},
+        {"map names with 8-bit and control bytes", "$ output = tele.cfg\n" + keys + "$() maps = mp/caf\xE9\nmp/a\x01" "b\n"
+                                                       "{ mp/caf\xE9\n" + pointsOf + "{ mp/a\x01" "b\n$() points = L1 ; 7 8 9\n}\n"},
+        {"a chain whose output holds an 8-bit byte", "$ output = t\xE9le.cfg\n% max_lines = 1\n" + keys +
+                                                         "$() maps = m\n{ m\n" + pointsOf},
+        {"the semicolon key", "$ output = tele.cfg\n" + keys + "$ key_next_point = ;\n$() maps = m\n{ m\n" + pointsOf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        writeFile(folder / "menu.txt", c.source);
+        const Outcome checked = runIn(folder.path(), {"--check", "menu.txt"});
+        EXPECT_NE(checked.status, 1) << checked.out;
+        const std::vector<std::string> lines = splitLines(checked.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().substr(lines.back().size() - 10), ", 0 errors") << checked.out;
+    }
+}

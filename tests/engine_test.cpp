@@ -6,6 +6,7 @@
 // hundred seeded random ones, chained and not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -13,6 +14,7 @@
 
 #include "console/game_console.h"
 #include "console/key_names.h"
+#include "generator/script_output.h"
 #include "tests/process.h"
 
 namespace {
@@ -63,7 +65,8 @@ public:
 
     /// Generates `source` and runs its scripts in both consoles; each
     /// disagreement fails the test naming `name` and the press.
-    void compare(const std::string& name, const std::string& source, const std::vector<std::string>& keys) {
+    void compare(const std::string& name, const std::string& source, const std::vector<std::string>& keys,
+                 const std::string& output = "tele.cfg") {
         SCOPED_TRACE(name);
         TempFolder folder;
         const std::string game = folder / "game";
@@ -77,7 +80,8 @@ public:
         GameConsole model(1u << 20);
         for (const auto& file : std::filesystem::directory_iterator(game + "/tv"))
             model.addFile(file.path().filename().string(), readFile(file.path().string()));
-        model.run("exec tele.cfg");
+        const std::string exec = execCommand(output);
+        model.run(exec);
         // What each key runs, and the go key's variable.
         std::string presses;
         const std::string goBind = model.binds["f9"];
@@ -95,7 +99,7 @@ public:
 
         const std::string command = engine_ + " +set com_basegame tv +set dedicated 1 +set net_enabled 0 "
                                               "+set fs_basepath " + game + " +set fs_homepath " + game +
-                                              " +exec tele.cfg +exec presses.cfg +quit </dev/null 2>&1";
+                                              " +exec '" + exec.substr(5) + "' +exec presses.cfg +quit </dev/null 2>&1";
         std::FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;
@@ -206,6 +210,21 @@ TEST(Engine, AgreesWithTheModelOnEveryPress) {
                                                                "{ arena\n$() points = B ; 4 5 6\nC ; 7 8 9\n}\n",
                   pressesFor(2, {1, 2}, false));
 
+    judge.compare("two maps that are one once rewritten", settings + "$() maps = mp/a b\nmp/a_b\n{ mp/a b\n$() points = "
+                                                                     "A ; 1 2 3\n}\n{ mp/a_b\n$() points = B ; 4 5 6\n}\n",
+                  pressesFor(2, {1, 1}, false));
+    judge.compare("map names with 8-bit and control bytes",
+                  settings + "$() maps = mp/caf\xE9\nmp/a\x01" "b\n{ mp/caf\xE9\n$ name = Caf\xC3\xA9 one\n$() points = U1 ; 1 2 "
+                             "3\nU2 ; 4 5 6\n}\n{ mp/a\x01" "b\n$() points = L1 ; 7 8 9\n}\n",
+                  pressesFor(2, {2, 1}, false));
+    judge.compare("a chain whose output holds an 8-bit byte",
+                  "% max_lines = 1\n" + settings + "$ output = t\xE9le.cfg\n" + previousKeys +
+                      "$() maps = m\n{ m\n$() points = A ; 1 2 3\nB ; 4 5 6\nC ; 7 8 9\n}\n",
+                  pressesFor(1, {3}, true), "t\xE9le.cfg");
+    judge.compare("the semicolon key", "$ output = tele.cfg\n$ key_next_map = ;\n$ key_next_point = F7\n$ key_go = F9\n"
+                                       "$() maps = m\nn\n{ m\n$() points = A ; 1 2 3\n}\n{ n\n$() points = B ; 4 5 6\n}\n",
+                  {";", "F7", ";", "F7", ";"});
+
     for (unsigned seed = 1; seed <= 250 && !HasFailure(); ++seed) {
         std::mt19937 random(seed);
         const auto chance = [&random](int in) { return std::uniform_int_distribution<int>(0, in - 1)(random) == 0; };
@@ -233,5 +252,60 @@ TEST(Engine, AgreesWithTheModelOnEveryPress) {
             source += "}\n";
         }
         judge.compare("random menu " + std::to_string(seed) + ":\n" + source, source, pressesFor(maps, points, previous));
+    }
+}
+
+TEST(Engine, RunsAFileOnlyWhereItFitsBesideWhatIsQueued) {
+    const std::string engine = engineProgram();
+    ASSERT_FALSE(engine.empty()) << "the dedicated server ioq3ded is missing: scripts/setup.sh tests installs it";
+    TempFolder folder;
+    const std::string game = folder / "game";
+    mkdir(game.c_str(), 0777);
+    mkdir((game + "/tv").c_str(), 0777);
+    writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
+    // A file of `size` bytes that echoes "ran", executed by load.cfg with
+    // `queued` after its exec line.
+    const auto files = [](std::size_t size, const std::string& queued) {
+        std::string big = "echo ran\n";
+        big += std::string(size - big.size() - 1, '/') + "\n";
+        return std::make_pair(big, "exec big.cfg\n" + queued);
+    };
+    const auto engineRuns = [&](std::size_t size, const std::string& queued) {
+        const auto [big, load] = files(size, queued);
+        writeFile(game + "/tv/big.cfg", big);
+        writeFile(game + "/tv/load.cfg", load);
+        const std::string command = engine + " +set com_basegame tv +set dedicated 1 +set net_enabled 0 +set fs_basepath " +
+                                    game + " +set fs_homepath " + game + " +exec load.cfg +quit </dev/null 2>&1";
+        std::FILE* pipe = popen(command.c_str(), "r");
+        std::string output;
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+        pclose(pipe);
+        const std::vector<std::string> lines = splitLines(output);
+        return std::find(lines.begin(), lines.end(), "ran") != lines.end();
+    };
+    // The largest file that runs with nothing queued after it in load.cfg.
+    std::size_t runs = 130000, fails = 131072;
+    ASSERT_TRUE(engineRuns(runs, ""));
+    while (fails - runs > 1) {
+        const std::size_t middle = (runs + fails) / 2;
+        (engineRuns(middle, "") ? runs : fails) = middle;
+    }
+    // What the engine itself keeps queued (the rest of its command line),
+    // given to the model as a comment of the same length.
+    const std::size_t engineQueued = consoleBufferBytes - 2 - runs;
+    ASSERT_LT(engineQueued, 1024u);
+    const std::string rest = std::string(engineQueued - 1, '/');
+    const std::string queued = std::string(20, ' ') + "echo 7 bytes\n" + std::string(100, ';') + "\n";
+    for (std::size_t size : {runs - queued.size(), runs - queued.size() + 1, runs, runs + 1}) {
+        SCOPED_TRACE(size);
+        const auto [big, load] = files(size, queued);
+        GameConsole model;
+        model.addFile("big.cfg", big);
+        model.addFile("load.cfg", load);
+        model.run("exec load.cfg\n" + rest);
+        const bool modelRan = std::find(model.echoes.begin(), model.echoes.end(), "ran") != model.echoes.end();
+        EXPECT_EQ(modelRan, engineRuns(size, queued));
+        EXPECT_EQ(modelRan, size <= runs - queued.size());
     }
 }

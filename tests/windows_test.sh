@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The packaged telvorin.exe under Wine, beside the Linux build: the same
 # menus give the same bytes (CR LF aside), a script and an extract written
-# over earlier ones replace them, a dump given as sub/condump.txt writes
+# over earlier ones replace them, a chain in sub/ execs its files by name
+# alone on both, a dump given as sub/condump.txt writes
 # sub/condump_extract.txt, a write that fails leaves the old file, and a
 # menu dropped onto the program writes beside itself.
 # Usage: tests/windows_test.sh WINDOWS-ZIP LINUX-TELVORIN EXAMPLES-FOLDER
@@ -84,6 +85,20 @@ for system in linux windows; do
 done
 grep -q '^exec chained.cfg_1' "$work/chain-linux/chained.cfg" || fail "the chain has no exec line"
 same_files "$work/chain-linux" "$work/chain-windows"
+
+# 2b. A chain whose output lies in a subfolder, given with "/": both builds
+# write the same exec lines, naming the follow-on files alone, as the game
+# finds them once the files are in its folder.
+for system in linux windows; do
+  folder="$work/subchain-$system"
+  mkdir -p "$folder/sub"
+  sed -e 's/^% random_suffix_length = .*/% random_suffix_length = 0/' -e 's/^% max_lines = .*/% max_lines = 1/' \
+      -e 's|^\$ output = .*|$ output = sub/tele.cfg|' "$examples/chained.txt" >"$folder/menu.txt"
+  printf '%% terminate = 1\n' >>"$folder/menu.txt"
+  run "$system" "$folder" menu.txt || fail "the chain in a subfolder failed on $system"
+done
+grep -q '^exec tele.cfg_1' "$work/subchain-windows/sub/tele.cfg" || fail "the Windows exec line does not name tele.cfg_1"
+same_files "$work/subchain-linux" "$work/subchain-windows"
 
 # 3. A dump in a subfolder, given with "/": its extract beside it, over an
 # earlier one; the one in the working folder untouched.
