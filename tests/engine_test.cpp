@@ -274,6 +274,8 @@ TEST(Engine, RunsAFileOnlyWhereItFitsBesideWhatIsQueued) {
         const auto [big, load] = files(size, queued);
         writeFile(game + "/tv/big.cfg", big);
         writeFile(game + "/tv/load.cfg", load);
+        // The variables an earlier run kept would run first.
+        std::remove((game + "/tv/q3config_server.cfg").c_str());
         const std::string command = engine + " +set com_basegame tv +set dedicated 1 +set net_enabled 0 +set fs_basepath " +
                                     game + " +set fs_homepath " + game + " +exec load.cfg +quit </dev/null 2>&1";
         std::FILE* pipe = popen(command.c_str(), "r");
