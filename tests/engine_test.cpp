@@ -25,6 +25,30 @@ std::string engineProgram() {
     return findProgram("ioq3ded");
 }
 
+// What the dedicated server prints once it is ready for commands.
+const std::string engineStarted = "--- Common Initialization Complete ---";
+
+// Runs the dedicated server with the game folder `game` (scripts in its
+// folder tv/) and the console commands `commands` ("+exec NAME ..."), and
+// returns everything it printed, which holds the line `reached` unless the
+// server failed three times to get that far.
+std::string runEngine(const std::string& game, const std::string& commands, const std::string& reached) {
+    const std::string command = engineProgram() + " +set com_basegame tv +set dedicated 1 +set net_enabled 0 " +
+                                "+set fs_basepath " + game + " +set fs_homepath " + game + " " + commands +
+                                " +quit </dev/null 2>&1";
+    // A server that stopped short (on a loaded machine) is started again.
+    std::string output;
+    for (int attempt = 0; attempt < 3 && output.find("\n" + reached + "\n") == std::string::npos; ++attempt) {
+        output.clear();
+        std::FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) continue;
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+        pclose(pipe);
+    }
+    return output;
+}
+
 // What one press showed: the echoed lines and the go command left set.
 struct Shown {
     std::vector<std::string> echoes;
@@ -97,20 +121,12 @@ public:
         }
         writeFile(game + "/tv/presses.cfg", presses);
 
-        const std::string command = engine_ + " +set com_basegame tv +set dedicated 1 +set net_enabled 0 "
-                                              "+set fs_basepath " + game + " +set fs_homepath " + game +
-                                              " +exec '" + exec.substr(5) + "' +exec presses.cfg +quit </dev/null 2>&1";
-        std::FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-        pclose(pipe);
+        const std::string output = runEngine(game, "+exec '" + exec.substr(5) + "' +exec presses.cfg", "execing presses.cfg");
 
         // The engine's lines after the presses begin, cut at each marker.
         const std::vector<std::string> lines = splitLines(output);
         std::size_t start = 0;
-        while (start < lines.size() && lines[start] != "--- Common Initialization Complete ---") ++start;
+        while (start < lines.size() && lines[start] != engineStarted) ++start;
         std::size_t at = start;
         while (at < lines.size() && lines[at] != "execing presses.cfg") ++at;
         ASSERT_LT(at, lines.size()) << output;
@@ -270,25 +286,22 @@ TEST(Engine, RunsAFileOnlyWhereItFitsBesideWhatIsQueued) {
         big += std::string(size - big.size() - 1, '/') + "\n";
         return std::make_pair(big, "exec big.cfg\n" + queued);
     };
+    std::string lastOutput;  // of the last run, for a failure
     const auto engineRuns = [&](std::size_t size, const std::string& queued) {
         const auto [big, load] = files(size, queued);
         writeFile(game + "/tv/big.cfg", big);
         writeFile(game + "/tv/load.cfg", load);
         // The variables an earlier run kept would run first.
         std::remove((game + "/tv/q3config_server.cfg").c_str());
-        const std::string command = engine + " +set com_basegame tv +set dedicated 1 +set net_enabled 0 +set fs_basepath " +
-                                    game + " +set fs_homepath " + game + " +exec load.cfg +quit </dev/null 2>&1";
-        std::FILE* pipe = popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-        pclose(pipe);
+        const std::string output = runEngine(game, "+exec load.cfg", "execing big.cfg");
+        EXPECT_NE(output.find("execing big.cfg"), std::string::npos) << output;
+        lastOutput = output;
         const std::vector<std::string> lines = splitLines(output);
         return std::find(lines.begin(), lines.end(), "ran") != lines.end();
     };
     // The largest file that runs with nothing queued after it in load.cfg.
     std::size_t runs = 130000, fails = 131072;
-    ASSERT_TRUE(engineRuns(runs, ""));
+    ASSERT_TRUE(engineRuns(runs, "")) << lastOutput;
     while (fails - runs > 1) {
         const std::size_t middle = (runs + fails) / 2;
         (engineRuns(middle, "") ? runs : fails) = middle;
