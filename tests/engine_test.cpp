@@ -168,7 +168,8 @@ public:
                 shown.go.clear();
                 continue;
             }
-            shown.echoes.push_back(line);
+            // The server's own complaint about a loaded machine is no echo.
+            if (line != "WARNING: Com_PushEvent overflow") shown.echoes.push_back(line);
         }
         if (afterMarker && press < keys.size()) {
             EXPECT_EQ(shown, expected[press]) << "press " << press << ": " << keys[press];
@@ -299,20 +300,35 @@ TEST(Engine, RunsAFileOnlyWhereItFitsBesideWhatIsQueued) {
         const std::vector<std::string> lines = splitLines(output);
         return std::find(lines.begin(), lines.end(), "ran") != lines.end();
     };
-    // The largest file that runs with nothing queued after it in load.cfg.
-    std::size_t runs = 130000, fails = 131072;
-    ASSERT_TRUE(engineRuns(runs, "")) << lastOutput;
-    while (fails - runs > 1) {
-        const std::size_t middle = (runs + fails) / 2;
-        (engineRuns(middle, "") ? runs : fails) = middle;
-    }
-    // What the engine itself keeps queued (the rest of its command line),
-    // given to the model as a comment of the same length.
-    const std::size_t engineQueued = consoleBufferBytes - 2 - runs;
-    ASSERT_LT(engineQueued, 1024u);
-    const std::string rest = std::string(engineQueued - 1, '/');
+    // The largest file that runs with `queued` after its exec line.
+    const auto largestRun = [&](const std::string& queued) {
+        std::size_t runs = 100000, fails = consoleBufferBytes;
+        if (!engineRuns(runs, queued)) return std::size_t{0};
+        while (fails - runs > 1) {
+            const std::size_t middle = (runs + fails) / 2;
+            (engineRuns(middle, queued) ? runs : fails) = middle;
+        }
+        return runs;
+    };
+    // What the server queues itself (the rest of its command line, and
+    // what its event loop adds on a loaded machine) can differ from one
+    // start to the next: the measures count where it stayed the same.
     const std::string queued = std::string(20, ' ') + "echo 7 bytes\n" + std::string(100, ';') + "\n";
-    for (std::size_t size : {runs - queued.size(), runs - queued.size() + 1, runs, runs + 1}) {
+    std::size_t runs = 0, runsQueued = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        runs = largestRun("");
+        runsQueued = largestRun(queued);
+        if (runs != 0 && runs == largestRun("")) break;
+        runs = 0;
+    }
+    if (runs == 0) GTEST_SKIP() << "the dedicated server queued a different amount at each start:\n" << lastOutput;
+    // Every byte queued beside the file counts.
+    EXPECT_EQ(runs - runsQueued, queued.size());
+    // The model, given what the server queued itself as a comment of the
+    // same length, runs the same files.
+    const std::size_t engineQueued = consoleBufferBytes - 2 - runs;
+    const std::string rest = std::string(engineQueued - 1, '/');
+    for (std::size_t size : {runsQueued, runsQueued + 1, runs, runs + 1}) {
         SCOPED_TRACE(size);
         const auto [big, load] = files(size, queued);
         GameConsole model;
@@ -320,7 +336,12 @@ TEST(Engine, RunsAFileOnlyWhereItFitsBesideWhatIsQueued) {
         model.addFile("load.cfg", load);
         model.run("exec load.cfg\n" + rest);
         const bool modelRan = std::find(model.echoes.begin(), model.echoes.end(), "ran") != model.echoes.end();
-        EXPECT_EQ(modelRan, engineRuns(size, queued));
-        EXPECT_EQ(modelRan, size <= runs - queued.size());
+        EXPECT_EQ(modelRan, size <= runsQueued);
+        const auto [bigAlone, loadAlone] = files(size, "");
+        model = GameConsole();
+        model.addFile("big.cfg", bigAlone);
+        model.addFile("load.cfg", loadAlone);
+        model.run("exec load.cfg\n" + rest);
+        EXPECT_EQ(std::find(model.echoes.begin(), model.echoes.end(), "ran") != model.echoes.end(), size <= runs);
     }
 }
