@@ -1,7 +1,6 @@
 #include "generator/source_checks.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -156,6 +155,30 @@ void checkMaps(const Document& document, const Menu& menu, Diagnostics& diagnost
 // The console's white space, which separates the words of a command.
 bool isConsoleBlank(char c) { return static_cast<signed char>(c) <= ' '; }
 
+// Returns true when `word` is a decimal number: a sign, digits with a
+// point among or before them, an exponent.
+bool isNumber(std::string_view word) {
+    std::size_t i = 0;
+    const auto digits = [&word, &i] {
+        const std::size_t start = i;
+        while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < word.size() && word[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == word.size();
+}
+
 // Returns true when `coordinates` are three to five numbers, as amtele
 // takes them: x y z, then the view angles.
 bool areCoordinates(std::string_view coordinates) {
@@ -166,10 +189,7 @@ bool areCoordinates(std::string_view coordinates) {
         if (i >= coordinates.size()) break;
         std::size_t end = i;
         while (end < coordinates.size() && !isConsoleBlank(coordinates[end])) ++end;
-        const std::string word(coordinates.substr(i, end - i));
-        char* stop = nullptr;
-        std::strtod(word.c_str(), &stop);
-        if (stop != word.c_str() + word.size() || word.find_first_of("xXnN") != std::string::npos) return false;
+        if (!isNumber(coordinates.substr(i, end - i))) return false;
         ++count;
         i = end;
     }
