@@ -91,4 +91,7 @@ TEST(GameConsole, BindsOnlyTheKeysTheGameKnows) {
     EXPECT_EQ(keyOf("0x1F"), "0x1f");
     EXPECT_EQ(keyOf("0xG1"), "");
     EXPECT_EQ(keyOf("F16"), "");
+    for (const char* known : {"world_0", "WORLD_95", "joy32", "aux16", "mouse5", "F15", "pad0_touchpad", "kp_enter"})
+        EXPECT_NE(keyOf(known), "") << known;
+    for (const char* unknown : {"WORLD_96", "JOY33", "AUX17", "MOUSE6", "F0", "PAD1_A"}) EXPECT_EQ(keyOf(unknown), "") << unknown;
 }

@@ -89,9 +89,9 @@ bool bindsAnotherKey(const std::string& key) {
     return !bound.empty() && bound != keyOf(key);
 }
 
-bool warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std::string& what,
+void warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std::string& what,
                           const std::string& where, Diagnostics& diagnostics, ConsoleTextUse use) {
-    if (isConsoleSafe(text, use)) return false;
+    if (isConsoleSafe(text, use)) return;
     const std::string safe = consoleSafe(text, use);
     std::string why =
         "a double quote, \";\", line break or NUL byte in it would cut the menu's commands short or run commands "
@@ -101,12 +101,11 @@ bool warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std:
                "would break the variable name";
     if (use == ConsoleTextUse::KeyName) why += ", and a blank would bind the key to another command";
     diagnostics.warn(line, what + " \"" + text + "\"" + where + " is written into the script as \"" + safe + "\": " + why);
-    return true;
 }
 
-bool warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, const std::string& where,
+void warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, const std::string& where,
                           Diagnostics& diagnostics, ConsoleTextUse use) {
-    return entry != nullptr && warnIfNotConsoleSafe(entry->line, std::string(entry->text), what, where, diagnostics, use);
+    if (entry != nullptr) warnIfNotConsoleSafe(entry->line, std::string(entry->text), what, where, diagnostics, use);
 }
 
 bool isShownWhole(std::string_view text) {

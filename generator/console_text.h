@@ -40,14 +40,13 @@ bool bindsAnotherKey(const std::string& key);
 bool isConsoleSafe(std::string_view text, ConsoleTextUse use = ConsoleTextUse::Value);
 
 /// When consoleSafe changes `text`, warns at `line` that `what` "TEXT"
-/// `where` is written into the script as what it became. Returns true when
-/// it warned.
-bool warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std::string& what,
+/// `where` is written into the script as what it became.
+void warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std::string& what,
                           const std::string& where, Diagnostics& diagnostics,
                           ConsoleTextUse use = ConsoleTextUse::Value);
 
 /// The same for the text of `entry`, when there is one.
-bool warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, const std::string& where,
+void warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, const std::string& where,
                           Diagnostics& diagnostics, ConsoleTextUse use = ConsoleTextUse::Value);
 
 /// Returns true when the game shows every byte of `text`: printable ASCII

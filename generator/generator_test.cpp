@@ -504,6 +504,11 @@ TEST(ConsoleText, QuotesAnExecNameOnlyWhenTheConsoleWouldSplitIt) {
         {"a;b.cfg_1", "exec \"a;b.cfg_1\""},
         {"a//b.cfg_1", "exec \"a//b.cfg_1\""},
         {"a/*b.cfg_1", "exec \"a/*b.cfg_1\""},
+        // Bytes the console reads as blanks; "!" and "~" are no blanks.
+        {"t\xE9le.cfg_1", "exec \"t\xE9le.cfg_1\""},
+        {"t\x7Fle.cfg_1", "exec \"t\x7Fle.cfg_1\""},
+        {"t\x01le.cfg_1", "exec \"t\x01le.cfg_1\""},
+        {"wow!~.cfg_1", "exec wow!~.cfg_1"},
     };
     for (const auto& [name, command] : cases) EXPECT_EQ(execCommand(name), command);
 }

@@ -66,6 +66,9 @@ TEST(MenuInGame, NamesEachStepOfABrokenScript) {
          {"In the game, the console prints: Cbuf_InsertText overflowed",
           "In the game, F5 to map \"m\" shows nothing where the menu shows \"Arena\"", noPoints[0], noPoints[1],
           noPoints[2], noPoints[3], "In the game, F5 round to map \"m\" shows nothing where the menu shows \"Arena\""}},
+        {"a point that shows another label",
+         script(binds + mapLine + pointLines + "seta *m_1 \"echo C;set *next_point vstr *m_0;set *goto amtele 4 5 6 0\"\n"),
+         {"In the game, F7 to point \"B\" of map \"m\" shows \"C\" where the menu shows \"B\""}},
         {"a point that teleports elsewhere and says more",
          script(binds + mapLine + pointLines + "seta *m_1 \"echo B;echo again;set *next_point vstr *m_0;set *goto "
                                                "amtele 4 5 6\"\n"),

@@ -183,8 +183,7 @@ bool isNumber(std::string_view word) {
 // takes them: x y z, then the view angles.
 bool areCoordinates(std::string_view coordinates) {
     std::size_t count = 0;
-    std::size_t i = 0;
-    while (i < coordinates.size()) {
+    for (std::size_t i = 0;;) {
         while (i < coordinates.size() && isConsoleBlank(coordinates[i])) ++i;
         if (i >= coordinates.size()) break;
         std::size_t end = i;

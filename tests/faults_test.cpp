@@ -86,6 +86,10 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
          {"tele.cfg_2"}, overwrite, 1, {}},
         {"the source as the last follow-on file", {{"tele.cfg_1", "old"}, {"tele.cfg_2", chained}}, {"tele.cfg_2"},
          overwrite, 1, {}},
+        // The head's six counted lines bring the first follow-on file
+        // after the first point: the plan counts them as the run does.
+        {"the source as the follow-on file the head brings about",
+         {{"tele.cfg_1", chained.substr(0, chained.size() - 2) + "7\n"}}, {"tele.cfg_1"}, overwrite, 1, {}},
         {"the source one past the last follow-on file is left alone", {{"tele.cfg_3", chained}}, {"tele.cfg_3"},
          "Terminating program", 0, chainedFiles},
         {"a follow-on file that is a symbolic link to the source",
