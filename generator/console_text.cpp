@@ -109,11 +109,17 @@ void warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, c
 }
 
 bool isShownWhole(std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 32 && c != '\t' && c != '\r' && c != '\n' && c != '\0') || byte >= 127) return false;
-    }
-    return true;
+    // Printable ASCII, and the bytes that are shown as blanks or rewritten.
+    static const struct Shown {
+        bool table[256] = {};
+        Shown() {
+            for (int c = 32; c < 127; ++c) table[c] = true;
+            for (const unsigned char c : {'\t', '\r', '\n', '\0'}) table[c] = true;
+        }
+    } shown;
+    bool whole = true;
+    for (const char c : text) whole &= shown.table[static_cast<unsigned char>(c)];
+    return whole;
 }
 
 void warnIfNotShown(std::int32_t line, const std::string& text, const std::string& what, const std::string& where,

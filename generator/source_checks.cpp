@@ -155,42 +155,32 @@ void checkMaps(const Document& document, const Menu& menu, Diagnostics& diagnost
 // The console's white space, which separates the words of a command.
 bool isConsoleBlank(char c) { return static_cast<signed char>(c) <= ' '; }
 
-// Returns true when `word` is a decimal number: a sign, digits with a
-// point among or before them, an exponent.
-bool isNumber(std::string_view word) {
-    std::size_t i = 0;
-    const auto digits = [&word, &i] {
-        const std::size_t start = i;
-        while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
-        return i - start;
-    };
-    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-    std::size_t mantissa = digits();
-    if (i < word.size() && word[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return false;
-    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
-        ++i;
-        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == word.size();
-}
-
 // Returns true when `coordinates` are three to five numbers, as amtele
-// takes them: x y z, then the view angles.
+// takes them: x y z, then the view angles. A number is decimal: a sign,
+// digits with a point among or before them, an exponent.
 bool areCoordinates(std::string_view coordinates) {
     std::size_t count = 0;
+    const std::size_t size = coordinates.size();
+    const auto digit = [&coordinates](std::size_t at) { return coordinates[at] >= '0' && coordinates[at] <= '9'; };
     for (std::size_t i = 0;;) {
-        while (i < coordinates.size() && isConsoleBlank(coordinates[i])) ++i;
-        if (i >= coordinates.size()) break;
-        std::size_t end = i;
-        while (end < coordinates.size() && !isConsoleBlank(coordinates[end])) ++end;
-        if (!isNumber(coordinates.substr(i, end - i))) return false;
+        while (i < size && isConsoleBlank(coordinates[i])) ++i;
+        if (i >= size) break;
+        if (coordinates[i] == '+' || coordinates[i] == '-') ++i;
+        std::size_t mantissa = 0;
+        for (; i < size && digit(i); ++i) ++mantissa;
+        if (i < size && coordinates[i] == '.')
+            for (++i; i < size && digit(i); ++i) ++mantissa;
+        if (mantissa == 0) return false;
+        if (i < size && (coordinates[i] == 'e' || coordinates[i] == 'E')) {
+            ++i;
+            if (i < size && (coordinates[i] == '+' || coordinates[i] == '-')) ++i;
+            const std::size_t exponent = i;
+            while (i < size && digit(i)) ++i;
+            if (i == exponent) return false;
+        }
+        // The number ends at a blank or at the end.
+        if (i < size && !isConsoleBlank(coordinates[i])) return false;
         ++count;
-        i = end;
     }
     return count >= 3 && count <= 5;
 }
