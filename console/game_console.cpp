@@ -11,16 +11,6 @@ namespace {
 // More commands than any menu runs: scripts that run one another without end.
 constexpr std::size_t maxCommands = 10000000;
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
-}
-
-// The console's white space: every byte whose value as a signed char is at
-// most a blank.
-bool isSpace(char c) { return static_cast<signed char>(c) <= ' '; }
-
 std::string joined(const std::vector<std::string>& all, std::size_t from) {
     std::string text;
     for (std::size_t i = from; i < all.size(); ++i) text += (i > from ? " " : "") + all[i];
@@ -33,7 +23,7 @@ std::string shownByEcho(const std::string& text) {
     std::string shown;
     bool blank = true;
     for (const char c : text) {
-        if (isSpace(c)) {
+        if (isConsoleBlank(c)) {
             blank = true;
             continue;
         }
@@ -56,7 +46,7 @@ std::vector<std::string> GameConsole::words(const std::string& command) {
     for (;;) {
         // Blanks and comments before a word.
         for (;;) {
-            while (i < text.size() && isSpace(text[i])) ++i;
+            while (i < text.size() && isConsoleBlank(text[i])) ++i;
             if (i >= text.size()) return result;
             if (at(i) == '/' && at(i + 1) == '/') return result;
             if (at(i) == '/' && at(i + 1) == '*') {
@@ -75,7 +65,7 @@ std::vector<std::string> GameConsole::words(const std::string& command) {
             continue;
         }
         std::string word;
-        while (i < text.size() && !isSpace(text[i])) {
+        while (i < text.size() && !isConsoleBlank(text[i])) {
             if (text[i] == '"') break;
             // Even after "http:", as the dedicated server of this family
             // shows ("echo http://x" prints "http:").
@@ -185,7 +175,7 @@ void GameConsole::press(const std::string& key) {
 }
 
 std::string GameConsole::variable(const std::string& name) const {
-    const auto found = variables.find(lower(name));
+    const auto found = variables.find(caseFolded(name));
     return found == variables.end() ? std::string() : found->second;
 }
 
@@ -195,7 +185,7 @@ void GameConsole::setVariable(const std::string& name, const std::string& value)
         setVariable("BADNAME", value);
         return;
     }
-    const std::string key = lower(name);
+    const std::string key = caseFolded(name);
     if (variables.count(key) == 0 && variables.size() >= variableLimit_) {
         problems.push_back("Too many cvars, cannot create a new one!");
         stopped_ = true;
@@ -208,21 +198,21 @@ void GameConsole::setVariable(const std::string& name, const std::string& value)
 void GameConsole::command(const std::string& text) {
     const std::vector<std::string> all = words(text);
     if (all.empty()) return;
-    const std::string name = lower(all[0]);
+    const std::string name = caseFolded(all[0]);
     commands.push_back(name);
     if (name == "set" || name == "seta") {
         if (all.size() < 2) {
             echoes.push_back("usage: " + all[0] + " <variable> <value>");
         } else if (all.size() == 2) {
             // The variable's value, as "print NAME" shows it.
-            const auto found = made_.find(lower(all[1]));
+            const auto found = made_.find(caseFolded(all[1]));
             if (found == made_.end()) {
                 echoes.push_back("Cvar " + all[1] + " does not exist.");
             } else {
                 const std::string& value = variables[found->first];
                 const std::string& first = found->second.second;
                 echoes.push_back("\"" + found->second.first + "\" is:\"" + value + "^7\"" +
-                                 (lower(value) == lower(first) ? ", the default" : " default:\"" + first + "^7\""));
+                                 (caseFolded(value) == caseFolded(first) ? ", the default" : " default:\"" + first + "^7\""));
             }
         } else {
             setVariable(all[1], joined(all, 2));

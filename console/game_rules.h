@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 /// The longest command line the game's console runs whole.
 constexpr std::size_t consoleLineLimit = 1023;
@@ -30,3 +32,17 @@ constexpr std::size_t gameVariableLimit = 8192;
 
 /// The longest file name the game's exec keeps: longer ones are cut.
 constexpr std::size_t consoleFileNameLimit = 63;
+
+/// Returns true when the console reads `c` as white space between words:
+/// every byte whose value as a signed char is at most a blank (the control
+/// bytes, the blank, and every byte from 128 up; 127 is no white space).
+inline bool isConsoleBlank(char c) { return static_cast<signed char>(c) <= ' '; }
+
+/// Returns `name` as the console compares names of variables, keys and
+/// commands: its ASCII letters lower-cased.
+inline std::string caseFolded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    return folded;
+}

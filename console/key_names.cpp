@@ -1,5 +1,7 @@
 #include "console/key_names.h"
 
+#include "console/game_rules.h"
+
 #include <cctype>
 #include <unordered_set>
 
@@ -31,13 +33,6 @@ std::vector<std::string> makeKeyNames() {
     return names;
 }
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return lower;
-}
-
 }  // namespace
 
 const std::vector<std::string>& keyNames() {
@@ -46,14 +41,14 @@ const std::vector<std::string>& keyNames() {
 }
 
 std::string keyOf(std::string_view name) {
-    if (name.size() == 1) return lowerCase(name);
-    const std::string lower = lowerCase(name);
+    if (name.size() == 1) return caseFolded(name);
+    const std::string lower = caseFolded(name);
     if (name.size() == 4 && lower.compare(0, 2, "0x") == 0 && std::isxdigit(static_cast<unsigned char>(lower[2])) &&
         std::isxdigit(static_cast<unsigned char>(lower[3])))
         return lower;
     static const std::unordered_set<std::string> known = [] {
         std::unordered_set<std::string> lowered;
-        for (const std::string& name : keyNames()) lowered.insert(lowerCase(name));
+        for (const std::string& name : keyNames()) lowered.insert(caseFolded(name));
         return lowered;
     }();
     // The one name of the table for a key that a character also names.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "console/game_rules.h"
 #include "document/diagnostics.h"
 #include "document/document.h"
 #include "generator/console_text.h"
@@ -151,12 +152,6 @@ private:
     std::string line_;  // where the line is built
 };
 
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return text;
-}
-
 // Returns the start of the variable names of each map of `menu`: "*", the
 // console-safe map name, its random suffix (drawn in the order of the
 // maps) and "_". The game compares variable names without letter case:
@@ -170,19 +165,19 @@ std::vector<std::string> mapVariablePrefixes(const Menu& menu, std::uint32_t suf
     for (const MenuMap& map : menu.maps) {
         prefixes.push_back("*" + consoleSafe(map.name, ConsoleTextUse::VariableName) +
                            toolkit.randomText(suffixLength, randomAlphabet));
-        taken.emplace(lowerCase(prefixes.back() + "_"), prefixes.size() - 1);
+        taken.emplace(caseFolded(prefixes.back() + "_"), prefixes.size() - 1);
     }
     for (std::size_t m = 0; m < prefixes.size(); ++m) {
-        const std::size_t owner = taken[lowerCase(prefixes[m] + "_")];
+        const std::size_t owner = taken[caseFolded(prefixes[m] + "_")];
         // The same map listed twice is one map.
         if (owner == m || menu.maps[owner].name == menu.maps[m].name) {
             prefixes[m] += "_";
             continue;
         }
         std::string tail;
-        for (int n = 2; tail.empty() || taken.count(lowerCase(prefixes[m] + tail + "_")) != 0; ++n)
+        for (int n = 2; tail.empty() || taken.count(caseFolded(prefixes[m] + tail + "_")) != 0; ++n)
             tail = "_" + std::to_string(n);
-        taken.emplace(lowerCase(prefixes[m] + tail + "_"), m);
+        taken.emplace(caseFolded(prefixes[m] + tail + "_"), m);
         const MenuMap& first = menu.maps[owner];
         const MenuMap& later = menu.maps[m];
         diagnostics.warn(later.nameEntry == nullptr ? 0 : later.nameEntry->line,

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/game_rules.h"
 #include "console/key_names.h"
 #include "document/diagnostics.h"
 #include "document/document.h"
@@ -18,17 +19,6 @@
 namespace {
 
 constexpr std::size_t maxSuggestionCandidates = 1000;
-
-template <typename Names>
-std::string nearestName(const std::string& name, const Names& candidates);
-
-// ", did you mean \"NAME\"?" for the name of `candidates` nearest to
-// `name`, or nothing when none is near.
-template <typename Names>
-std::string didYouMean(const std::string& name, const Names& candidates) {
-    const std::string suggestion = nearestName(name, candidates);
-    return suggestion.empty() ? std::string() : ": did you mean \"" + suggestion + "\"?";
-}
 
 template <typename Names>
 std::string nearestName(const std::string& name, const Names& candidates) {
@@ -45,6 +35,14 @@ std::string nearestName(const std::string& name, const Names& candidates) {
         }
     }
     return best;
+}
+
+// ", did you mean \"NAME\"?" for the name of `candidates` nearest to
+// `name`, or nothing when none is near.
+template <typename Names>
+std::string didYouMean(const std::string& name, const Names& candidates) {
+    const std::string suggestion = nearestName(name, candidates);
+    return suggestion.empty() ? std::string() : ": did you mean \"" + suggestion + "\"?";
 }
 
 // Warns when the number given for the count setting at `index` of
@@ -152,9 +150,6 @@ void checkMaps(const Document& document, const Menu& menu, Diagnostics& diagnost
 }
 
 
-// The console's white space, which separates the words of a command.
-bool isConsoleBlank(char c) { return static_cast<signed char>(c) <= ' '; }
-
 // Returns true when `coordinates` are three to five numbers, as amtele
 // takes them: x y z, then the view angles. A number is decimal: a sign,
 // digits with a point among or before them, an exponent.
@@ -203,8 +198,6 @@ void checkPoints(const Menu& menu, Diagnostics& diagnostics) {
 }
 
 void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
-    std::vector<std::string> upperNames;  // the key names as the table spells them
-    for (const std::string& name : keyNames()) upperNames.push_back(name);
     // The key settings in the order of the file's lines.
     std::vector<std::size_t> keySettings;
     for (std::size_t i = 0; i < settingFields.size(); ++i) {
@@ -226,7 +219,7 @@ void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
             for (char& c : upper)
                 if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
             diagnostics.warn(entry->line, "\"" + value + "\" is no key the game knows, so " + field +
-                                              " binds nothing" + didYouMean(upper, upperNames));
+                                              " binds nothing" + didYouMean(upper, keyNames()));
             continue;
         }
         const auto [first, isNew] = given.emplace(key, i);

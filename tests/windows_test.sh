@@ -71,13 +71,20 @@ measured=$(tr -d '\r' <"$work/example-windows/check.txt" | sed -n 's/^  .*telepo
   fail "--check measures $measured bytes, the script holds $(stat -c %s "$work/example-windows/teleport.cfg")"
 rm "$work/example-windows/check.txt"
 
+# Writes the example chain, one point a file and without random suffixes,
+# as FOLDER/menu.txt; with OUTPUT, written to that file.
+chained_menu() {
+  local folder=$1 output=${2:-}
+  sed -e 's/^% random_suffix_length = .*/% random_suffix_length = 0/' -e 's/^% max_lines = .*/% max_lines = 1/' \
+      ${output:+-e "s|^\\\$ output = .*|\$ output = $output|"} "$examples/chained.txt" >"$folder/menu.txt"
+  printf '%% terminate = 1\n' >>"$folder/menu.txt"
+}
+
 # 2. A chain written over an earlier, longer chain.
 for system in linux windows; do
   folder="$work/chain-$system"
   mkdir -p "$folder"
-  sed -e 's/^% random_suffix_length = .*/% random_suffix_length = 0/' -e 's/^% max_lines = .*/% max_lines = 1/' \
-      "$examples/chained.txt" >"$folder/menu.txt"
-  printf '%% terminate = 1\n' >>"$folder/menu.txt"
+  chained_menu "$folder"
   for name in chained.cfg chained.cfg_1 chained.cfg_2 chained.cfg_3 chained.cfg_4 chained.cfg_5 chained.cfg_6; do
     printf 'an earlier script line\n' >"$folder/$name"
   done
@@ -92,9 +99,7 @@ same_files "$work/chain-linux" "$work/chain-windows"
 for system in linux windows; do
   folder="$work/subchain-$system"
   mkdir -p "$folder/sub"
-  sed -e 's/^% random_suffix_length = .*/% random_suffix_length = 0/' -e 's/^% max_lines = .*/% max_lines = 1/' \
-      -e 's|^\$ output = .*|$ output = sub/tele.cfg|' "$examples/chained.txt" >"$folder/menu.txt"
-  printf '%% terminate = 1\n' >>"$folder/menu.txt"
+  chained_menu "$folder" sub/tele.cfg
   run "$system" "$folder" menu.txt || fail "the chain in a subfolder failed on $system"
 done
 grep -q '^exec tele.cfg_1' "$work/subchain-windows/sub/tele.cfg" || fail "the Windows exec line does not name tele.cfg_1"
