@@ -2,6 +2,7 @@
 // steps and the exit status, on the real binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -380,4 +381,28 @@ TEST(Terminal, KeepsItsColoursAndHonoursNoColor) {
     const std::string run = onTerminal("", "--batch menu.txt");
     EXPECT_NE(run.find("Terminating program"), std::string::npos) << run;
     EXPECT_EQ(run.find("\033[37;44m"), std::string::npos) << "the window was painted";
+}
+
+TEST(Check, NamesTwentyDifferencesAndCountsTheRest) {
+    // A go key that is the next point key: each point differs twice.
+    const auto check = [](int points) {
+        std::string source = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F7\n"
+                             "$() maps = m\n{ m\n$() points = P0 ; 1 2 3\n";
+        for (int i = 1; i < points; ++i) source += "P" + std::to_string(i) + " ; 1 2 3\n";
+        TempFolder folder;
+        writeFile(folder / "menu.txt", source + "}\n");
+        return splitLines(runIn(folder.path(), {"--check", "menu.txt"}).out);
+    };
+    const auto named = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.rfind("ERROR : In the game, ", 0) == 0; });
+    };
+    const std::vector<std::string> twenty = check(10);
+    EXPECT_EQ(named(twenty), 20);
+    EXPECT_EQ(twenty.back(), "1 warning, 20 errors");
+    EXPECT_EQ(twenty[twenty.size() - 2].rfind("ERROR : In the game, ", 0), 0u);
+    const std::vector<std::string> more = check(11);
+    EXPECT_EQ(named(more), 20);
+    EXPECT_EQ(more[more.size() - 2], "ERROR : and 2 more steps where the game differs from the menu");
+    EXPECT_EQ(more.back(), "1 warning, 22 errors");
 }
