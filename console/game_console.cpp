@@ -8,8 +8,9 @@
 
 namespace {
 
-// More commands than any menu runs: scripts that run one another without end.
-constexpr std::size_t maxCommands = 10000000;
+// A hundred times the commands the largest menu runs at once: scripts that
+// run one another without end.
+constexpr std::size_t maxCommands = 1000000;
 
 std::string joined(const std::vector<std::string>& all, std::size_t from) {
     std::string text;
@@ -77,11 +78,16 @@ std::vector<std::string> GameConsole::words(const std::string& command) {
     }
 }
 
+void GameConsole::report(const std::string& problem) {
+    // A loop that overflows the buffer prints the same line again and again.
+    if (problems.empty() || problems.back() != problem) problems.push_back(problem);
+}
+
 void GameConsole::insert(const std::string& text) {
     const std::string whole = text.substr(0, text.find('\0')) + "\n";
     const std::size_t queued = buffer_.size() - read_;
     if (whole.size() + queued > consoleBufferBytes) {
-        problems.push_back("Cbuf_InsertText overflowed");
+        report("Cbuf_InsertText overflowed");
         return;
     }
     // The room before the queued text takes the new text, so that it is
@@ -108,7 +114,7 @@ void GameConsole::execute() {
     bool inLineComment = false;
     for (std::size_t count = 0; read_ < buffer_.size() && !stopped_; ++count) {
         if (count > maxCommands) {
-            problems.push_back("the scripts run one another without end");
+            report("the scripts run one another without end");
             buffer_.clear();
             read_ = 0;
             break;
@@ -163,7 +169,7 @@ void GameConsole::exec(const std::string& name) {
     const std::string file = execFileName(name);
     const auto found = files_.find(file);
     if (found == files_.end() || file.find("..") != std::string::npos || file.find("::") != std::string::npos) {
-        problems.push_back("couldn't exec " + file);
+        report("couldn't exec " + file);
         return;
     }
     run(found->second);
@@ -187,7 +193,7 @@ void GameConsole::setVariable(const std::string& name, const std::string& value)
     }
     const std::string key = caseFolded(name);
     if (variables.count(key) == 0 && variables.size() >= variableLimit_) {
-        problems.push_back("Too many cvars, cannot create a new one!");
+        report("Too many cvars, cannot create a new one!");
         stopped_ = true;
         return;
     }
@@ -220,7 +226,7 @@ void GameConsole::command(const std::string& text) {
     } else if (name == "bind" && all.size() >= 3) {
         const std::string key = keyOf(all[1]);
         if (key.empty())
-            problems.push_back("\"" + all[1] + "\" isn't a valid key");
+            report("\"" + all[1] + "\" isn't a valid key");
         else
             binds[key] = joined(all, 2);
     } else if (name == "vstr") {

@@ -73,13 +73,15 @@ public:
     std::vector<std::string> refusedNames;
     /// What each key is bound to, by the key as keyOf gives it.
     std::map<std::string, std::string> binds;
-    /// What the game printed about what it could not do, in order.
+    /// What the game printed about what it could not do, in order; a line
+    /// printed again straight after itself is kept once.
     std::vector<std::string> problems;
 
     /// True once a fatal error stopped the game.
     bool stopped() const { return stopped_; }
 
 private:
+    void report(const std::string& problem);
     void insert(const std::string& text);
     void execute();
     void command(const std::string& text);

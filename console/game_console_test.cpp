@@ -48,6 +48,14 @@ TEST(GameConsole, RefusesBadVariableNamesAndHoldsFewVariables) {
     EXPECT_TRUE(console.echoes.empty());
 }
 
+TEST(GameConsole, NamesScriptsThatRunOneAnotherWithoutEnd) {
+    // Each run queues the loop twice: the buffer stays full, the game prints
+    // its overflow line again and again and never comes back.
+    GameConsole console;
+    console.run("set loop \"vstr loop;vstr loop\";vstr loop");
+    EXPECT_EQ(console.problems, (std::vector<std::string>{"Cbuf_InsertText overflowed", "the scripts run one another without end"}));
+}
+
 TEST(GameConsole, ExecFindsFilesAsTheGameNamesThem) {
     GameConsole console;
     console.addFile("my tele;x.cfg", "echo chained");

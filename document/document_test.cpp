@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Stores rows as the reader would, for the queries alone.
@@ -72,6 +74,7 @@ TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
     EXPECT_EQ(document.lastIndex("long"), 10);
     EXPECT_EQ(document.getText("long(9)"), "9");
     EXPECT_EQ(document.getText("long", 9), "9");
+    EXPECT_EQ(document.getText("long(11)"), "");  // just past the end, asked by its key
     // An index the table cannot hold is no item: a key of its own.
     add(builder, "huge(11000)", EntryKind::Text, "a key");
     EXPECT_EQ(document.getText("huge", documentCapacity), "a key");
@@ -79,6 +82,15 @@ TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
     add(builder, "zero(00)", EntryKind::Text, "no item 0");  // "00" is no index the queries write
     EXPECT_EQ(document.lastIndex("zero"), -1);
     EXPECT_EQ(document.getText("zero(00)"), "no item 0");
+    add(builder, "empty()", EntryKind::Text, "no item either");
+    add(builder, "wrap(4294967296)", EntryKind::Text, "an index past 32 bits");
+    EXPECT_EQ(document.getText("empty()"), "no item either");
+    EXPECT_EQ(document.lastIndex("empty"), -1);
+    EXPECT_EQ(document.lastIndex("wrap"), -1);
+    std::vector<std::string> lists;
+    for (const DocumentList& list : document.lists()) lists.push_back(list.key);
+    std::sort(lists.begin(), lists.end());
+    EXPECT_EQ(lists, (std::vector<std::string>{"gap", "long", "mix", "only", "sp ace"}));
 }
 
 TEST(Document, SectionsPrefixEveryQuery) {
