@@ -30,6 +30,12 @@ bool splitItem(std::string_view key, std::string_view& list, std::uint32_t& inde
     return true;
 }
 
+// True when a query's key is a list's name as it is stored: no "." (which
+// would name a section) and no blank (which the queries drop).
+bool isListName(std::string_view key) {
+    return std::none_of(key.begin(), key.end(), [](char c) { return c == '.' || c == ' ' || c == '\t'; });
+}
+
 }  // namespace
 
 std::string_view Document::keepText(std::string_view text) {
@@ -204,8 +210,7 @@ const Document::KeyRows* Document::findQuery(std::int32_t path, const std::strin
     // Every row whose key begins with the section's name runs through its path.
     if (path < 0) return nullptr;
     // The common query, a list item by its index: straight to the list.
-    const auto plain = [](char c) { return c != '.' && c != ' ' && c != '\t'; };
-    if (index >= 0 && index < documentCapacity && std::all_of(key.begin(), key.end(), plain)) {
+    if (index >= 0 && index < documentCapacity && isListName(key)) {
         const ListRows* items = findList(path, key);
         return items == nullptr || items->size() <= static_cast<std::size_t>(index)
                    ? nullptr
@@ -263,9 +268,7 @@ std::int32_t DocumentSection::lastIndex(const std::string& name) const {
 
 std::vector<const DocumentEntry*> DocumentSection::listTexts(const std::string& name) const {
     std::vector<const DocumentEntry*> texts(static_cast<std::size_t>(lastIndex(name) + 1));
-    const auto plain = [](char c) { return c != '.' && c != ' ' && c != '\t'; };
-    const Document::ListRows* items =
-        path_ >= 0 && std::all_of(name.begin(), name.end(), plain) ? document_.findList(path_, name) : nullptr;
+    const Document::ListRows* items = path_ >= 0 && isListName(name) ? document_.findList(path_, name) : nullptr;
     for (std::size_t index = 0; index < texts.size(); ++index) {
         // A plain name straight from its list, as findText reads it.
         const std::int32_t row = items != nullptr ? (*items)[index].lastText : -1;

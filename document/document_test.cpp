@@ -63,6 +63,7 @@ TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
     EXPECT_EQ(document.lastIndex("only"), -1);
     EXPECT_EQ(document.lastIndex("sp ace"), 0);  // lastIndex keeps blanks...
     EXPECT_EQ(document.getText("sp ace", 0), "");  // ...the getters drop them
+    EXPECT_EQ(document.section("").listTexts("sp ace"), std::vector<const DocumentEntry*>{nullptr});  // as getText
     EXPECT_EQ(document.getText("gap", 1), document.getText("gap(1)"));
     EXPECT_EQ(document.getText("gap", 7), "");  // past the list's end
     EXPECT_EQ(document.getText("gap", 4), "");  // just past it: the list holds room for items 0 to 3
