@@ -85,7 +85,9 @@ TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
     EXPECT_EQ(document.getText("zero(00)"), "no item 0");
     add(builder, "empty()", EntryKind::Text, "no item either");
     add(builder, "wrap(4294967296)", EntryKind::Text, "an index past 32 bits");
+    add(builder, "letter(1x)", EntryKind::Text, "a letter in the index");
     EXPECT_EQ(document.getText("empty()"), "no item either");
+    EXPECT_EQ(document.getText("letter(1x)"), "a letter in the index");
     EXPECT_EQ(document.lastIndex("empty"), -1);
     EXPECT_EQ(document.lastIndex("wrap"), -1);
     std::vector<std::string> lists;
@@ -100,6 +102,7 @@ TEST(Document, SectionsPrefixEveryQuery) {
     add(builder, "base/arena1.name", EntryKind::Text, "First arena");
     add(builder, "base/arena1..name", EntryKind::Text, "double dot");
     add(builder, "base/arena1.points(0)", EntryKind::Text, "Spawn");
+    builder.childPath(builder.childPath(0, "outer"), "inner");  // a section named, with no row in it
     const Document document = builder.finish();
     const DocumentSection arena = document.section("  base/arena1\t");
     EXPECT_EQ(arena.getText("name"), "First arena");
@@ -110,6 +113,8 @@ TEST(Document, SectionsPrefixEveryQuery) {
     EXPECT_EQ(document.section("base/arena1.").getText("name"), "double dot");
     EXPECT_EQ(document.section(" \t ").getText("greeting"), "top");
     EXPECT_FALSE(document.section("base/arena2").exists());
+    EXPECT_FALSE(document.section("outer").exists());
+    EXPECT_FALSE(document.section("outer.inner").exists());
     // A key may name the section itself: the same rows answer.
     EXPECT_EQ(document.getText("base/arena1.name"), "First arena");
     EXPECT_EQ(document.getText("base/arena1.points", 0), "Spawn");

@@ -232,7 +232,7 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
 void SourceReader::directive(const std::string& trimmed) {
     closeList();
     const std::string d = globalToolkit.removeBlanks(globalToolkit.removeBlanks(trimmed.substr(1), true), false);
-    if (d.size() >= 3 && beginsWith(d, "CR="))
+    if (beginsWith(d, "CR="))
         document_.setCrToken(std::string(cleanValue(globalToolkit.replace("CR=", "", d, 1, 0))));
 }
 
