@@ -19,6 +19,8 @@ TEST(GameConsole, RunsWhatTheEnginesConsoleRuns) {
         {"\"//\" hides the rest of the line", "echo a//b;echo c\necho d", {"a", "d"}},
         {"\"//\" ends the words even in \"http://\"", "echo http://x;echo c", {"http:"}},
         {"\"/*\" hides every command up to \"*/\"", "echo a;/* echo b\necho c */echo d", {"a", "d"}},
+        {"a quote keeps \"/*\" open past its first \"*/\", which still ends the comment in the words",
+         "echo a;/* \" */ echo hi \" */\necho z", {"a", "hi  *", "z"}},
         {"a value run by vstr is split again", "set v \"echo a;echo b\"\nvstr v", {"a", "b"}},
         {"a comment in a value hides the value's later commands", "set v \"echo a//x;echo b\"\nvstr v", {"a"}},
         {"a NUL byte ends the script", std::string("echo a\n\0echo b\n", 15), {"a"}},
