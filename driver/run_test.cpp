@@ -156,12 +156,14 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
     EXPECT_EQ(opened.status, 0);
     // The opener runs beside the program, which goes on to its end.
     EXPECT_NE(opened.out.find("Displaying output\nTerminating program\n"), std::string::npos) << opened.out;
-    // --no-open and --batch open nothing.
+    // --no-open and --batch open nothing, neither a script nor an extract.
     for (const char* option : {"--no-open", "--batch"}) {
-        invocation.arguments = {option, "menu.txt"};
-        const Outcome closed = runTelvorinBinary(invocation);
-        EXPECT_EQ(closed.status, 0);
-        EXPECT_EQ(closed.out.find("isplaying output"), std::string::npos) << option;
+        for (const char* file : {"menu.txt", "condump.txt"}) {
+            invocation.arguments = {option, file};
+            const Outcome closed = runTelvorinBinary(invocation);
+            EXPECT_EQ(closed.status, 0);
+            EXPECT_EQ(closed.out.find("isplaying output"), std::string::npos) << option;
+        }
     }
     invocation.arguments = {"condump.txt"};
     EXPECT_EQ(runTelvorinBinary(invocation).status, 0);
