@@ -198,7 +198,7 @@ TEST(ExtractionSafety, StreamsTheDumpInConstantMemory) {
 
 TEST(Extraction, ReadsLinesAcrossTheReadersBuffer) {
     // Lines of every length, markers and names among them, CR LF ends on
-    // some, one line longer than the reader's buffer, some 3 MB in all:
+    // some, two lines longer than the reader's buffer, some 3 MB in all:
     // every point comes out as a line-by-line reading gives it, the long
     // line read up to the buffer's size.
     std::string dump, messages, extract, coordinates = "0 0 0 0";
@@ -206,6 +206,8 @@ TEST(Extraction, ReadsLinesAcrossTheReadersBuffer) {
         std::string line;
         if (n == 20000) {
             line = "$$$ " + std::string(700000, 'L');
+        } else if (n == 30000) {
+            line = "chat\r" + std::string(300000, 'c');  // a carriage return alone within a line, no line end
         } else if (n % 7 == 0) {
             line = "TELEPORT MARKER : (" + std::to_string(n) + " " + std::to_string(-n) + " 5)";
             coordinates = std::to_string(n) + " " + std::to_string(-n) + " 5 0";
@@ -228,5 +230,7 @@ TEST(Extraction, ReadsLinesAcrossTheReadersBuffer) {
     EXPECT_TRUE(run.out == transcript("condump.txt", messages)) << "the console differs";
     EXPECT_TRUE(readFile(folder / "condump_extract.txt") == extract) << "the extract differs";
     EXPECT_EQ(run.err, "condump.txt:20001: warning: this line is longer than 262144 bytes: only its first 262144 are "
+                       "read, so a marker or a name after them is missed\n"
+                       "condump.txt:30001: warning: this line is longer than 262144 bytes: only its first 262144 are "
                        "read, so a marker or a name after them is missed\n");
 }
