@@ -342,6 +342,9 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          "menu.txt:7: warning: the display name \"Caf\xC3\xA9 one\" of map \"m1\" holds bytes the game does not show (it "
          "shows ASCII letters, digits and signs only), so it shows as \"Caf one\"",
          2},
+        {"a display name holding the byte 127", map + "$ name = Caf\x7F one\n$() points = A ; 1 2 3\n}\n",
+         map + "$ name = Cafe one\n$() points = A ; 1 2 3\n}\n",
+         "menu.txt:7: warning: the display name \"Caf? one\" of map \"m1\" holds bytes the game does not show", 2},
         {"an output without an extension", "$ output = tele\n" + clean.substr(clean.find('\n') + 1),
          "$ output = tele.cfg\n" + clean.substr(clean.find('\n') + 1),
          "menu.txt:1: warning: the output file \"tele\" has no extension, and the game's exec adds \".cfg\" to a name "
