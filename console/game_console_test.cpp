@@ -18,7 +18,7 @@ TEST(GameConsole, RunsWhatTheEnginesConsoleRuns) {
         {"a quoted \";\" stays in its word", "echo \"a;b\";echo c", {"a;b", "c"}},
         {"\"//\" hides the rest of the line", "echo a//b;echo c\necho d", {"a", "d"}},
         {"\"//\" ends the words even in \"http://\"", "echo http://x;echo c", {"http:"}},
-        {"\"/*\" hides every command up to \"*/\"", "echo a;/* echo b\necho c */echo d", {"a", "d"}},
+        {"\"/*\" hides every command up to \"*/\"", "echo a;/* echo b\necho c */echo d;echo e", {"a", "d", "e"}},
         {"a quote keeps \"/*\" open past its first \"*/\", which still ends the comment in the words",
          "echo a;/* \" */ echo hi \" */\necho z", {"a", "hi  *", "z"}},
         {"\"set\" with only a name prints the variable, its first value as the default",
