@@ -342,6 +342,9 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          "menu.txt:7: warning: the display name \"Caf\xC3\xA9 one\" of map \"m1\" holds bytes the game does not show (it "
          "shows ASCII letters, digits and signs only), so it shows as \"Caf one\"",
          2},
+        {"a map's echo_point_prefix the game does not show whole",
+         map + "$ echo_point_prefix = ^2\xE9\n$() points = A ; 1 2 3\n}\n", map + "$ echo_point_prefix = ^2\n$() points = A ; 1 2 3\n}\n",
+         "menu.txt:7: warning: the echo_point_prefix \"^2\xE9\" of map \"m1\" holds bytes the game does not show", 2},
         {"a display name holding the byte 127", map + "$ name = Caf\x7F one\n$() points = A ; 1 2 3\n}\n",
          map + "$ name = Cafe one\n$() points = A ; 1 2 3\n}\n",
          "menu.txt:7: warning: the display name \"Caf? one\" of map \"m1\" holds bytes the game does not show", 2},

@@ -268,6 +268,9 @@ TEST(MenuWalk, NamesTheGameWouldReadOtherwiseStillGiveTheMenu) {
     const Case cases[] = {
         {"two maps in other letter cases", "$ output = tele.cfg\n" + keys + "$() maps = mp/Arena\nmp/arena\n{ mp/Arena\n" +
                                                pointsOf + "{ mp/arena\n$() points = L1 ; 7 8 9\n}\n"},
+        {"three maps in other letter cases",
+         "$ output = tele.cfg\n" + keys + "$() maps = mp/Arena\nmp/arena\nmp/ARENA\n{ mp/Arena\n" + pointsOf +
+             "{ mp/arena\n$() points = L1 ; 7 8 9\n}\n{ mp/ARENA\n$() points = C1 ; 3 3 3\n}\n"},
         {"map names with 8-bit and control bytes", "$ output = tele.cfg\n" + keys + "$() maps = mp/caf\xE9\nmp/a\x01" "b\n"
                                                        "{ mp/caf\xE9\n" + pointsOf + "{ mp/a\x01" "b\n$() points = L1 ; 7 8 9\n}\n"},
         {"a chain whose output holds an 8-bit byte", "$ output = t\xE9le.cfg\n% max_lines = 1\n" + keys +
