@@ -50,7 +50,16 @@ TEST(MenuInGame, NamesEachStepOfABrokenScript) {
         const char* what;
         ScriptSummary script;
         std::vector<std::string> differences;
+        GeneratorSettings settings = keys();
     };
+    // A previous-point key and no previous-map key.
+    GeneratorSettings previousPoint = keys();
+    previousPoint.key_previous_point = "F8";
+    const std::string previousBinds = binds + "bind F8 \"vstr *prev_point\"\n";
+    const std::string previousMapLine =
+        "seta *map0 \"echo Arena;set *next_map vstr *map0;set *next_point vstr *m_0;set *prev_point vstr *m_1\"\n";
+    const std::string previousPointLine =
+        "seta *m_0 \"echo A;set *next_point vstr *m_1;set *prev_point vstr *m_1;set *goto amtele 1 2 3 0\"\n";
     const std::string noPoints[] = {
         "In the game, F7 to point \"A\" of map \"m\" shows nothing where the menu shows \"A\"",
         "In the game, F9 on point \"A\" of map \"m\" teleports nowhere where the menu teleports to \"1 2 3 0\"",
@@ -74,9 +83,17 @@ TEST(MenuInGame, NamesEachStepOfABrokenScript) {
                                                "amtele 4 5 6\"\n"),
          {"In the game, F7 to point \"B\" of map \"m\" shows \"B\" and 1 more lines where the menu shows \"B\"",
           "In the game, F9 on point \"B\" of map \"m\" teleports to \"4 5 6\" where the menu teleports to \"4 5 6 0\""}},
+        {"a previous-point key that stays on its point",
+         script(previousBinds + previousMapLine + previousPointLine +
+                "seta *m_1 \"echo B;set *next_point vstr *m_0;set *prev_point vstr *m_1;set *goto amtele 4 5 6 0\"\n"),
+         {"In the game, F8 back to point \"A\" of map \"m\" shows \"B\" where the menu shows \"A\""}, previousPoint},
+        {"a sound previous-point key",
+         script(previousBinds + previousMapLine + previousPointLine +
+                "seta *m_1 \"echo B;set *next_point vstr *m_0;set *prev_point vstr *m_0;set *goto amtele 4 5 6 0\"\n"),
+         {}, previousPoint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(playMenu(c.script, keys()).differences, c.differences);
+        EXPECT_EQ(playMenu(c.script, c.settings).differences, c.differences);
     }
 }
