@@ -178,6 +178,18 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
     EXPECT_TRUE(pathExists(chained.folder / "tele.cfg_1"));
     EXPECT_EQ(splitLines(chained.outcome.err).size(), 1u) << chained.outcome.err;
     EXPECT_EQ(chained.outcome.err.substr(0, 22), "tele.cfg:20: warning: ");
+    // Three long lines are each named; past three, the rest are counted.
+    for (const int count : {3, 5}) {
+        std::string points = "$() points = ";
+        for (int i = 0; i < count; ++i) points += std::string(1100, 'L') + std::to_string(i) + " ; 1 2 3 0\n";
+        const SourceRun many(head + "$() maps = m1\n{ m1\n" + points + "}\n");
+        const std::vector<std::string> warnings = splitLines(many.outcome.err);
+        ASSERT_EQ(warnings.size(), count == 3 ? 3u : 4u) << many.outcome.err;
+        EXPECT_EQ(warnings[2].substr(0, 22), "tele.cfg:22: warning: ");
+        if (count == 5) {
+            EXPECT_EQ(warnings[3], "tele.cfg: warning: 2 more lines are longer than 1023 characters");
+        }
+    }
 
     // A script too large for the console's buffer, and the max_lines it suggests.
     // Long labels, so that the file is too large with fewer points than

@@ -35,16 +35,6 @@ ScriptOutput::ScriptOutput(std::string output, std::uint32_t maxLines, Reporter*
 
 ScriptOutput::~ScriptOutput() = default;  // what was not committed is removed
 
-namespace {
-
-// Returns the size of `text` as the file stores it, with the platform's line ends.
-std::uint64_t storedSize(std::string_view text) {
-    if (lineEndBytes == 1) return text.size();
-    return text.size() + (lineEndBytes - 1) * static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-}  // namespace
-
 bool ScriptOutput::fail(const Status& failure) {
     if (status_.ok())
         status_ = failure.withMessage("ERROR : Cannot write the script file " + shownOnTerminal(failure.path()) + "\n");
@@ -56,9 +46,10 @@ bool ScriptOutput::fail(const Status& failure) {
 
 void ScriptOutput::track(std::string_view text) {
     ScriptFile& file = files_.back();
-    file.bytes += storedSize(text);
+    file.bytes += text.size();
     std::string_view::size_type start = 0;
     for (std::string_view::size_type feed; (feed = text.find('\n', start)) != std::string_view::npos; start = feed + 1) {
+        file.bytes += lineEndBytes - 1;  // the file stores the platform's line end
         lineLength_ += feed - start;
         if (lineLength_ > consoleLineLimit) longLines_.push_back(lineNumber_);
         longestLine_ = std::max(longestLine_, lineLength_);
