@@ -80,6 +80,8 @@ TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
     add(builder, "huge(11000)", EntryKind::Text, "a key");
     EXPECT_EQ(document.getText("huge", documentCapacity), "a key");
     EXPECT_EQ(document.lastIndex("huge"), -1);
+    builder.storeItem(0, "far", documentCapacity + 1, EntryKind::Text)->text = builder.keepText("an item past the table");
+    EXPECT_EQ(document.getText("far(11001)"), "an item past the table");
     add(builder, "zero(00)", EntryKind::Text, "no item 0");  // "00" is no index the queries write
     EXPECT_EQ(document.lastIndex("zero"), -1);
     EXPECT_EQ(document.getText("zero(00)"), "no item 0");
