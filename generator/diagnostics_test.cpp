@@ -207,7 +207,10 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
     const std::string::size_type at = large.outcome.err.find("set max_lines to ");
     ASSERT_NE(at, std::string::npos);
     const int suggested = std::stoi(large.outcome.err.substr(at + 17));
-    EXPECT_GT(suggested, 100);
+    EXPECT_EQ(large.outcome.err,
+              start + "214558 bytes, and the game's console runs a file only when it fits in its 131072-byte buffer "
+                      "with one byte more and the commands still queued beside it, so the game may run none of it: set "
+                      "max_lines to 545 or less to spread the script over several files\n");
     const SourceRun split(head + "% max_lines = " + std::to_string(suggested) + "\n$() maps = m1\n{ m1\n" + points + "}\n");
     EXPECT_EQ(split.outcome.err, "");
     EXPECT_TRUE(pathExists(split.folder / "tele.cfg_1"));
