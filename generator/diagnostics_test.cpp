@@ -226,13 +226,14 @@ TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
     const std::string noSection = "\", so it has no name and no points";
     const std::string noPoints = "menu.txt:5: warning: the map \"m\" has no points, so its keys show its name and "
                                  "teleport nowhere: give its section a list \"$() points = LABEL ; X Y Z\"";
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"one edit from a setting", clean + "$ outpt = x\n",
          "menu.txt:10: warning: \"outpt\" is not a setting, so this line is not read: did you mean \"output\"?"},
         {"three edits from every setting: none", clean + "$ key_n_m = F6\n", ""},
         {"a setting in other letters, one edit", clean + "$ Output = x\n",
          "menu.txt:10: warning: \"Output\" is not a setting, so this line is not read: did you mean \"output\"?"},
         {"three letters other: too far", clean + "$ OUTput = x\n", ""},
+        {"three edits from a long setting: too far", clean + "$ kez_nexd_mab = F6\n", ""},
         {"a short section one edit away: too far for its length", head + "$() maps = ab\n{ ac\n$ name = x\n}\n",
          "menu.txt:5: warning: the map \"ab\" has no section \"{ ab" + noSection},
         {"a section one edit from a map", head + "$() maps = arena\n{ arean\n$ name = x\n}\n",
@@ -246,6 +247,15 @@ TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
         {"a section opened inside another is not the map's", head + "$() maps = m\n{ x\n{ m\n}\n}\n",
          "menu.txt:5: warning: the map \"m\" has no section \"{ m" + noSection},
     };
+    // A suggestion is looked for among a thousand sections, not among more.
+    std::string sections;
+    for (int i = 0; i < 999; ++i) sections += "{ s" + std::to_string(i) + "\n}\n";
+    const std::string among = head + "$() maps = arena\n{ arean\n$ name = x\n}\n" + sections;
+    cases.push_back({"a section one edit from a map, among a thousand", among,
+                     "menu.txt:5: warning: the map \"arena\" has no section \"{ arena" + noSection +
+                         ": did you mean the section \"arean\"?"});
+    cases.push_back({"the same among a thousand and one: none", among + "{ one_more\n}\n",
+                     "menu.txt:5: warning: the map \"arena\" has no section \"{ arena" + noSection});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const SourceRun run(c.source);
@@ -309,6 +319,9 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
         {"a word for a number", map + "$() points = Cellar ; ten 20 30 0\n}\n",
          map + "$() points = Cellar ; 10 20 30 0\n}\n",
          "menu.txt:7: warning: the coordinates \"ten 20 30 0\" of point \"Cellar\" are not three to five numbers", 2},
+        {"a point alone for a number", map + "$() points = A ; 1 2 .\n5 ; 1 2 3\n}\n",
+         map + "$() points = A ; 1 2 0.\n5 ; 1 2 3\n}\n",
+         "menu.txt:7: warning: the coordinates \"1 2 .\" of point \"A\" are not three to five numbers", 2},
         {"no coordinates after the \";\"", map + "$() points = Roof ;\n}\n", map + "$() points = Roof ; 1 2 3 4 5\n}\n",
          "menu.txt:7: warning: the coordinates \"\" of point \"Roof\" are not three to five numbers", 2},
         {"one key for two actions", clean + "$ key_previous_map = f7\n", clean + "$ key_previous_map = F6\n",
