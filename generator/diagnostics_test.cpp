@@ -195,6 +195,18 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
         }
     }
 
+    // A thousand console variables are no fault; one more is warned of.
+    for (const int count : {995, 996}) {
+        std::string points = "$() points = P0 ; 1 2 3 0\n";
+        for (int i = 1; i < count; ++i) points += "P" + std::to_string(i) + " ; 1 2 3 0\n";
+        const SourceRun run(head + "$() maps = m1\n{ m1\n" + points + "}\n");
+        EXPECT_EQ(run.outcome.err, count == 995 ? ""
+                                                : "menu.txt:5: warning: the script creates 1001 console variables; "
+                                                  "engines of the game hold 1024 to 8192 in all, their own several "
+                                                  "hundred included: a game that stops with \"Too many cvars\" needs "
+                                                  "fewer points per script\n");
+    }
+
     // A script too large for the console's buffer, and the max_lines it suggests.
     // Long labels, so that the file is too large with fewer points than
     // would create too many console variables.
@@ -319,6 +331,12 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
         {"a word for a number", map + "$() points = Cellar ; ten 20 30 0\n}\n",
          map + "$() points = Cellar ; 10 20 30 0\n}\n",
          "menu.txt:7: warning: the coordinates \"ten 20 30 0\" of point \"Cellar\" are not three to five numbers", 2},
+        {"a map's echo_point_prefix holding a \";\"", map + "$ echo_point_prefix = ^2;\n$() points = A ; 1 2 3\n}\n",
+         map + "$ echo_point_prefix = ^2\n$() points = A ; 1 2 3\n}\n",
+         "menu.txt:7: warning: the echo_point_prefix \"^2;\" of map \"m1\" is written into the script as \"^2,\"", 2},
+        {"a point label the game does not show whole", map + "$() points = Caf\xC3\xA9 ; 1 2 3\n}\n",
+         map + "$() points = Cafe ; 1 2 3\n}\n",
+         "menu.txt:7: warning: the point label \"Caf\xC3\xA9\" of map \"m1\" holds bytes the game does not show", 2},
         {"a point alone for a number", map + "$() points = A ; 1 2 .\n5 ; 1 2 3\n}\n",
          map + "$() points = A ; 1 2 0.\n5 ; 1 2 3\n}\n",
          "menu.txt:7: warning: the coordinates \"1 2 .\" of point \"A\" are not three to five numbers", 2},
