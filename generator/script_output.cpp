@@ -62,7 +62,8 @@ void ScriptOutput::track(std::string_view text) {
 void ScriptOutput::warnAboutLimits() {
     ScriptFile& file = files_.back();
     file.lines = lineNumber_ - 1 + (lineLength_ > 0 ? 1 : 0);
-    if (reporter_ != nullptr && status_.ok()) {
+    // Reached only for a file finished whole, never after a failure.
+    if (reporter_ != nullptr) {
         constexpr std::size_t shown = 3;
         for (std::size_t i = 0; i < longLines_.size() && i < shown; ++i)
             reporter_->warning(file.path, static_cast<std::int32_t>(longLines_[i]),
