@@ -132,6 +132,15 @@ TEST(Run, PausesUnlessTheSourceSaysTerminate) {
     const Outcome paused = runTelvorinBinary(invocation);
     EXPECT_TRUE(paused.waitedAtPause);
     EXPECT_EQ(paused.out.substr(paused.out.size() - closing.size()), closing);
+    // On a terminal, one key without Enter ends it, and the terminal is
+    // left with line editing and echo, as it was found.
+    invocation.terminal = true;
+    const Outcome typed = runTelvorinBinary(invocation);
+    EXPECT_TRUE(typed.waitedAtPause);
+    EXPECT_EQ(typed.status, 1);
+    EXPECT_TRUE(typed.terminalRestored);
+    const std::string prompt = "Press any key to continue . . . \r\n";  // a terminal's line end
+    EXPECT_EQ(typed.out.substr(typed.out.size() - prompt.size()), prompt) << typed.out;
 }
 
 TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
@@ -178,6 +187,13 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
     invocation.arguments = {"menu.txt"};
     const Outcome noShell = runTelvorinBinary(invocation);
     EXPECT_NE(noShell.out.find(noDesktopText + "Terminating program\n"), std::string::npos) << noShell.out;
+    // An opener that cannot be started: the run goes on once, to its end.
+    std::filesystem::create_directory(noOpener / "xdg-open");
+    const Outcome failedOpener = runTelvorinBinary(invocation);
+    EXPECT_EQ(failedOpener.status, 0);
+    const std::string::size_type end = failedOpener.out.find("Terminating program\n");
+    ASSERT_NE(end, std::string::npos) << failedOpener.out;
+    EXPECT_EQ(failedOpener.out.find("Terminating program\n", end + 1), std::string::npos) << failedOpener.out;
     invocation.environment = withOpener;
 
     // Without a display nothing is opened, and the run says so; no_popup

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 
@@ -68,6 +69,12 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
     std::signal(SIGPIPE, SIG_IGN);
     // Nobody reads a closed output: every write to it fails.
     if (invocation.closedOutput) close(out[0]);
+    int terminal = -1;  // the pseudo-terminal's master side
+    if (invocation.terminal) {
+        terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) throw std::runtime_error("no terminal");
+    }
+    const std::string terminalName = terminal < 0 ? std::string() : ptsname(terminal);
     const pid_t child = fork();
     if (child == 0) {
         std::signal(SIGPIPE, SIG_DFL);  // as a shell starts a program
@@ -82,7 +89,16 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
         }
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        if (invocation.closedInput)
+        if (terminal >= 0) {
+            // A session of its own, whose controlling terminal this becomes.
+            setsid();
+            const int side = open(terminalName.c_str(), O_RDWR);
+            if (side < 0) _exit(124);
+            dup2(side, STDIN_FILENO);
+            dup2(side, STDOUT_FILENO);
+            close(side);
+            close(terminal);
+        } else if (invocation.closedInput)
             close(STDIN_FILENO);
         else
             dup2(in[0], STDIN_FILENO);
@@ -107,12 +123,20 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    writeAll(in[1], invocation.input);
     int keyPipe = -1;
-    if (invocation.keyAtPause.empty())
+    if (terminal >= 0) {
+        // What the terminal shows comes from its master side, where keys are typed.
         close(in[1]);
-    else
-        keyPipe = in[1];
+        close(out[0]);
+        out[0] = terminal;
+        keyPipe = invocation.keyAtPause.empty() ? -1 : dup(terminal);
+    } else {
+        writeAll(in[1], invocation.input);
+        if (invocation.keyAtPause.empty())
+            close(in[1]);
+        else
+            keyPipe = in[1];
+    }
     bool reaped = false;
     int status = 0;
     rusage usage{};
@@ -121,10 +145,18 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
     pollfd fds[2] = {{invocation.closedOutput ? -1 : out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&outcome.out, &outcome.err};
     int open = invocation.closedOutput ? 1 : 2;
+    bool typed = false;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        // A run that a typed key does not end is stopped.
+        const int ready = poll(fds, 2, typed ? 10000 : -1);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             break;
+        }
+        if (ready == 0) {
+            kill(child, SIGKILL);
+            typed = false;
+            continue;
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
@@ -140,13 +172,24 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
                     writeAll(keyPipe, invocation.keyAtPause);
                     close(keyPipe);
                     keyPipe = -1;
+                    typed = true;
                 }
+            } else if (fds[i].fd == terminal) {
+                fds[i].fd = -1;  // closed below, once its settings are read
+                --open;
             } else {
                 close(fds[i].fd);
                 fds[i].fd = -1;
                 --open;
             }
         }
+    }
+    if (terminal >= 0) {
+        // The master side reads the settings the run left on the terminal.
+        termios settings{};
+        outcome.terminalRestored =
+            tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+        close(terminal);
     }
     if (keyPipe >= 0) close(keyPipe);
     while (!reaped && wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {

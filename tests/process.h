@@ -16,6 +16,9 @@ struct Invocation {
     /// When not empty: standard input stays open and empty until the pause's
     /// prompt shows, then this is written to it and it ends.
     std::string keyAtPause;
+    /// Standard input and output on a terminal of their own (a
+    /// pseudo-terminal), where keyAtPause is typed; standard error stays apart.
+    bool terminal = false;
     bool closedInput = false;   ///< start with no standard input at all
     bool closedOutput = false;  ///< start with a standard output that nobody reads
     unsigned long memoryLimitBytes = 0;  ///< the address-space limit, or 0 for none
@@ -38,6 +41,9 @@ struct Outcome {
     int signal = 0;   ///< the signal that ended the process, or 0
     long peakKib = 0; ///< the process's peak resident memory
     bool waitedAtPause = false;  ///< with keyAtPause: still running a while after the prompt
+    /// With `terminal`: the terminal was left as the run found it, with line
+    /// editing and echo.
+    bool terminalRestored = false;
 };
 
 /// Runs telvorin. DISPLAY and WAYLAND_DISPLAY are unset unless
