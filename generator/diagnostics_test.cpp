@@ -89,6 +89,10 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
           "\"key_next_map\"?"}},
         {"a section no map names", clean + "{ m11\n$ name = x\n}\n", clean,
          {"menu.txt:10: warning: no map in the list \"maps\" names the section \"m11\""}},
+        {"a section no map names, whose name sorts before a map's", clean + "{ l1\n$ name = x\n}\n", clean,
+         {"menu.txt:10: warning: no map in the list \"maps\" names the section \"l1\""}},
+        {"a map named after a section inside another", head + "$() maps = a.b\n{ a\n{ b\n$() points = A ; 1 2 3\n}\n}\n",
+         head + "$() maps = a.b\n{ a\n{ b\n$() points = A ; 1 2 3\n}\n}\n", {}},
         {"a list with a gap", clean.substr(0, clean.size() - 2) + "$ points(3) = D ; 0 0 0 1\n}\n", clean,
          {"menu.txt:9: warning: the list \"m1.points\" has no item 2, so this item and the ones after it are never "
           "read"}},
@@ -246,6 +250,9 @@ TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
          "menu.txt:10: warning: \"Output\" is not a setting, so this line is not read: did you mean \"output\"?"},
         {"three letters other: too far", clean + "$ OUTput = x\n", ""},
         {"three edits from a long setting: too far", clean + "$ kez_nexd_mab = F6\n", ""},
+        {"a key in lower case, one letter short", clean + "$ key_previous_map = backspac\n",
+         "menu.txt:10: warning: \"backspac\" is no key the game knows, so key_previous_map binds nothing: did you mean "
+         "\"BACKSPACE\"?"},
         {"a short section one edit away: too far for its length", head + "$() maps = ab\n{ ac\n$ name = x\n}\n",
          "menu.txt:5: warning: the map \"ab\" has no section \"{ ab" + noSection},
         {"a section one edit from a map", head + "$() maps = arena\n{ arean\n$ name = x\n}\n",
