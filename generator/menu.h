@@ -40,7 +40,7 @@ struct MenuMap {
     const DocumentEntry* nameEntry = nullptr;    ///< the item, null when it is no text
     const DocumentEntry* displayEntry = nullptr; ///< its section's name entry, or null
     const DocumentEntry* prefixEntry = nullptr;  ///< its section's echo_point_prefix, or null
-    bool hasSection = false;                     ///< the source file has a section of its name
+    bool hasSection = false;                     ///< the source file has a section of its name (never with no nameEntry)
     std::vector<MenuPoint> points;               ///< points(0) up to the first gap
 };
 

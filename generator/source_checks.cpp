@@ -235,7 +235,7 @@ void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
 void checkMapSections(const Document& document, const Menu& menu, Diagnostics& diagnostics) {
     std::set<std::string> mapNames;
     for (const MenuMap& map : menu.maps)
-        if (map.nameEntry != nullptr && map.hasSection) mapNames.insert(std::string(trimBlanks(map.name)));
+        if (map.hasSection) mapNames.insert(std::string(trimBlanks(map.name)));
     static const std::vector<std::string> known = {"name", "echo_point_prefix", "points"};
     std::set<std::pair<std::string, std::string>> warned;
     for (std::int32_t row = 0; row < document.entryCount(); ++row) {
