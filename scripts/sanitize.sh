@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds telvorin and its tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test; any report fails the run.
+# UndefinedBehaviorSanitizer, and the standard library's bounds checks, and
+# runs every test; any report fails the run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" tests

@@ -305,6 +305,9 @@ TEST(Faults, EarlierScriptsAreReplacedWhole) {
     EXPECT_NE(run.out.find("\nERROR : Cannot write the script file tele.cfg\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.err.substr(0, 32), "tele.cfg: error: File too large\n");
     EXPECT_EQ(run.status, 1);
+    // The run ends at the failed write: the points after it are not dealt with.
+    EXPECT_NE(run.out.find("Dealing with point Point 1\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("Dealing with point A\n"), std::string::npos);
     expected["menu.txt"] = many;
     expected["tele.cfg"] = old;
     EXPECT_TRUE(filesIn(folder.path()) == expected) << "a file changed, or a temporary file stayed";

@@ -228,3 +228,33 @@ TEST(StoppedRuns, AReadErrorIsAnErrorAndChangesNothing) {
         EXPECT_GE(failed, 3) << setup.source << ": the failed read was not reported";
     }
 }
+
+TEST(StoppedRuns, ATemporaryFileThatCannotBeSetUpIsAnErrorAndChangesNothing) {
+    // The stream over the new temporary file, or the target's permissions
+    // on it, refused: the run names the reason, and every file stays.
+    const std::string strace = straceOrSkip();
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed, or the build is sanitized";
+    const Targets script = scriptTargets();
+    struct Case {
+        const char* call;
+        const char* error;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"fcntl", "EBADF", "Bad file descriptor"},  // the stream's own check of the file
+        {"fchmod", "EPERM", "Operation not permitted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        TempFolder folder;
+        Invocation invocation;
+        invocation.wrapper = {strace, "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.call,
+                              "-e", std::string("inject=") + c.call + ":error=" + c.error};
+        const Outcome run = runOver(script, folder, invocation);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find("\nERROR : Cannot write the script file tele.cfg\n"), std::string::npos) << run.out;
+        const std::string error = "tele.cfg: error: " + c.reason + "\n";
+        EXPECT_EQ(run.err.substr(0, error.size()), error);
+        EXPECT_TRUE(filesIn(folder.path()) == script.before) << "a file changed, or a temporary file stayed";
+    }
+}
