@@ -212,6 +212,30 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
     EXPECT_EQ(readFile(folder / "record"), "1\n" + output + "\n1\ncondump_extract.txt\n");
 }
 
+TEST(Run, DrawsItsNamesFromTheTimeItRunsAt) {
+    // Two runs in the same second write the same script; a second later,
+    // another one.
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "faketime's library cannot come before the sanitizer's";
+#endif
+    const std::string faketime = findProgram("faketime");
+    ASSERT_FALSE(faketime.empty()) << "faketime is missing: scripts/setup.sh tests installs it";
+    TempFolder folder;
+    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                                   "% random_suffix_length = 4\n$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n");
+    std::vector<std::string> scripts;
+    for (const char* time : {"2026-01-01 00:00:00", "2026-01-01 00:00:00", "2026-01-01 00:00:01"}) {
+        Invocation invocation;
+        invocation.folder = folder.path();
+        invocation.arguments = {"--batch", "menu.txt"};
+        invocation.wrapper = {faketime, time};
+        ASSERT_EQ(runTelvorinBinary(invocation).status, 0) << time;
+        scripts.push_back(readFile(folder / "tele.cfg"));
+    }
+    EXPECT_EQ(scripts[0], scripts[1]);
+    EXPECT_NE(scripts[0], scripts[2]);
+}
+
 TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
     const std::string keys = "$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
     const std::string menu = "$ output = tele.cfg\n" + keys +

@@ -28,6 +28,10 @@ fi
 if [ "$want_tests" = 1 ] && ! command -v strace >/dev/null 2>&1; then
   missing+=(strace)
 fi
+# The tests run the program at a time of their choosing with faketime.
+if [ "$want_tests" = 1 ] && ! command -v faketime >/dev/null 2>&1; then
+  missing+=(faketime)
+fi
 # The game's own console judges the scripts: the dedicated server of the
 # engine family runs them beside the model.
 if [ "$want_tests" = 1 ] && [ ! -x /usr/lib/ioquake3/ioq3ded ] && ! command -v ioq3ded >/dev/null 2>&1; then
