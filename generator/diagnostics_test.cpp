@@ -211,6 +211,24 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
                                                   "fewer points per script\n");
     }
 
+    // The buffer's edge: a file that fits in it with one byte more and the
+    // queued commands beside it, and a file one byte larger.
+    const auto edgeSource = [](std::size_t extra) {
+        std::string points = "$() points = P0" + std::string(extra, 'x') + " ; 1 2 3 0\n";
+        for (int i = 1; i < 712; ++i) points += "P" + std::to_string(i) + std::string(100, 'L') + " ; 1 2 3 0\n";
+        return head + "$() maps = m1\n{ m1\n" + points + "}\n";
+    };
+    const std::size_t fits = 131072 - 1 - 256;
+    const SourceRun measured(edgeSource(0));
+    const std::size_t size = readFile(measured.folder / "tele.cfg").size();
+    ASSERT_LT(size, fits);
+    ASSERT_GT(size + 500, fits);  // the rest fits in one line
+    const SourceRun edge(edgeSource(fits - size));
+    EXPECT_EQ(readFile(edge.folder / "tele.cfg").size(), fits);
+    EXPECT_EQ(edge.outcome.err, "");
+    const SourceRun past(edgeSource(fits - size + 1));
+    EXPECT_EQ(past.outcome.err.substr(0, 52), "tele.cfg: warning: this script file is 130816 bytes,");
+
     // A script too large for the console's buffer, and the max_lines it suggests.
     // Long labels, so that the file is too large with fewer points than
     // would create too many console variables.
@@ -250,6 +268,9 @@ TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
          "menu.txt:10: warning: \"Output\" is not a setting, so this line is not read: did you mean \"output\"?"},
         {"three letters other: too far", clean + "$ OUTput = x\n", ""},
         {"three edits from a long setting: too far", clean + "$ kez_nexd_mab = F6\n", ""},
+        {"two sections one edit from a map: the first", head + "$() maps = arena\n{ arenb\n}\n{ arenc\n}\n",
+         "menu.txt:5: warning: the map \"arena\" has no section \"{ arena" + noSection +
+             ": did you mean the section \"arenb\"?"},
         {"a key in lower case, one letter short", clean + "$ key_previous_map = backspac\n",
          "menu.txt:10: warning: \"backspac\" is no key the game knows, so key_previous_map binds nothing: did you mean "
          "\"BACKSPACE\"?"},
