@@ -203,13 +203,21 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
     const Outcome noDisplay = runTelvorinBinary(invocation);
     EXPECT_EQ(noDisplay.status, 0);
     EXPECT_NE(noDisplay.out.find(noDesktopText + "Terminating program\n"), std::string::npos) << noDisplay.out;
+    // An empty WAYLAND_DISPLAY is no display either; a Wayland one is.
+    invocation.environment.push_back({"WAYLAND_DISPLAY", ""});
+    const Outcome emptyWayland = runTelvorinBinary(invocation);
+    EXPECT_NE(emptyWayland.out.find(noDesktopText + "Terminating program\n"), std::string::npos) << emptyWayland.out;
+    invocation.environment.back().second = "wayland-0";
+    const Outcome wayland = runTelvorinBinary(invocation);
+    EXPECT_NE(wayland.out.find("Displaying output\nTerminating program\n"), std::string::npos) << wayland.out;
+    invocation.environment.pop_back();
     writeFile(folder / "menu.txt", readFile(folder / "menu.txt") + "% no_popup = 1\n");
     invocation.environment.push_back({"DISPLAY", ":0"});
     invocation.arguments = {"menu.txt"};
     const Outcome quiet = runTelvorinBinary(invocation);
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out.find("Displaying output"), std::string::npos);
-    EXPECT_EQ(readFile(folder / "record"), "1\n" + output + "\n1\ncondump_extract.txt\n");
+    EXPECT_EQ(readFile(folder / "record"), "1\n" + output + "\n1\ncondump_extract.txt\n1\n" + output + "\n");
 }
 
 TEST(Run, DrawsItsNamesFromTheTimeItRunsAt) {

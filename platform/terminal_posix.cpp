@@ -88,7 +88,8 @@ void openInDesktopShell(const std::string& path) {
     if (!hasDisplay() || path.empty()) return;
     // A path that begins with "-" would be read as an option.
     const std::string argument = path[0] == '-' ? "./" + path : path;
-    std::cout.flush();
+    // What the run wrote shows before anything the opener writes: std::cout
+    // writes through C's standard output, which this sends out.
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) return;
