@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "toolkit/line_reader.h"
 #include "toolkit/random.h"
 
 TEST(RemoveBlanks, TrimsEndsOrRemovesEveryBlank) {
@@ -128,5 +131,28 @@ TEST(RandomText, MapsTheEndsOfTheDrawRange) {
         toolkit.seeded = 1;
         seedSharedRandom(seed);
         EXPECT_EQ(toolkit.randomText(1, randomAlphabet), std::string(1, c.expected)) << c.draw;
+    }
+}
+
+TEST(LineReader, AFileNotOpenedReadsAsNothing) {
+    struct Case {
+        std::string path;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"/nonexistent-telvorin/menu.txt", "No such file or directory"},
+        {std::filesystem::temp_directory_path().string(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LineReader reader(c.path);
+        EXPECT_FALSE(reader.isOpen());
+        EXPECT_EQ(reader.failure(), c.failure);
+        std::string line = "left";
+        EXPECT_FALSE(reader.next(line));
+        EXPECT_EQ(line, "");
+        LineReader blocks(c.path);
+        std::string_view block;
+        EXPECT_FALSE(blocks.nextBlock(block));
     }
 }
