@@ -177,6 +177,8 @@ TEST(SourceReader, ReadsEachRuleWhereFaultsHide) {
          "\xEF\xBB\xBF$ output = a\n$ b = 1\n",
          {{"output", T, "a", 0}, {"b", T, "1", 0}}},
         {"a byte-order mark elsewhere is text", "$ a = \xEF\xBB\xBFx\n\xEF\xBB\xBF$ b = 1\n", {{"a", T, "\xEF\xBB\xBFx", 0}}},
+        {"a line longer than the reader's buffer is read whole", "$ a = " + std::string(300000, 'x') + "\n$ b = 1\n",
+         {{"a", T, std::string(300000, 'x'), 0}, {"b", T, "1", 0}}},
         {"a carriage return inside a line is an ordinary character; the last line needs no line feed",
          "$ a = x\ry\n$ b = last",
          {{"a", T, "x\ry", 0}, {"b", T, "last", 0}}},

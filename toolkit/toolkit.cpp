@@ -34,7 +34,7 @@ std::string Toolkit::removeBlanks(const std::string& text, bool endsOnly) const 
 std::string Toolkit::replace(const std::string& what, const std::string& by,
                              const std::string& text, std::int32_t limit,
                              std::uint32_t start) const {
-    if (what.size() > text.size() || text.empty() || what.empty() || limit == 0) return text;
+    if (what.empty() || limit == 0) return text;
     // Inserted text is never searched again, so every match lies in the
     // original text: copy it through, one occurrence at a time.
     std::string result;
