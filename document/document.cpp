@@ -238,10 +238,18 @@ std::vector<DocumentList> Document::lists() const {
                                   item.lastText < 0 ? nullptr : &entries_[static_cast<std::size_t>(item.lastText)],
                                   entries_[static_cast<std::size_t>(item.firstRow)].line});
         }
+        list.readable = readableItems(rows);
         lists.push_back(std::move(list));
     }
     return lists;
 }
+
+std::size_t Document::readableItems(const ListRows& items) {
+    std::size_t count = 0;
+    while (count < items.size() && items[count].firstRow >= 0) ++count;
+    return count;
+}
+
 
 std::vector<const DocumentEntry*> Document::topLevelRows() const {
     std::vector<const DocumentEntry*> rows;
@@ -259,11 +267,7 @@ std::int32_t DocumentSection::lastIndex(const std::string& name) const {
     // name(0), name(1), ... are the items of the list `name`.
     const Document::ListRows* items =
         document_.findList(path, std::string_view(name).substr(lastDot == std::string::npos ? 0 : lastDot + 1));
-    std::int32_t count = 0;
-    if (items != nullptr)
-        while (static_cast<std::size_t>(count) < items->size() && (*items)[static_cast<std::size_t>(count)].firstRow >= 0)
-            ++count;
-    return count - 1;
+    return items == nullptr ? -1 : static_cast<std::int32_t>(Document::readableItems(*items)) - 1;
 }
 
 std::vector<const DocumentEntry*> DocumentSection::listTexts(const std::string& name) const {

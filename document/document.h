@@ -12,7 +12,7 @@
 
 #include "toolkit/status.h"
 
-class Diagnostics;
+class Diagnostics;  // toolkit/warnings.h
 
 /// How many entries a Document holds at the most.
 constexpr std::int32_t documentCapacity = 11000;
@@ -65,6 +65,9 @@ struct DocumentList {
         std::int32_t line = 0;
     };
     std::vector<Item> items;
+    /// How many items a reader of the list reads: those numbered from 0 up
+    /// to the first missing index (Document's one rule for it).
+    std::size_t readable = 0;
 };
 
 class Document;
@@ -100,6 +103,10 @@ public:
     /// Returns true when the source file has this section: a "{" line opened
     /// it at the top level, or a row's key runs through it.
     bool exists() const;
+
+    /// The Document's path of this section (a DocumentEntry::path); -1 when
+    /// no row or section made it, 0 for the top level.
+    std::int32_t path() const { return path_; }
 
 private:
     friend class Document;
@@ -198,6 +205,8 @@ private:
         std::size_t operator()(const PathAndName& key) const;
     };
     using ListRows = std::vector<KeyRows>;  // a list's items by index
+    // How many items of `items` are read: from 0 up to the first gap.
+    static std::size_t readableItems(const ListRows& items);
     std::int32_t findChild(std::int32_t parent, std::string_view part) const;
     std::int32_t findPath(std::string_view text, std::int32_t from) const;
     const KeyRows* findKey(std::int32_t path, std::string_view key) const;
@@ -283,6 +292,6 @@ struct LoadedDocument {
 };
 
 /// Reads the source file at `path`, opened for reading only, into a new
-/// Document. Reports what the reader had to skip to `diagnostics` when
-/// given, at once.
+/// Document. Adds what the reader had to skip to `diagnostics` when given,
+/// in the order of the lines.
 LoadedDocument loadDocument(const std::string& path, Diagnostics* diagnostics = nullptr);

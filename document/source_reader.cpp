@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "document/diagnostics.h"
+#include "toolkit/warnings.h"
 #include "document/document.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/numbers.h"
@@ -46,7 +46,7 @@ private:
     // line-break token changed it, valid until the next call.
     std::string_view cleanValue(std::string_view value);
     void warn(const std::string& message) {
-        if (diagnostics_ != nullptr && !utf16_) diagnostics_->report(lineNumber_, message);
+        if (diagnostics_ != nullptr && !utf16_) diagnostics_->warn(lineNumber_, message);
     }
     void warnAtEnd();
     void noticeEncoding(std::string_view line);
@@ -123,10 +123,10 @@ void SourceReader::noticeEncoding(std::string_view line) {
 void SourceReader::warnAtEnd() {
     if (utf16_) return;
     if (inComment_)
-        diagnostics_->report(commentLine_, "this block comment is never closed: the rest of the file is "
+        diagnostics_->warn(commentLine_, "this block comment is never closed: the rest of the file is "
                                          "a comment; end it with a line holding only \"*/\"");
     if (section_ != 0 && !isLoneEmptySection())
-        diagnostics_->report(lastSectionLine_, "sections are still open at the end of the file (the path is \"" +
+        diagnostics_->warn(lastSectionLine_, "sections are still open at the end of the file (the path is \"" +
                                                  document_.pathText(section_) + "\"): a \"}\" line is missing");
 }
 

@@ -262,13 +262,13 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
     const Case cases[] = {
         {"a menu", "menu.txt", menu, 0,
          keyLines + "Script files:\n  FOLDER/tele.cfg: new, 21 lines, 996 bytes\nIn the game's console, type: exec "
-                    "tele.cfg\nConsole variables: 7\n" + menuLines + "0 warnings, 0 errors\n",
+                    "tele.cfg\nConsole variables: 6\n" + menuLines + "0 warnings, 0 errors\n",
          ""},
         {"a menu that warns", "menu.txt", menu + "$ stray\n", 2, keyLines + "Script files:\n",
          "menu.txt:12: warning: this \"$\" line has no"},
         {"a chained menu", "menu.txt", menu + "% max_lines = 1\n", 0,
          keyLines + "Script files:\n  FOLDER/tele.cfg: new, 22 lines, 937 bytes\n  FOLDER/tele.cfg_1: new, 3 lines, 92 "
-                    "bytes\nIn the game's console, type: exec tele.cfg\nConsole variables: 7\n" + menuLines +
+                    "bytes\nIn the game's console, type: exec tele.cfg\nConsole variables: 6\n" + menuLines +
              "0 warnings, 0 errors\n",
          ""},
         {"a menu without its go key", "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n", 1,
@@ -283,12 +283,12 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
         {"two maps whose names differ in letter case only", "menu.txt",
          menu + "$() maps = m1\nM1\n{ M1\n$() points = C ; 7 8 9 0\n}\n", 2,
          keyLines + "Script files:\n  FOLDER/tele.cfg: new, 23 lines, 1166 bytes\nIn the game's console, type: exec "
-                    "tele.cfg\nConsole variables: 9\n" + menuLines + "  M1: ^3\n    C -> 7 8 9 0\n1 warning, 0 errors\n",
+                    "tele.cfg\nConsole variables: 8\n" + menuLines + "  M1: ^3\n    C -> 7 8 9 0\n1 warning, 0 errors\n",
          "menu.txt:13: warning: the maps \"m1\" (line 12) and \"M1\" would share their console variables"},
         {"one key for two actions", "menu.txt", menu + "$ key_go = F7\n", 1,
          "Keys:\n  F5  next map\n  F7  next point\n  F7  go: teleports to the point selected last\nScript files:\n"
          "  FOLDER/tele.cfg: new, 21 lines, 996 bytes\nIn the game's console, type: exec tele.cfg\nConsole variables: "
-         "7\nMenu, as the game shows it:\n  m1: ^3First\n     -> nowhere\n     -> nowhere\n"
+         "6\nMenu, as the game shows it:\n  m1: ^3First\n     -> nowhere\n     -> nowhere\n"
          "ERROR : In the game, F7 to point \"A\" of map \"m1\" shows nothing where the menu shows \"A\"\n"
          "ERROR : In the game, F7 on point \"A\" of map \"m1\" teleports nowhere where the menu teleports to "
          "\"1 2 3 0\"\n"
@@ -387,7 +387,7 @@ TEST(CommandLine, TakesOptionsAnywhere) {
         {{"-"}, 1, creditsText + "\nInput : -\n", false, true, "-: error: No such file or directory\n"},
         {{"--no-pause", "menu.txt", "other.txt"}, 0, creditsText, true, false,
          "other.txt: warning: this file is ignored: a run reads one file, menu.txt\n"},
-        {{"--check", "menu.txt", "other.txt"}, 0, "Keys:\n", false, false,
+        {{"--check", "menu.txt", "other.txt"}, 2, "Keys:\n", false, false,
          "other.txt: warning: this file is ignored: a check reads one file, menu.txt\n"},
     };
     for (const Case& c : cases) {

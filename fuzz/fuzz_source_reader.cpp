@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <sstream>
 
-#include "document/diagnostics.h"
 #include "document/document.h"
 #include "fuzz/fuzz_files.h"
 #include "generator/menu.h"
@@ -13,6 +12,7 @@
 #include "toolkit/report.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/warnings.h"
 
 namespace {
 
@@ -75,9 +75,7 @@ void compareQueries(const Document& document, const PlainScan& plain, const std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeFuzzInput("source.txt", data, size);
-    std::ostringstream messages, warnings;
-    Reporter reporter(messages, warnings);
-    Diagnostics diagnostics("source.txt", reporter);
+    Diagnostics diagnostics("source.txt");
     const LoadedDocument loaded = loadDocument(path, &diagnostics);
     if (!loaded.status.ok()) __builtin_trap();
     const Document& document = loaded.document;
@@ -103,8 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const Menu menu = readMenu(document);
-    checkSource(document, menu, diagnostics);
-    diagnostics.flush();
+    (void)checkSource(document, menu, path);
     // The menu holds what the queries give.
     if (static_cast<std::int32_t>(menu.maps.size()) != document.lastIndex("maps") + 1) __builtin_trap();
     for (std::size_t map = 0; map < menu.maps.size() && map < 50; ++map) {

@@ -203,11 +203,11 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
     }
 
     // A thousand console variables are no fault; one more is warned of.
-    for (const int count : {995, 996}) {
+    for (const int count : {996, 997}) {
         std::string points = "$() points = P0 ; 1 2 3 0\n";
         for (int i = 1; i < count; ++i) points += "P" + std::to_string(i) + " ; 1 2 3 0\n";
         const SourceRun run(head + "$() maps = m1\n{ m1\n" + points + "}\n");
-        EXPECT_EQ(run.outcome.err, count == 995 ? ""
+        EXPECT_EQ(run.outcome.err, count == 996 ? ""
                                                 : "menu.txt:5: warning: the script creates 1001 console variables; "
                                                   "engines of the game hold 1024 to 8192 in all, their own several "
                                                   "hundred included: a game that stops with \"Too many cvars\" needs "
@@ -426,9 +426,17 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
         {"a map's echo_point_prefix the game does not show whole",
          map + "$ echo_point_prefix = ^2\xE9\n$() points = A ; 1 2 3\n}\n", map + "$ echo_point_prefix = ^2\n$() points = A ; 1 2 3\n}\n",
          "menu.txt:7: warning: the echo_point_prefix \"^2\xE9\" of map \"m1\" holds bytes the game does not show", 2},
+        // The game's console shows the byte 127 and reads no blank in it.
         {"a display name holding the byte 127", map + "$ name = Caf\x7F one\n$() points = A ; 1 2 3\n}\n",
-         map + "$ name = Cafe one\n$() points = A ; 1 2 3\n}\n",
-         "menu.txt:7: warning: the display name \"Caf? one\" of map \"m1\" holds bytes the game does not show", 2},
+         map + "$ name = Caf\x7F one\n$() points = A ; 1 2 3\n}\n", "", 0},
+        {"a map name holding the byte 127", head + "$() maps = mp/caf\x7F\n{ mp/caf\x7F\n$() points = A ; 1 2 3\n}\n",
+         head + "$() maps = mp/caf\x7F\n{ mp/caf\x7F\n$() points = A ; 1 2 3\n}\n", "", 0},
+        {"a misspelt name in the section of a map with a dot in its name",
+         head + "$() maps = x.y\n{ x.y\n$ nmae = Arena\n$() points = A ; 1 2 3\n}\n}\n",
+         head + "$() maps = x.y\n{ x.y\n$ name = Arena\n$() points = A ; 1 2 3\n}\n}\n",
+         "menu.txt:7: warning: \"nmae\" is not a setting of a map section, so this line is not read: did you mean "
+         "\"name\"?",
+         2},
         {"an output without an extension", "$ output = tele\n" + clean.substr(clean.find('\n') + 1),
          "$ output = tele.cfg\n" + clean.substr(clean.find('\n') + 1),
          "menu.txt:1: warning: the output file \"tele\" has no extension, and the game's exec adds \".cfg\" to a name "

@@ -6,13 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "document/diagnostics.h"
 #include "document/document.h"
-#include "generator/console_text.h"
 #include "generator/maps_and_points.h"
 #include "generator/menu.h"
 #include "generator/script.h"
+#include "generator/script_files.h"
 #include "generator/script_head.h"
+#include "generator/script_names.h"
 #include "generator/settings.h"
 #include "tests/process.h"
 #include "toolkit/random.h"
@@ -160,11 +160,9 @@ TEST(ScriptHead, DrawsTheSuffixesInOrderFromTheSharedGenerator) {
     seedSharedRandom(1);
     std::ostringstream messages, warnings;
     Reporter console(messages, warnings);
-    Diagnostics diagnostics("menu.txt", console);
-    ScriptSummary summary;
-    ASSERT_TRUE(
-        writeScript(menu, folder / "menu.txt", toolkit, console, diagnostics, ScriptOutput::Mode::Write, &summary).ok());
-    const std::vector<ScriptFile>& files = summary.files;
+    const Script rendered = renderScript(menu, drawScriptNames(menu, toolkit));
+    ASSERT_TRUE(commitScript(rendered, console).ok());
+    const std::vector<ScriptFile>& files = rendered.files;
     // The six control names, then one map prefix per map.
     const std::string script = readFile(folder / "tele.cfg");
     for (const char* line : {"seta *next_mapU \"vstr *map_selectA0\"\n", "seta *prev_mapH \"vstr *map_selectA1\"\n",
@@ -450,17 +448,17 @@ TEST(GenerationSafety, KeepsEveryInsertedTextInsideItsCommand) {
     const std::vector<std::string> warnings = splitLines(run.outcome.err);
     // Each warning quotes the text as it was read, then what it became.
     const std::string lineStarts[] = {
-        // The source file's own faults come first.
-        "menu.txt:12: warning: the coordinates \"quit;\" ; 1 2 3 0\" of point \"Gate\"\" are not three to five "
-        "numbers",
-        "menu.txt:13: warning: the coordinates \"4 5 6 0;quit\" of point \"Tower\" are not three to five numbers",
+        // In the order of the lines; of one line, the source file's own faults first.
         "menu.txt:9: warning: the map name \"my \"map\"\" is written into the script as \"my_'map'\": ",
         "menu.txt:11: warning: the display name \"Duel\";set x 1;\"\" of map \"my \"map\"\" is written into the "
         "script as \"Duel',set x 1,'\": ",
+        "menu.txt:12: warning: the coordinates \"quit;\" ; 1 2 3 0\" of point \"Gate\"\" are not three to five "
+        "numbers",
         "menu.txt:12: warning: the point label \"Gate\"\" of map \"my \"map\"\" is written into the script as "
         "\"Gate'\": ",
         "menu.txt:12: warning: the coordinates \"quit;\" ; 1 2 3 0\" of point \"Gate\"\" of map \"my \"map\"\" is "
         "written into the script as \"quit,' , 1 2 3 0\": ",
+        "menu.txt:13: warning: the coordinates \"4 5 6 0;quit\" of point \"Tower\" are not three to five numbers",
         "menu.txt:13: warning: the coordinates \"4 5 6 0;quit\" of point \"Tower\" of map \"my \"map\"\" is written "
         "into the script as \"4 5 6 0,quit\": ",
         // The line break read from the source is shown as "?" on the terminal.
@@ -470,47 +468,6 @@ TEST(GenerationSafety, KeepsEveryInsertedTextInsideItsCommand) {
     ASSERT_EQ(warnings.size(), std::size(lineStarts)) << run.outcome.err;
     for (std::size_t i = 0; i < warnings.size(); ++i)
         EXPECT_EQ(warnings[i].substr(0, lineStarts[i].size()), lineStarts[i]);
-}
-
-TEST(ConsoleText, RewritesWhatTheConsoleWouldReadAsCommandsOrComments) {
-    struct Case {
-        std::string text, value, variableName, keyName;
-    };
-    const Case cases[] = {
-        {"F5", "F5", "F5", "F5"},  // a plain text stays as it is
-        {"a \"b\";c", "a 'b',c", "a_'b',c", "a_'b',c"},
-        {std::string("a\rb\nc\0d", 7), "a b c d", "a_b_c_d", "a_b_c_d"},
-        {"http://x", "http:/ /x", "http:/_/x", "http:/_/x"},
-        {"a/*b*/", "a/ *b*/", "a/_*b*/", "a/_*b*/"},
-        {"//*", "/ / *", "/_/_*", "/_/_*"},
-        {"/a/ *b", "/a/ *b", "/a/_*b", "/a/_*b"},
-        {"maps\\dm1", "maps\\dm1", "maps_dm1", "maps\\dm1"},
-        {"F6\tkill", "F6\tkill", "F6_kill", "F6_kill"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(consoleSafe(c.text), c.value);
-        EXPECT_EQ(consoleSafe(c.text, ConsoleTextUse::VariableName), c.variableName);
-        EXPECT_EQ(consoleSafe(c.text, ConsoleTextUse::KeyName), c.keyName);
-    }
-}
-
-TEST(ConsoleText, QuotesAnExecNameOnlyWhenTheConsoleWouldSplitIt) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"tele.cfg_1", "exec tele.cfg_1"},
-        {"scripts/tele.cfg_1", "exec scripts/tele.cfg_1"},
-        {"my tele.cfg_1", "exec \"my tele.cfg_1\""},
-        {"my\ttele.cfg_1", "exec \"my\ttele.cfg_1\""},
-        {"a;b.cfg_1", "exec \"a;b.cfg_1\""},
-        {"a//b.cfg_1", "exec \"a//b.cfg_1\""},
-        {"a/*b.cfg_1", "exec \"a/*b.cfg_1\""},
-        // Bytes the console reads as blanks; "!" and "~" are no blanks.
-        {"t\xE9le.cfg_1", "exec \"t\xE9le.cfg_1\""},
-        {"t\x7Fle.cfg_1", "exec \"t\x7Fle.cfg_1\""},
-        {"t\x01le.cfg_1", "exec \"t\x01le.cfg_1\""},
-        {"wow!~.cfg_1", "exec wow!~.cfg_1"},
-    };
-    for (const auto& [name, command] : cases) EXPECT_EQ(execCommand(name), command);
 }
 
 TEST(PointValues, SplitAtTheFirstSemicolon) {

@@ -2,19 +2,15 @@
 
 #include <charconv>
 #include <cstring>
-#include <map>
 
-#include "console/game_rules.h"
-#include "document/diagnostics.h"
+#include "console/console_text.h"
 #include "document/document.h"
-#include "generator/console_text.h"
 #include "generator/menu.h"
-#include "generator/script_head.h"
+#include "generator/script_names.h"
 #include "generator/script_output.h"
 #include "generator/settings.h"
-#include "toolkit/report.h"
 #include "toolkit/numbers.h"
-#include "toolkit/random.h"
+#include "toolkit/report.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -25,12 +21,44 @@ std::int32_t nextIndex(std::int32_t index, std::int32_t last) { return index < l
 
 std::int32_t previousIndex(std::int32_t index, std::int32_t last) { return index > 0 ? index - 1 : last; }
 
+// Returns `text` as the script writes it, with `safe` to hold a rewriting.
+std::string_view safeView(std::string_view text, std::string& safe) {
+    if (isConsoleSafe(text)) return text;
+    safe = consoleSafe(std::string(text));
+    return safe;
+}
+
+// Appends the echo text of a console-safe `prefix` and a console-safe
+// `text`, as echoText makes it.
+void appendEchoText(std::string& line, std::string_view prefix, std::string_view text, bool repeat) {
+    if (repeat) {
+        line += consoleSafe(std::string(prefix) + repeatAfterSpaces(std::string(text), std::string(prefix), true));
+        return;
+    }
+    line += prefix;
+    line += jointBetween(prefix, text);
+    line += text;
+}
+
 }  // namespace
 
 std::string repeatAfterSpaces(const std::string& text, const std::string& prefix, bool repeat) {
     if (!repeat) return text;
     return globalToolkit.replace(" ", " " + prefix, text, -1, 0);
 }
+
+std::string echoText(const std::string& prefix, const std::string& text, bool repeat) {
+    std::string echo;
+    appendEchoText(echo, consoleSafe(prefix), consoleSafe(text), repeat);
+    return echo;
+}
+
+std::string pointEchoPrefix(const Menu& menu, const MenuMap& map) {
+    return menu.settings.global_echo_point_prefix +
+           (map.prefixEntry == nullptr ? std::string() : std::string(map.prefixEntry->text));
+}
+
+std::string scriptCoordinates(const std::string& coordinates) { return consoleSafe(coordinates); }
 
 namespace {
 
@@ -50,37 +78,16 @@ void appendSet(std::string& line, const std::string& variable, const std::string
     appendText(line, index);
 }
 
-// What goes between a console-safe prefix and a console-safe text so that
-// they do not meet as "//" or "/*": a blank, or nothing.
-std::string_view joint(std::string_view prefix, std::string_view text) {
-    const bool comment = !prefix.empty() && prefix.back() == '/' && !text.empty() && (text[0] == '/' || text[0] == '*');
-    return comment ? " " : "";
-}
-
-// Appends `prefix` and `text`, both console-safe, as the echo text they
-// make: where they meet, "//" or "/*" is kept apart; with repetition, the
-// prefix also follows every space of the text.
-void appendEchoText(std::string& line, const std::string& prefix, std::string_view text, bool repeat) {
-    if (repeat) {
-        line += consoleSafe(prefix + repeatAfterSpaces(std::string(text), prefix, true));
-        return;
-    }
-    line += prefix;
-    line += joint(prefix, text);
-    line += text;
-}
-
 // The map variable line of map `map` (of `lastMap`), whose points are named
 // `mapPrefix` and a number up to `lastPoint`.
 void mapVariableLine(std::string& line, const LineParts& parts, std::int32_t map, std::int32_t lastMap,
-                     const std::string& mapEchoPrefix, const std::string& display, const std::string& mapPrefix,
-                     std::int32_t lastPoint) {
+                     const std::string& echo, const std::string& mapPrefix, std::int32_t lastPoint) {
     const ControlNames& names = parts.names;
     line = "seta ";
     line += names.mapSelect;
     appendText(line, map);
     line += " \"echo ";
-    appendEchoText(line, mapEchoPrefix, display, parts.repeat);
+    line += echo;
     line += ';';
     appendSet(line, names.nextMap, names.mapSelect, nextIndex(map, lastMap));
     line += ';';
@@ -115,7 +122,7 @@ public:
             appendEchoText(echo_, pointPrefix_, label, true);
             echo = echo_;
         } else {
-            join = joint(pointPrefix_, label);
+            join = jointBetween(pointPrefix_, label);
         }
         const std::string_view prefix = parts_.repeat ? std::string_view() : std::string_view(pointPrefix_);
         char pointText[12], nextText[12], previousText[12];
@@ -152,119 +159,37 @@ private:
     std::string line_;  // where the line is built
 };
 
-// Returns the start of the variable names of each map of `menu`: "*", the
-// console-safe map name, its random suffix (drawn in the order of the
-// maps) and "_". The game compares variable names without letter case:
-// where two different maps would share their names, the later one's get a
-// tail "_2" (or "_3", ...) that no other map's names begin with, and a
-// warning names both maps.
-std::vector<std::string> mapVariablePrefixes(const Menu& menu, std::uint32_t suffixLength, Toolkit& toolkit,
-                                             Diagnostics& diagnostics) {
-    std::vector<std::string> prefixes;
-    std::map<std::string, std::size_t> taken;  // a lower-case start of names, by its map
-    for (const MenuMap& map : menu.maps) {
-        prefixes.push_back("*" + consoleSafe(map.name, ConsoleTextUse::VariableName) +
-                           toolkit.randomText(suffixLength, randomAlphabet));
-        taken.emplace(caseFolded(prefixes.back() + "_"), prefixes.size() - 1);
-    }
-    for (std::size_t m = 0; m < prefixes.size(); ++m) {
-        const std::size_t owner = taken[caseFolded(prefixes[m] + "_")];
-        // The same map listed twice is one map.
-        if (owner == m || menu.maps[owner].name == menu.maps[m].name) {
-            prefixes[m] += "_";
-            continue;
-        }
-        std::string tail;
-        for (int n = 2; tail.empty() || taken.count(caseFolded(prefixes[m] + tail + "_")) != 0; ++n)
-            tail = "_" + std::to_string(n);
-        taken.emplace(caseFolded(prefixes[m] + tail + "_"), m);
-        const MenuMap& first = menu.maps[owner];
-        const MenuMap& later = menu.maps[m];
-        diagnostics.warn(later.nameEntry == nullptr ? 0 : later.nameEntry->line,
-                         "the maps \"" + first.name + "\"" +
-                             (first.nameEntry == nullptr ? std::string() : " (line " + std::to_string(first.nameEntry->line) + ")") +
-                             " and \"" + later.name + "\" would share their console variables (\"" + prefixes[m] +
-                             "_...\"), whose names the game compares without letter case: this map's get the tail \"" +
-                             tail + "\" to set them apart");
-        prefixes[m] += tail + "_";
-    }
-    return prefixes;
-}
-
 }  // namespace
 
-bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& toolkit, ScriptOutput& output,
-                        Reporter& reporter, Diagnostics& diagnostics, std::vector<OutlineMap>* outline) {
+void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput& output) {
     const GeneratorSettings& settings = menu.settings;
-    const LineParts parts{names, !settings.key_previous_map.empty(), !settings.key_previous_point.empty(),
+    const LineParts parts{names.controls, !settings.key_previous_map.empty(), !settings.key_previous_point.empty(),
                           settings.repeat_prefixes == 1};
-    const auto suffixLength = static_cast<std::uint32_t>(settings.random_suffix_length);
-    const std::string mapEchoPrefix = consoleSafe(settings.global_echo_map_prefix);
-    const std::string globalPointPrefix = consoleSafe(settings.global_echo_point_prefix);
-    warnIfNotConsoleSafe(settings.entryOf(&GeneratorSettings::global_echo_map_prefix),
-                         "the setting global_echo_map_prefix", "", diagnostics);
-    warnIfNotShown(settings.entryOf(&GeneratorSettings::global_echo_map_prefix), "the setting global_echo_map_prefix",
-                   "", diagnostics);
-    warnIfNotShown(settings.entryOf(&GeneratorSettings::global_echo_point_prefix),
-                   "the setting global_echo_point_prefix", "", diagnostics);
-    warnIfNotConsoleSafe(settings.entryOf(&GeneratorSettings::global_echo_point_prefix),
-                         "the setting global_echo_point_prefix", "", diagnostics);
     // The rewritings of a point's texts that are not console-safe.
     std::string safeLabel, safeCoordinates;
     const std::int32_t lastMapIndex = menu.lastMapIndex();
-    std::string line;
-    const std::vector<std::string> prefixes = mapVariablePrefixes(menu, suffixLength, toolkit, diagnostics);
-
+    std::string line, note;
     for (std::int32_t map = 0; map <= lastMapIndex; ++map) {
         const MenuMap& entry = menu.maps[static_cast<std::size_t>(map)];
-        reporter.progress("\nProcessing map ", entry.name, "\n");
-        const std::string& mapPrefix = prefixes[static_cast<std::size_t>(map)];
-        const std::string ofMap = " of map \"" + entry.name + "\"";
-        warnIfNotConsoleSafe(entry.nameEntry, "the map name", "", diagnostics, ConsoleTextUse::VariableName);
-
+        output.note("\nProcessing map " + shownOnTerminal(entry.name) + "\n");
+        const std::string& mapPrefix = names.mapPrefixes[static_cast<std::size_t>(map)];
         const auto lastPointIndex = static_cast<std::int32_t>(entry.points.size()) - 1;
-        warnIfNotConsoleSafe(entry.displayEntry, "the display name", ofMap, diagnostics);
-        warnIfNotShown(entry.displayEntry, "the display name", ofMap, diagnostics);
         const std::string display = entry.displayEntry == nullptr ? std::string() : std::string(entry.displayEntry->text);
-        const std::string safeDisplay = consoleSafe(display);
-        mapVariableLine(line, parts, map, lastMapIndex, mapEchoPrefix, safeDisplay, mapPrefix, lastPointIndex);
-        if (outline != nullptr) {
-            outline->push_back({entry.name, std::string(), {}});
-            appendEchoText(outline->back().echo, mapEchoPrefix, safeDisplay, parts.repeat);
-        }
-        if (!output.mapLine(line)) return false;
+        mapVariableLine(line, parts, map, lastMapIndex, echoText(settings.global_echo_map_prefix, display, parts.repeat),
+                        mapPrefix, lastPointIndex);
+        output.mapLine(line);
 
-        // The map's own prefix is the same for every point of the map.
-        warnIfNotConsoleSafe(entry.prefixEntry, "the echo_point_prefix", ofMap, diagnostics);
-        warnIfNotShown(entry.prefixEntry, "the echo_point_prefix", ofMap, diagnostics);
-        const std::string pointPrefix =
-            globalPointPrefix + consoleSafe(entry.prefixEntry == nullptr ? std::string() : std::string(entry.prefixEntry->text));
-
+        // The prefix is the same for every point of the map.
+        const std::string pointPrefix = consoleSafe(pointEchoPrefix(menu, entry));
         PointLines pointLines(parts, mapPrefix, pointPrefix, lastPointIndex);
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
             const MenuPoint& menuPoint = entry.points[static_cast<std::size_t>(point)];
-            const DocumentEntry* item = menuPoint.entry;
-            PointView value{menuPoint.label, menuPoint.coordinates};
-            reporter.progress("Dealing with point ", value.label, "\n");
-            const bool labelSafe = isConsoleSafe(value.label);
-            const bool coordinatesSafe = isConsoleSafe(value.coordinates);
-            if (item != nullptr && !(labelSafe && coordinatesSafe)) {
-                const std::string label(value.label);
-                warnIfNotConsoleSafe(item->line, label, "the point label", ofMap, diagnostics);
-                warnIfNotConsoleSafe(item->line, std::string(value.coordinates), "the coordinates",
-                                     " of point \"" + label + "\"" + ofMap, diagnostics);
-            }
-            if (item != nullptr && !isShownWhole(value.label))
-                warnIfNotShown(item->line, std::string(value.label), "the point label", ofMap, diagnostics);
-            if (!labelSafe) value.label = safeLabel = consoleSafe(std::string(value.label));
-            if (!coordinatesSafe) value.coordinates = safeCoordinates = consoleSafe(std::string(value.coordinates));
-            const std::string_view pointLine = pointLines.build(point, value.label, value.coordinates);
-            if (outline != nullptr) {
-                outline->back().points.push_back({std::string(), std::string(value.coordinates), std::string(menuPoint.label)});
-                appendEchoText(outline->back().points.back().echo, pointPrefix, value.label, parts.repeat);
-            }
-            if (!output.pointLine(pointLine)) return false;
+            note = "Dealing with point ";
+            appendShownOnTerminal(note, menuPoint.label);
+            note += '\n';
+            output.note(std::move(note));
+            output.pointLine(pointLines.build(point, safeView(menuPoint.label, safeLabel),
+                                              safeView(menuPoint.coordinates, safeCoordinates)));
         }
     }
-    return true;
 }

@@ -2,42 +2,32 @@
 // and one per point, with wrap-around, echo prefixes and teleports.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-class Reporter;
-class Diagnostics;
 class ScriptOutput;
-class Toolkit;
-struct ControlNames;
 struct Menu;
+struct MenuMap;
+struct ScriptNames;
 
 /// Returns `text` with `prefix` put after each of its spaces when
 /// `repeat` is true, else `text` unchanged.
 std::string repeatAfterSpaces(const std::string& text, const std::string& prefix, bool repeat);
 
-/// A point as the player meets it: what selecting it echoes, and where the
-/// go key then teleports.
-struct OutlinePoint {
-    std::string echo;
-    std::string coordinates;
-    std::string label;  ///< as the source file gives it
-};
+/// Returns the echo text that `prefix` and `text` (neither made
+/// console-safe yet) make: both made console-safe and joined so that no
+/// "//" or "/*" forms where they meet; with `repeat`, the prefix also
+/// follows every space of the text. This is what the game shows (as echo
+/// shows a text) when the menu selects a map or a point.
+std::string echoText(const std::string& prefix, const std::string& text, bool repeat);
 
-/// A map as the player meets it: its name in the list maps, what selecting
-/// it echoes, and its points in the order the keys step through them.
-struct OutlineMap {
-    std::string name;
-    std::string echo;
-    std::vector<OutlinePoint> points;
-};
+/// Returns the echo prefix of the points of `map`: the global one, then
+/// the map's own, as given in the source file.
+std::string pointEchoPrefix(const Menu& menu, const MenuMap& map);
+
+/// Returns what `coordinates` become in the script: made console-safe.
+std::string scriptCoordinates(const std::string& coordinates);
 
 /// Writes the map variable line of each map of `menu` and the point
-/// variable line of each of its points, reporting each on `reporter`, and
-/// warns of texts that had to be made console-safe (at their lines); when
-/// `outline` is given, it receives every map and point as the script
-/// presents them. Returns false once a script file cannot be written (the
-/// output keeps why).
-bool writeMapsAndPoints(const Menu& menu, const ControlNames& names, Toolkit& toolkit, ScriptOutput& output, Reporter& reporter,
-                        Diagnostics& diagnostics, std::vector<OutlineMap>* outline = nullptr);
+/// variable line of each of its points into `output`, each after a note
+/// that names it.
+void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput& output);

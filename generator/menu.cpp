@@ -3,6 +3,11 @@
 #include "document/document.h"
 #include "toolkit/toolkit.h"
 
+const std::string MapSectionSettings::name = "name";
+const std::string MapSectionSettings::echoPointPrefix = "echo_point_prefix";
+const std::string MapSectionSettings::points = "points";
+const std::vector<std::string> MapSectionSettings::all = {name, echoPointPrefix, points};
+
 PointView splitPointView(std::string_view value) {
     const std::string_view::size_type separator = value.find(';');
     if (separator == std::string_view::npos) return {trimBlanks(value), defaultCoordinates};
@@ -12,7 +17,7 @@ PointView splitPointView(std::string_view value) {
 Menu readMenu(const Document& document) {
     Menu menu;
     menu.settings = readGeneratorSettings(document);
-    for (const DocumentEntry* nameEntry : document.section(std::string()).listTexts("maps")) {
+    for (const DocumentEntry* nameEntry : document.section(std::string()).listTexts(mapsListName)) {
         MenuMap& map = menu.maps.emplace_back();
         map.nameEntry = nameEntry;
         if (nameEntry != nullptr) map.name = nameEntry->text;
@@ -20,9 +25,10 @@ Menu readMenu(const Document& document) {
     for (MenuMap& map : menu.maps) {
         const DocumentSection section = document.section(map.name);
         map.hasSection = section.exists();
-        map.displayEntry = section.findText("name");
-        map.prefixEntry = section.findText("echo_point_prefix");
-        for (const DocumentEntry* entry : section.listTexts("points")) {
+        map.sectionPath = section.path();
+        map.displayEntry = section.findText(MapSectionSettings::name);
+        map.prefixEntry = section.findText(MapSectionSettings::echoPointPrefix);
+        for (const DocumentEntry* entry : section.listTexts(MapSectionSettings::points)) {
             const PointView view = splitPointView(entry == nullptr ? std::string_view() : entry->text);
             map.points.push_back({entry, view.label, view.coordinates,
                                   entry != nullptr && entry->text.find(';') != std::string_view::npos});

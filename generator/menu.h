@@ -15,6 +15,19 @@
 class Document;
 struct DocumentEntry;
 
+/// The settings of a map's section, as the menu reads them: the name the
+/// game shows, the prefix of its points' echo texts, and the list of points.
+struct MapSectionSettings {
+    static const std::string name;
+    static const std::string echoPointPrefix;
+    static const std::string points;
+    /// The three, in this order.
+    static const std::vector<std::string> all;
+};
+
+/// The name of the top-level list of the menu's maps.
+inline const std::string mapsListName = "maps";
+
 /// A point value split into its label and its coordinates.
 struct PointView {
     std::string_view label;
@@ -41,6 +54,7 @@ struct MenuMap {
     const DocumentEntry* displayEntry = nullptr; ///< its section's name entry, or null
     const DocumentEntry* prefixEntry = nullptr;  ///< its section's echo_point_prefix, or null
     bool hasSection = false;                     ///< the source file has a section of its name (never with no nameEntry)
+    std::int32_t sectionPath = -1;               ///< the Document's path of that section, -1 when none
     std::vector<MenuPoint> points;               ///< points(0) up to the first gap
 };
 

@@ -244,7 +244,7 @@ TEST(MenuWalk, AMenuTooLargeForTheGamesVariablesStopsIt) {
     writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
                                    "% no_popup = 1\n% terminate = 1\n$() maps = m\n{ m\n" + points + "}\n");
     const Outcome run = runIn(folder.path(), {"menu.txt"});
-    EXPECT_EQ(run.err.substr(0, 60), "menu.txt:7: warning: the script creates 1105 console variabl");
+    EXPECT_EQ(run.err.substr(0, 60), "menu.txt:7: warning: the script creates 1104 console variabl");
     GameConsole small(1024);
     addFiles(small, folder.path());
     small.exec("tele.cfg");

@@ -1,18 +1,20 @@
 #include "generator/settings.h"
 
-#include "generator/console_text.h"
-
-#include "toolkit/report.h"
+#include "console/console_text.h"
 #include "toolkit/numbers.h"
 
 namespace {
 
 SettingField text(const char* key, std::string GeneratorSettings::*field) {
-    return {key, EntryKind::Text, field, nullptr, nullptr};
+    return {key, EntryKind::Text, field, nullptr, nullptr, nullptr};
+}
+
+SettingField key(const char* key, std::string GeneratorSettings::*field, const char* action) {
+    return {key, EntryKind::Text, field, nullptr, nullptr, action};
 }
 
 SettingField number(const char* key, std::int32_t GeneratorSettings::*field) {
-    return {key, EntryKind::Number, nullptr, field, nullptr};
+    return {key, EntryKind::Number, nullptr, field, nullptr, nullptr};
 }
 
 }  // namespace
@@ -21,16 +23,16 @@ const std::array<SettingField, 13> settingFields = {
     text("output", &GeneratorSettings::output),
     number("no_popup", &GeneratorSettings::no_popup),
     number("terminate", &GeneratorSettings::terminate),
-    text("key_next_map", &GeneratorSettings::key_next_map),
-    text("key_previous_map", &GeneratorSettings::key_previous_map),
-    text("key_next_point", &GeneratorSettings::key_next_point),
-    text("key_previous_point", &GeneratorSettings::key_previous_point),
-    text("key_go", &GeneratorSettings::key_go),
+    key("key_next_map", &GeneratorSettings::key_next_map, "next map"),
+    key("key_previous_map", &GeneratorSettings::key_previous_map, "previous map"),
+    key("key_next_point", &GeneratorSettings::key_next_point, "next point"),
+    key("key_previous_point", &GeneratorSettings::key_previous_point, "previous point"),
+    key("key_go", &GeneratorSettings::key_go, "go: teleports to the point selected last"),
     text("global_echo_map_prefix", &GeneratorSettings::global_echo_map_prefix),
     text("global_echo_point_prefix", &GeneratorSettings::global_echo_point_prefix),
     number("random_suffix_length", &GeneratorSettings::random_suffix_length),
     number("repeat_prefixes", &GeneratorSettings::repeat_prefixes),
-    {"max_lines", EntryKind::Number, nullptr, nullptr, &GeneratorSettings::max_lines},
+    {"max_lines", EntryKind::Number, nullptr, nullptr, &GeneratorSettings::max_lines, nullptr},
 };
 
 std::uint32_t countSetting(double number) {
@@ -61,8 +63,7 @@ const DocumentEntry* GeneratorSettings::entryOf(std::string GeneratorSettings::*
     return nullptr;
 }
 
-Status checkGeneratorSettings(const GeneratorSettings& settings, Reporter& reporter) {
-    reporter.message("\nOutput file : " + shownOnTerminal(settings.output) + "\n");
+Status checkGeneratorSettings(const GeneratorSettings& settings) {
     const char* failure = nullptr;
     if (settings.output.empty())
         failure = "ERROR : The file you indicated does not seem adequate.\n";
@@ -79,7 +80,7 @@ Status checkGeneratorSettings(const GeneratorSettings& settings, Reporter& repor
     if (failure != nullptr) return Status::failure(failure);
     // A key that the console would read as another key is never bound.
     for (const SettingField& field : settingFields) {
-        if (field.text == nullptr || std::string_view(field.key).substr(0, 4) != "key_") continue;
+        if (!isKeySetting(field)) continue;
         const std::string& key = settings.*field.text;
         if (!key.empty() && bindsAnotherKey(key))
             return Status::failure("ERROR : The key \"" + key + "\" of " + field.key +

@@ -8,8 +8,6 @@
 #include "document/document.h"
 #include "toolkit/status.h"
 
-class Reporter;
-
 /// The generator settings; each field is named after its source-file key.
 struct GeneratorSettings {
     std::string output;
@@ -42,7 +40,13 @@ struct SettingField {
     std::string GeneratorSettings::*text;
     std::int32_t GeneratorSettings::*number;
     std::uint32_t GeneratorSettings::*count;  ///< a number kept as its low 32 bits
+    /// For the five key settings, what the key does in the game ("next
+    /// map"); null for every other setting.
+    const char* action;
 };
+
+/// Returns true when `field` is one of the five key settings.
+inline bool isKeySetting(const SettingField& field) { return field.action != nullptr; }
 
 /// Returns the count a number setting such as max_lines holds: `number`
 /// truncated toward zero, of which the low 32 bits are kept (so -1 gives
@@ -60,7 +64,7 @@ constexpr std::int32_t maxRandomSuffixLength = 64;
 /// absent one empty or 0, with the entries that gave them.
 GeneratorSettings readGeneratorSettings(const Document& document);
 
-/// Writes the "Output file : " line, then checks the settings generation
-/// needs. Fails with the first failed check's "ERROR : " message (the
-/// key_go one without a line feed, as it has always stood).
-Status checkGeneratorSettings(const GeneratorSettings& settings, Reporter& reporter);
+/// Checks the settings generation needs. Fails with the first failed
+/// check's "ERROR : " message (the key_go one without a line feed, as it
+/// has always stood).
+Status checkGeneratorSettings(const GeneratorSettings& settings);

@@ -9,12 +9,12 @@
 
 #include "console/game_rules.h"
 #include "console/key_names.h"
-#include "document/diagnostics.h"
 #include "document/document.h"
 #include "generator/menu.h"
 #include "generator/settings.h"
 #include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/warnings.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void checkSettings(const Document& document, const Menu& menu, Diagnostics& diag
     // Top-level names that are no setting but close to one.
     std::vector<std::string> known;
     for (const SettingField& field : settingFields) known.push_back(field.key);
-    known.push_back("maps");
+    known.push_back(mapsListName);
     std::set<std::string> seen;
     for (const DocumentEntry* entry : topLevel) {
         const std::string& name = entry->name;  // a list's name for its items
@@ -99,9 +99,7 @@ void checkSettings(const Document& document, const Menu& menu, Diagnostics& diag
 
 void checkLists(const Document& document, Diagnostics& diagnostics) {
     for (const DocumentList& list : document.lists()) {
-        // The generator reads the items numbered from 0 up to the first gap.
-        std::size_t read = 0;
-        while (read < list.items.size() && list.items[read].index == read) ++read;
+        const std::size_t read = list.readable;
         if (read < list.items.size())
             diagnostics.warn(list.items[read].line, "the list \"" + list.key + "\" has no item " + std::to_string(read) +
                                                         ", so this item and the ones after it are never read");
@@ -112,11 +110,9 @@ void checkMaps(const Document& document, const Menu& menu, Diagnostics& diagnost
     std::vector<std::string> sectionNames;
     for (const TopLevelSection& section : document.topLevelSections()) sectionNames.push_back(section.name);
 
-    std::vector<std::string> mapNames;
     for (const MenuMap& map : menu.maps) {
         if (map.nameEntry == nullptr) continue;
         const std::string mapName(trimBlanks(map.name));
-        mapNames.push_back(mapName);
         if (mapName.empty()) continue;
         if (!map.hasSection) {
             // Suggestions cost a comparison with every section: not for a file of thousands.
@@ -133,48 +129,30 @@ void checkMaps(const Document& document, const Menu& menu, Diagnostics& diagnost
                 diagnostics.warn(point.entry->line, "this point has no \";\" between its label and its coordinates, so "
                                                     "it teleports to \"" + defaultCoordinates + "\"");
     }
-    std::sort(mapNames.begin(), mapNames.end());
-    const auto isNamed = [&mapNames](const std::string& section) {
-        if (std::binary_search(mapNames.begin(), mapNames.end(), section)) return true;
-        // A map named after a section inside this one.
-        const std::string inner = section + ".";
-        const auto found = std::lower_bound(mapNames.begin(), mapNames.end(), inner);
-        return found != mapNames.end() && found->compare(0, inner.size(), inner) == 0;
-    };
+    // The sections that hold a map's section: the map's own and every one around it.
+    std::set<std::int32_t> holding;
+    for (const MenuMap& map : menu.maps)
+        for (std::int32_t path = map.sectionPath; path > 0 && holding.insert(path).second;)
+            path = document.path(path).parent;
     for (const TopLevelSection& section : document.topLevelSections()) {
         if (section.name.empty()) continue;
-        if (!isNamed(section.name))
+        if (holding.count(document.section(section.name).path()) == 0)
             diagnostics.warn(section.line, "no map in the list \"maps\" names the section \"" + section.name +
                                                "\", so it is not written into the script");
     }
 }
 
-
 // Returns true when `coordinates` are three to five numbers, as amtele
-// takes them: x y z, then the view angles. A number is decimal: a sign,
-// digits with a point among or before them, an exponent.
+// takes them: x y z, then the view angles, each a decimal number that a
+// blank or the end follows.
 bool areCoordinates(std::string_view coordinates) {
     std::size_t count = 0;
-    const std::size_t size = coordinates.size();
-    const auto digit = [&coordinates](std::size_t at) { return coordinates[at] >= '0' && coordinates[at] <= '9'; };
     for (std::size_t i = 0;;) {
-        while (i < size && isConsoleBlank(coordinates[i])) ++i;
-        if (i >= size) break;
-        if (coordinates[i] == '+' || coordinates[i] == '-') ++i;
-        std::size_t mantissa = 0;
-        for (; i < size && digit(i); ++i) ++mantissa;
-        if (i < size && coordinates[i] == '.')
-            for (++i; i < size && digit(i); ++i) ++mantissa;
-        if (mantissa == 0) return false;
-        if (i < size && (coordinates[i] == 'e' || coordinates[i] == 'E')) {
-            ++i;
-            if (i < size && (coordinates[i] == '+' || coordinates[i] == '-')) ++i;
-            const std::size_t exponent = i;
-            while (i < size && digit(i)) ++i;
-            if (i == exponent) return false;
-        }
-        // The number ends at a blank or at the end.
-        if (i < size && !isConsoleBlank(coordinates[i])) return false;
+        while (i < coordinates.size() && isConsoleBlank(coordinates[i])) ++i;
+        if (i >= coordinates.size()) break;
+        const std::size_t length = numberLength(coordinates.substr(i));
+        i += length;
+        if (length == 0 || (i < coordinates.size() && !isConsoleBlank(coordinates[i]))) return false;
         ++count;
     }
     return count >= 3 && count <= 5;
@@ -202,7 +180,7 @@ void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
     std::vector<std::size_t> keySettings;
     for (std::size_t i = 0; i < settingFields.size(); ++i) {
         const DocumentEntry* entry = menu.settings.entries[i];
-        if (entry != nullptr && std::string_view(settingFields[i].key).substr(0, 4) == "key_" && !entry->text.empty())
+        if (entry != nullptr && isKeySetting(settingFields[i]) && !entry->text.empty())
             keySettings.push_back(i);
     }
     std::sort(keySettings.begin(), keySettings.end(), [&menu](std::size_t a, std::size_t b) {
@@ -234,16 +212,19 @@ void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
 
 void checkMapSections(const Document& document, const Menu& menu, Diagnostics& diagnostics) {
     std::set<std::string> mapNames;
+    std::set<std::int32_t> mapSections;  // the Document's paths of the maps' sections
     for (const MenuMap& map : menu.maps)
-        if (map.hasSection) mapNames.insert(std::string(trimBlanks(map.name)));
-    static const std::vector<std::string> known = {"name", "echo_point_prefix", "points"};
-    std::set<std::pair<std::string, std::string>> warned;
+        if (map.hasSection) {
+            mapNames.insert(std::string(trimBlanks(map.name)));
+            mapSections.insert(map.sectionPath);
+        }
+    const std::vector<std::string>& known = MapSectionSettings::all;
+    std::set<std::pair<std::int32_t, std::string>> warned;
     for (std::int32_t row = 0; row < document.entryCount(); ++row) {
         const DocumentEntry& entry = document.entry(row);
-        if (entry.path == 0 || std::find(known.begin(), known.end(), entry.name) != known.end()) continue;
         // Only the rows of a map's own section, not of sections inside it.
-        const DocumentPath& path = document.path(entry.path);
-        if (path.parent != 0 || mapNames.count(path.part) == 0 || !warned.insert({path.part, entry.name}).second)
+        if (mapSections.count(entry.path) == 0 || std::find(known.begin(), known.end(), entry.name) != known.end() ||
+            !warned.insert({entry.path, entry.name}).second)
             continue;
         const std::string suggestion = didYouMean(entry.name, known);
         diagnostics.warn(entry.line, "\"" + entry.name + "\" is not a setting of a map section, so this line is not read" +
@@ -282,11 +263,13 @@ std::size_t editDistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-void checkSource(const Document& document, const Menu& menu, Diagnostics& diagnostics) {
+Warnings checkSource(const Document& document, const Menu& menu, const std::string& path) {
+    Diagnostics diagnostics(path);
     checkSettings(document, menu, diagnostics);
     checkLists(document, diagnostics);
     checkMaps(document, menu, diagnostics);
     checkPoints(menu, diagnostics);
     checkKeys(menu, diagnostics);
     checkMapSections(document, menu, diagnostics);
+    return diagnostics.warnings();
 }

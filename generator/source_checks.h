@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <string>
 
-class Diagnostics;
+#include "toolkit/warnings.h"
+
 class Document;
 struct Menu;
 
@@ -15,8 +16,11 @@ struct Menu;
 /// (no byte edited twice).
 std::size_t editDistance(const std::string& a, const std::string& b);
 
-/// Adds to `diagnostics` a warning for every setting written with the wrong
-/// kind of line or with a name close to a setting's, every map of `menu`
-/// without a section and top-level section no map names, every list item
-/// after a gap and every point without ";".
-void checkSource(const Document& document, const Menu& menu, Diagnostics& diagnostics);
+/// Returns a warning about the source file `path` for every setting written
+/// with the wrong kind of line or with a name close to a setting's, every
+/// map of `menu` without a section and top-level section no map names,
+/// every list item after a gap, every point without ";" or without three
+/// to five numbers, every key the game does not know or that two settings
+/// share, and every row of a map's section that is none of its settings;
+/// in the order they are found.
+Warnings checkSource(const Document& document, const Menu& menu, const std::string& path);

@@ -10,3 +10,9 @@ bool isSameFile(const std::string& a, const std::string& b) {
     const bool same = std::filesystem::equivalent(a, b, error);
     return !error && same;
 }
+
+std::string fullPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}

@@ -14,6 +14,7 @@
 
 #include "console/game_console.h"
 #include "console/key_names.h"
+#include "console/console_text.h"
 #include "generator/script_output.h"
 #include "tests/process.h"
 

@@ -303,7 +303,9 @@ TEST(Faults, EarlierScriptsAreReplacedWhole) {
     invocation.fileSizeLimitBytes = 100000;
     const Outcome run = runTelvorinBinary(invocation);
     EXPECT_NE(run.out.find("\nERROR : Cannot write the script file tele.cfg\n"), std::string::npos) << run.out;
-    EXPECT_EQ(run.err.substr(0, 32), "tele.cfg: error: File too large\n");
+    // The failure comes last, after the warnings.
+    ASSERT_GE(run.err.size(), 32u);
+    EXPECT_EQ(run.err.substr(run.err.size() - 32), "tele.cfg: error: File too large\n");
     EXPECT_EQ(run.status, 1);
     // The run ends at the failed write: the points after it are not dealt with.
     EXPECT_NE(run.out.find("Dealing with point Point 1\n"), std::string::npos);

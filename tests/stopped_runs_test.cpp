@@ -253,8 +253,10 @@ TEST(StoppedRuns, ATemporaryFileThatCannotBeSetUpIsAnErrorAndChangesNothing) {
         const Outcome run = runOver(script, folder, invocation);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.out.find("\nERROR : Cannot write the script file tele.cfg\n"), std::string::npos) << run.out;
+        // The failure comes last, after the warnings.
         const std::string error = "tele.cfg: error: " + c.reason + "\n";
-        EXPECT_EQ(run.err.substr(0, error.size()), error);
+        ASSERT_GE(run.err.size(), error.size());
+        EXPECT_EQ(run.err.substr(run.err.size() - error.size()), error);
         EXPECT_TRUE(filesIn(folder.path()) == script.before) << "a file changed, or a temporary file stayed";
     }
 }

@@ -21,27 +21,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Returns the length of the number that starts at `at`, or 0 when none does.
-std::string::size_type numberLength(const std::string& text, std::string::size_type at) {
-    std::string::size_type i = at;
-    const std::string::size_type n = text.size();
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    std::string::size_type digits = 0;
-    while (i < n && isDigit(text[i])) ++i, ++digits;
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && isDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-        if (i >= n || !isDigit(text[i])) return 0;  // an exponent needs a digit
-        while (i < n && isDigit(text[i])) ++i;
-    }
-    return i - at;
-}
-
 template <typename Int>
 Int truncateSaturated(double x) {
     constexpr double low = static_cast<double>(std::numeric_limits<Int>::min());
@@ -54,10 +33,30 @@ Int truncateSaturated(double x) {
 
 }  // namespace
 
+std::size_t numberLength(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < n && isDigit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        if (i >= n || !isDigit(text[i])) return 0;  // an exponent needs a digit
+        while (i < n && isDigit(text[i])) ++i;
+    }
+    return i;
+}
+
 void toNumber(const std::string& text, double& target) {
     std::string::size_type at = 0;
     while (at < text.size() && isSpace(text[at])) ++at;
-    const std::string::size_type length = numberLength(text, at);
+    const std::string::size_type length = numberLength(std::string_view(text).substr(at));
     if (length == 0) return;
     const std::string number = text.substr(at, length);
     const double value = std::strtod(number.c_str(), nullptr);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 /// Returns `number` in decimal, with a leading "-" when negative.
 std::string toText(std::int32_t number);
@@ -13,6 +15,11 @@ std::string toText(std::uint32_t number);
 
 /// Appends toText(`number`) to `text`, without a text of its own.
 void appendText(std::string& text, std::int64_t number);
+
+/// Returns the length of the decimal number that starts `text` (an
+/// optional sign, digits with an optional point among or before them, an
+/// optional exponent with at least one digit); 0 when none does.
+std::size_t numberLength(std::string_view text);
 
 /// Reads a decimal floating-point number from the start of `text` (after
 /// white space: optional sign, digits with an optional point, optional

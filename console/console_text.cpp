@@ -1,8 +1,8 @@
-#include "generator/console_text.h"
+#include "console/console_text.h"
 
-#include "document/diagnostics.h"
-#include "document/document.h"
-#include "console/game_console.h"
+#include <algorithm>
+
+#include "console/game_rules.h"
 #include "console/key_names.h"
 
 namespace {
@@ -14,11 +14,10 @@ struct SpecialBytes {
         for (const unsigned char c : {'"', ';', '\r', '\n', '\0', '/', '*'}) table[c] = true;
         if (use != ConsoleTextUse::Value)
             for (const unsigned char c : {' ', '\t', '\\'}) table[c] = true;
-        // The console reads every control byte, 127 and every byte from 128
-        // up as a blank, which would end a variable's name.
+        // A byte the console reads as a blank would end a variable's name.
         if (use == ConsoleTextUse::VariableName)
             for (int c = 0; c < 256; ++c)
-                if (c < 33 || c >= 127) table[c] = true;
+                if (isConsoleBlank(static_cast<char>(c))) table[c] = true;
     }
 };
 const SpecialBytes inValues(ConsoleTextUse::Value);
@@ -39,8 +38,7 @@ bool rewriteForConsole(std::string_view text, ConsoleTextUse use, std::string* s
             if (safe != nullptr) *safe += c;
             continue;
         }
-        // "//" and "/*" start comments: "/ /" and "/ *" do not.
-        if ((c == '/' || c == '*') && i > 0 && text[i - 1] == '/') {
+        if (i > 0 && startsComment(text[i - 1], c)) {
             same = false;
             if (safe == nullptr) return false;
             *safe += name ? '_' : ' ';
@@ -70,6 +68,10 @@ bool rewriteForConsole(std::string_view text, ConsoleTextUse use, std::string* s
 
 }  // namespace
 
+std::string_view jointBetween(std::string_view before, std::string_view after) {
+    return !before.empty() && !after.empty() && startsComment(before.back(), after.front()) ? " " : "";
+}
+
 bool isConsoleSafe(std::string_view text, ConsoleTextUse use) { return rewriteForConsole(text, use, nullptr); }
 
 std::string consoleSafe(const std::string& text, ConsoleTextUse use) {
@@ -89,48 +91,21 @@ bool bindsAnotherKey(const std::string& key) {
     return !bound.empty() && bound != keyOf(key);
 }
 
-void warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std::string& what,
-                          const std::string& where, Diagnostics& diagnostics, ConsoleTextUse use) {
-    if (isConsoleSafe(text, use)) return;
-    const std::string safe = consoleSafe(text, use);
-    std::string why =
-        "a double quote, \";\", line break or NUL byte in it would cut the menu's commands short or run commands "
-        "of its own in the game, and \"//\" or \"/*\" would start a comment";
-    if (use == ConsoleTextUse::VariableName)
-        why += ", and a blank, a backslash or a byte the game reads as a blank (a control byte, 127 and above) "
-               "would break the variable name";
-    if (use == ConsoleTextUse::KeyName) why += ", and a blank would bind the key to another command";
-    diagnostics.warn(line, what + " \"" + text + "\"" + where + " is written into the script as \"" + safe + "\": " + why);
-}
-
-void warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, const std::string& where,
-                          Diagnostics& diagnostics, ConsoleTextUse use) {
-    if (entry != nullptr) warnIfNotConsoleSafe(entry->line, std::string(entry->text), what, where, diagnostics, use);
-}
-
 bool isShownWhole(std::string_view text) {
-    // Printable ASCII, and the bytes that are shown as blanks or rewritten.
-    static const struct Shown {
-        bool table[256] = {};
-        Shown() {
-            for (int c = 32; c < 127; ++c) table[c] = true;
-            for (const unsigned char c : {'\t', '\r', '\n', '\0'}) table[c] = true;
-        }
-    } shown;
-    bool whole = true;
-    for (const char c : text) whole &= shown.table[static_cast<unsigned char>(c)];
-    return whole;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return !isConsoleBlank(c) || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+    });
 }
 
-void warnIfNotShown(std::int32_t line, const std::string& text, const std::string& what, const std::string& where,
-                    Diagnostics& diagnostics) {
-    if (isShownWhole(text)) return;
-    diagnostics.warn(line, what + " \"" + text + "\"" + where +
-                               " holds bytes the game does not show (it shows ASCII letters, digits and signs "
-                               "only), so it shows as \"" + shownByEcho(consoleSafe(text)) + "\"");
+std::string execName(const std::string& path) {
+    // The same name from every build: the game's folder is the same.
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-void warnIfNotShown(const DocumentEntry* entry, const std::string& what, const std::string& where,
-                    Diagnostics& diagnostics) {
-    if (entry != nullptr) warnIfNotShown(entry->line, std::string(entry->text), what, where, diagnostics);
+std::string execCommand(const std::string& name) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        quoted |= isConsoleBlank(name[i]) || name[i] == ';' || (i > 0 && startsComment(name[i - 1], name[i]));
+    return quoted ? "exec \"" + name + "\"" : "exec " + name;
 }

@@ -1,9 +1,10 @@
-#include "generator/menu_in_game.h"
+#include "check/menu_in_game.h"
 
 #include <algorithm>
 
+#include "console/console_text.h"
 #include "console/game_console.h"
-#include "generator/script.h"
+#include "generator/script_output.h"
 #include "generator/settings.h"
 #include "toolkit/report.h"
 
@@ -74,17 +75,18 @@ std::string point(const OutlineMap& map, std::size_t index) {
 
 }  // namespace
 
-std::string playerExecCommand(const ScriptSummary& script) {
-    return execCommand(execName(script.files.empty() ? std::string() : script.files.front().path));
+std::string playerExecCommand(const std::vector<ScriptFile>& files) {
+    return execCommand(execName(files.empty() ? std::string() : files.front().path));
 }
 
-MenuInGame playMenu(const ScriptSummary& script, const GeneratorSettings& settings) {
+MenuInGame playMenu(const std::vector<OutlineMap>& maps, const std::vector<ScriptFile>& files,
+                    const GeneratorSettings& settings, GameConsole* played) {
     MenuInGame result;
-    GameConsole console;
-    for (const ScriptFile& file : script.files) console.addFile(execName(file.path), file.text);
-    console.run(playerExecCommand(script));
+    GameConsole own;
+    GameConsole& console = played == nullptr ? own : *played;
+    for (const ScriptFile& file : files) console.addFile(execName(file.path), file.text);
+    console.run(playerExecCommand(files));
     Player player(console, result);
-    const std::vector<OutlineMap>& maps = script.outline;
     const std::size_t mapCount = maps.size();
     const std::string& nextMap = settings.key_next_map;
     const std::string& previousMap = settings.key_previous_map;

@@ -1,17 +1,18 @@
 // The menu as the game shows it: the script files a run would write, run
 // in the model of the game's console as the player runs them, every key
 // pressed through every map and point, and each step compared with the
-// menu of the source file.
+// menu the source file describes.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "generator/maps_and_points.h"
+#include "check/expected_menu.h"
 
+class GameConsole;
 struct GeneratorSettings;
-struct ScriptSummary;
+struct ScriptFile;
 
 /// What the game made of a script.
 struct MenuInGame {
@@ -27,14 +28,15 @@ struct MenuInGame {
 
 /// Returns the command that runs the script in the game's console, as the
 /// player types it: exec and the first file's name.
-std::string playerExecCommand(const ScriptSummary& script);
+std::string playerExecCommand(const std::vector<ScriptFile>& files);
 
-/// Runs the files of `script` (with their texts, as ScriptOutput::Mode::Check
-/// keeps them) in the model of the game's console, the first one by
-/// playerExecCommand, and presses the keys of `settings`: the previous map
-/// key once, then for each map the next map key, and on it the next point
-/// and the go key for each point, the previous point key round the map and
-/// the next point key once more; at the end the next map key once and the
-/// previous map key round the maps. Compares every echo and teleport with
-/// `script.outline` as the console shows a text (shownByEcho).
-MenuInGame playMenu(const ScriptSummary& script, const GeneratorSettings& settings);
+/// Runs the script `files` in the model of the game's console, the first
+/// one by playerExecCommand, and presses the keys of `settings`: the
+/// previous map key once, then for each map the next map key, and on it the
+/// next point and the go key for each point, the previous point key round
+/// the map and the next point key once more; at the end the next map key
+/// once and the previous map key round the maps. Compares every echo and
+/// teleport with `expected` (expectedMenu) as the console shows a text
+/// (shownByEcho). The model's variables are left in `console`, when given.
+MenuInGame playMenu(const std::vector<OutlineMap>& expected, const std::vector<ScriptFile>& files,
+                    const GeneratorSettings& settings, GameConsole* console = nullptr);

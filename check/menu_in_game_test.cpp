@@ -1,10 +1,10 @@
 // The menu as the game shows it, on scripts written by hand: what a broken
 // script shows is named step by step, and a sound one shows the menu.
-#include "generator/menu_in_game.h"
+#include "check/menu_in_game.h"
 
 #include <gtest/gtest.h>
 
-#include "generator/script.h"
+#include "generator/script_output.h"
 #include "generator/settings.h"
 
 namespace {
@@ -17,13 +17,23 @@ GeneratorSettings keys() {
     return settings;
 }
 
-// One map "m" shown as "Arena" with the points A and B.
-ScriptSummary script(const std::string& first, const std::string& followOn = "") {
-    ScriptSummary summary;
-    summary.files.push_back({"out/tele.cfg", 0, 0, false, first});
-    if (!followOn.empty()) summary.files.push_back({"out/tele.cfg_1", 0, 0, false, followOn});
-    summary.outline = {{"m", "Arena", {{"A", "1 2 3 0", "A"}, {"B", "4 5 6 0", "B"}}}};
-    return summary;
+// A script of hand-written files, and the menu it should show: one map
+// "m" shown as "Arena" with the points A and B.
+struct HandScript {
+    std::vector<ScriptFile> files;
+    std::vector<OutlineMap> expected;
+};
+
+HandScript script(const std::string& first, const std::string& followOn = "") {
+    HandScript hand;
+    hand.files.push_back({"out/tele.cfg", first, 0, 0, {}});
+    if (!followOn.empty()) hand.files.push_back({"out/tele.cfg_1", followOn, 0, 0, {}});
+    hand.expected = {{"m", "Arena", {{"A", "1 2 3 0", "A"}, {"B", "4 5 6 0", "B"}}}};
+    return hand;
+}
+
+MenuInGame playMenu(const HandScript& hand, const GeneratorSettings& settings) {
+    return playMenu(hand.expected, hand.files, settings);
 }
 
 const std::string binds = "seta *next_map \"vstr *map0\"\nbind F5 \"vstr *next_map\"\nbind F7 \"vstr *next_point\"\n"
@@ -42,13 +52,13 @@ TEST(MenuInGame, ASoundScriptShowsTheMenu) {
     ASSERT_EQ(game.shown[0].points.size(), 2u);
     EXPECT_EQ(game.shown[0].points[1].echo, "B");
     EXPECT_EQ(game.shown[0].points[1].coordinates, "4 5 6 0");
-    EXPECT_EQ(playerExecCommand(script("")), "exec tele.cfg");
+    EXPECT_EQ(playerExecCommand(script("").files), "exec tele.cfg");
 }
 
 TEST(MenuInGame, NamesEachStepOfABrokenScript) {
     struct Case {
         const char* what;
-        ScriptSummary script;
+        HandScript script;
         std::vector<std::string> differences;
         GeneratorSettings settings = keys();
     };

@@ -1,0 +1,48 @@
+// What the console does to an inserted text, and the texts made safe for it.
+#include "console/console_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+TEST(ConsoleText, RewritesWhatTheConsoleWouldReadAsCommandsOrComments) {
+    struct Case {
+        std::string text, value, variableName, keyName;
+    };
+    const Case cases[] = {
+        {"F5", "F5", "F5", "F5"},  // a plain text stays as it is
+        {"a \"b\";c", "a 'b',c", "a_'b',c", "a_'b',c"},
+        {std::string("a\rb\nc\0d", 7), "a b c d", "a_b_c_d", "a_b_c_d"},
+        {"http://x", "http:/ /x", "http:/_/x", "http:/_/x"},
+        {"a/*b*/", "a/ *b*/", "a/_*b*/", "a/_*b*/"},
+        {"//*", "/ / *", "/_/_*", "/_/_*"},
+        {"/a/ *b", "/a/ *b", "/a/_*b", "/a/_*b"},
+        {"maps\\dm1", "maps\\dm1", "maps_dm1", "maps\\dm1"},
+        {"F6\tkill", "F6\tkill", "F6_kill", "F6_kill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(consoleSafe(c.text), c.value);
+        EXPECT_EQ(consoleSafe(c.text, ConsoleTextUse::VariableName), c.variableName);
+        EXPECT_EQ(consoleSafe(c.text, ConsoleTextUse::KeyName), c.keyName);
+    }
+}
+
+TEST(ConsoleText, QuotesAnExecNameOnlyWhenTheConsoleWouldSplitIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"tele.cfg_1", "exec tele.cfg_1"},
+        {"scripts/tele.cfg_1", "exec scripts/tele.cfg_1"},
+        {"my tele.cfg_1", "exec \"my tele.cfg_1\""},
+        {"my\ttele.cfg_1", "exec \"my\ttele.cfg_1\""},
+        {"a;b.cfg_1", "exec \"a;b.cfg_1\""},
+        {"a//b.cfg_1", "exec \"a//b.cfg_1\""},
+        {"a/*b.cfg_1", "exec \"a/*b.cfg_1\""},
+        // Bytes the console reads as blanks; "!", "~" and 127 are no blanks.
+        {"t\xE9le.cfg_1", "exec \"t\xE9le.cfg_1\""},
+        {"t\x7Fle.cfg_1", "exec t\x7Fle.cfg_1"},
+        {"t\x01le.cfg_1", "exec \"t\x01le.cfg_1\""},
+        {"wow!~.cfg_1", "exec wow!~.cfg_1"},
+    };
+    for (const auto& [name, command] : cases) EXPECT_EQ(execCommand(name), command);
+}

@@ -1,0 +1,129 @@
+#include "generator/menu_checks.h"
+
+#include "console/console_text.h"
+#include "console/game_console.h"
+#include "console/game_rules.h"
+#include "document/document.h"
+#include "generator/menu.h"
+#include "generator/script_names.h"
+#include "generator/settings.h"
+
+namespace {
+
+// When consoleSafe changes `text`, warns at `line` that `what` "TEXT"
+// `where` is written into the script as what it became.
+void warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std::string& what,
+                          const std::string& where, Diagnostics& diagnostics,
+                          ConsoleTextUse use = ConsoleTextUse::Value) {
+    if (isConsoleSafe(text, use)) return;
+    const std::string safe = consoleSafe(text, use);
+    std::string why =
+        "a double quote, \";\", line break or NUL byte in it would cut the menu's commands short or run commands "
+        "of its own in the game, and \"//\" or \"/*\" would start a comment";
+    if (use == ConsoleTextUse::VariableName)
+        why += ", and a blank, a backslash or a byte the game reads as a blank (a control byte or a byte from 128 "
+               "up) would break the variable name";
+    if (use == ConsoleTextUse::KeyName) why += ", and a blank would bind the key to another command";
+    diagnostics.warn(line, what + " \"" + text + "\"" + where + " is written into the script as \"" + safe + "\": " + why);
+}
+
+void warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, const std::string& where,
+                          Diagnostics& diagnostics, ConsoleTextUse use = ConsoleTextUse::Value) {
+    if (entry != nullptr) warnIfNotConsoleSafe(entry->line, std::string(entry->text), what, where, diagnostics, use);
+}
+
+// When the game would not show every byte of `text`, warns at `line` that
+// `what` "TEXT" `where` shows as echo shows it.
+void warnIfNotShown(std::int32_t line, const std::string& text, const std::string& what, const std::string& where,
+                    Diagnostics& diagnostics) {
+    if (isShownWhole(text)) return;
+    diagnostics.warn(line, what + " \"" + text + "\"" + where +
+                               " holds bytes the game does not show (it shows ASCII letters, digits and signs "
+                               "only), so it shows as \"" + shownByEcho(consoleSafe(text)) + "\"");
+}
+
+void warnIfNotShown(const DocumentEntry* entry, const std::string& what, const std::string& where,
+                    Diagnostics& diagnostics) {
+    if (entry != nullptr) warnIfNotShown(entry->line, std::string(entry->text), what, where, diagnostics);
+}
+
+void checkKeyNames(const GeneratorSettings& settings, Diagnostics& diagnostics) {
+    for (std::size_t i = 0; i < settingFields.size(); ++i) {
+        const DocumentEntry* entry = settings.entries[i];
+        // A key is written as the name a bind line gives it.
+        if (!isKeySetting(settingFields[i]) || entry == nullptr) continue;
+        const std::string key(entry->text);
+        if (keyNameForBind(key) != consoleSafe(key, ConsoleTextUse::KeyName)) continue;
+        warnIfNotConsoleSafe(entry, std::string("the setting ") + settingFields[i].key, "", diagnostics,
+                             ConsoleTextUse::KeyName);
+    }
+}
+
+void checkPrefixes(const GeneratorSettings& settings, Diagnostics& diagnostics) {
+    const DocumentEntry* mapPrefix = settings.entryOf(&GeneratorSettings::global_echo_map_prefix);
+    warnIfNotConsoleSafe(mapPrefix, "the setting global_echo_map_prefix", "", diagnostics);
+    warnIfNotShown(mapPrefix, "the setting global_echo_map_prefix", "", diagnostics);
+    const DocumentEntry* pointPrefix = settings.entryOf(&GeneratorSettings::global_echo_point_prefix);
+    warnIfNotShown(pointPrefix, "the setting global_echo_point_prefix", "", diagnostics);
+    warnIfNotConsoleSafe(pointPrefix, "the setting global_echo_point_prefix", "", diagnostics);
+}
+
+void checkSharedNames(const Menu& menu, const ScriptNames& names, Diagnostics& diagnostics) {
+    for (std::size_t m = 0; m < menu.maps.size(); ++m) {
+        const std::size_t owner = names.sharedWith[m];
+        if (owner == m) continue;
+        const MenuMap& first = menu.maps[owner];
+        const MenuMap& later = menu.maps[m];
+        // The start of the names without the tail and "_", as both maps would have had it.
+        const std::string& tail = names.tails[m];
+        const std::string& prefix = names.mapPrefixes[m];
+        const std::string shared = prefix.substr(0, prefix.size() - tail.size() - 1);
+        diagnostics.warn(later.nameEntry == nullptr ? 0 : later.nameEntry->line,
+                         "the maps \"" + first.name + "\"" +
+                             (first.nameEntry == nullptr ? std::string() : " (line " + std::to_string(first.nameEntry->line) + ")") +
+                             " and \"" + later.name + "\" would share their console variables (\"" + shared +
+                             "_...\"), whose names the game compares without letter case: this map's get the tail \"" +
+                             tail + "\" to set them apart");
+    }
+}
+
+void checkMaps(const Menu& menu, Diagnostics& diagnostics) {
+    for (const MenuMap& map : menu.maps) {
+        const std::string ofMap = " of map \"" + map.name + "\"";
+        warnIfNotConsoleSafe(map.nameEntry, "the map name", "", diagnostics, ConsoleTextUse::VariableName);
+        warnIfNotConsoleSafe(map.displayEntry, "the display name", ofMap, diagnostics);
+        warnIfNotShown(map.displayEntry, "the display name", ofMap, diagnostics);
+        warnIfNotConsoleSafe(map.prefixEntry, "the echo_point_prefix", ofMap, diagnostics);
+        warnIfNotShown(map.prefixEntry, "the echo_point_prefix", ofMap, diagnostics);
+        for (const MenuPoint& point : map.points) {
+            if (point.entry == nullptr) continue;
+            const std::string label(point.label);
+            if (!isConsoleSafe(point.label) || !isConsoleSafe(point.coordinates)) {
+                warnIfNotConsoleSafe(point.entry->line, label, "the point label", ofMap, diagnostics);
+                warnIfNotConsoleSafe(point.entry->line, std::string(point.coordinates), "the coordinates",
+                                     " of point \"" + label + "\"" + ofMap, diagnostics);
+            }
+            if (!isShownWhole(point.label)) warnIfNotShown(point.entry->line, label, "the point label", ofMap, diagnostics);
+        }
+    }
+}
+
+}  // namespace
+
+Warnings checkMenuTexts(const Menu& menu, const ScriptNames& names, const std::string& path) {
+    Diagnostics diagnostics(path);
+    const std::size_t variables = consoleVariableCount(menu, names);
+    if (variables > consoleVariableWarningLimit) {
+        const DocumentEntry* list = menu.maps.front().nameEntry;
+        diagnostics.warn(list == nullptr ? 0 : list->line,
+                         "the script creates " + std::to_string(variables) +
+                             " console variables; engines of the game hold 1024 to 8192 in all, their own several "
+                             "hundred included: a game that stops with \"Too many cvars\" needs fewer points per "
+                             "script");
+    }
+    checkKeyNames(menu.settings, diagnostics);
+    checkPrefixes(menu.settings, diagnostics);
+    checkSharedNames(menu, names, diagnostics);
+    checkMaps(menu, diagnostics);
+    return diagnostics.warnings();
+}

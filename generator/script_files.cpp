@@ -1,0 +1,112 @@
+#include "generator/script_files.h"
+
+#include <fstream>
+#include <memory>
+
+#include "console/console_text.h"
+#include "console/game_rules.h"
+#include "document/document.h"
+#include "generator/menu.h"
+#include "generator/script.h"
+#include "generator/script_head.h"
+#include "generator/settings.h"
+#include "platform/atomic_file.h"
+#include "platform/files.h"
+#include "toolkit/report.h"
+
+namespace {
+
+Status cannotWrite(const Status& failure) {
+    return failure.withMessage("ERROR : Cannot write the script file " + shownOnTerminal(failure.path()) + "\n");
+}
+
+// Returns true when the file at `path` begins as a script file of
+// Telvorin's begins: a first file with the banner, a follow-on file with
+// the line that opens it; line ends of either kind.
+bool looksLikeScript(const std::string& path, bool first) {
+    const std::string& start = first ? headerBanner.substr(0, 3 * (headerBanner.find('\n') + 1)) : followOnStart;
+    std::ifstream file(path, std::ios::binary);
+    std::string begun;
+    for (char c; begun.size() < start.size() && file.get(c);)
+        if (c != '\r') begun += c;
+    return begun == start;
+}
+
+}  // namespace
+
+Status refuseToOverwriteSource(const Script& script, const std::string& sourcePath) {
+    for (const ScriptFile& file : script.files)
+        if (isSameFile(file.path, sourcePath))
+            return Status::failure("ERROR : The output file would overwrite the source file.\n");
+    return Status();
+}
+
+Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::string& sourcePath) {
+    Warnings warnings;
+    const DocumentEntry* output = menu.settings.entryOf(&GeneratorSettings::output);
+    const std::int32_t line = output == nullptr ? 0 : output->line;
+    const std::string first = execName(script.files.front().path);
+    if (first.find('.') == std::string::npos)
+        warnings.add(sourcePath, line,
+                     "the output file \"" + first + "\" has no extension, and the game's exec adds \".cfg\" to a name "
+                     "without one, so it runs neither this file nor its follow-on files: name it \"" + first + ".cfg\"");
+    const std::string longest = execName(script.files.back().path);
+    if (longest.size() > consoleFileNameLimit)
+        warnings.add(sourcePath, line,
+                     "the script file name \"" + longest + "\" is " + std::to_string(longest.size()) +
+                         " characters long, and the game's exec keeps " + std::to_string(consoleFileNameLimit) +
+                         ", so it looks for another file: name the output with fewer characters");
+    for (const char* refused : {"..", "::"})
+        if (first.find(refused) != std::string::npos)
+            warnings.add(sourcePath, line,
+                         "the output file name \"" + first + "\" holds \"" + refused +
+                             "\", which the game's file system refuses, so exec cannot run it: rename it");
+    for (std::size_t i = 0; i < script.files.size(); ++i) {
+        const std::string& path = script.files[i].path;
+        if (inspectTarget(path).kind != FileTarget::Kind::Regular || looksLikeScript(path, i == 0)) continue;
+        warnings.add(sourcePath, line,
+                     "the file " + shownOnTerminal(path) +
+                         " exists and does not look like a script Telvorin wrote, and the run replaces it: "
+                         "name another output file to keep it");
+    }
+    return warnings;
+}
+
+Status commitScript(const Script& script, Reporter& reporter) {
+    std::vector<std::unique_ptr<AtomicFile>> written;
+    for (const ScriptFile& file : script.files) {
+        written.push_back(std::make_unique<AtomicFile>(file.path));
+        AtomicFile& aside = *written.back();
+        const Status opened = aside.open();
+        if (!opened.ok()) return cannotWrite(opened);
+        // Each note is said once what comes before it is written.
+        const std::string_view text = file.text;
+        std::size_t done = 0;
+        for (const ScriptNote& note : file.notes) {
+            if (!aside.write(text.substr(done, note.at - done))) return cannotWrite(aside.finish());
+            done = note.at;
+            reporter.progress(note.text);
+        }
+        if (!aside.write(text.substr(done))) return cannotWrite(aside.finish());
+        const Status finished = aside.finish();
+        if (!finished.ok()) return cannotWrite(finished);
+    }
+    // The first file last: a player who executes it finds its follow-on
+    // files already in place.
+    for (std::size_t i = 1; i <= written.size(); ++i) {
+        const Status committed = written[i % written.size()]->commit();
+        if (!committed.ok()) return cannotWrite(committed);
+    }
+    return Status();
+}
+
+Status tryScriptFiles(const Script& script, std::vector<bool>& replaces) {
+    replaces.clear();
+    for (const ScriptFile& file : script.files) {
+        replaces.push_back(inspectTarget(file.path).kind != FileTarget::Kind::Missing);
+        AtomicFile trial(file.path);  // removed as it goes
+        const Status opened = trial.open();
+        if (!opened.ok()) return cannotWrite(opened);
+    }
+    return Status();
+}

@@ -1,0 +1,41 @@
+// The script files on disk: which targets a rendered script replaces, what
+// is wrong with them, and putting them in place whole.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "toolkit/status.h"
+#include "toolkit/warnings.h"
+
+class Reporter;
+struct Menu;
+struct Script;
+
+/// Fails with "ERROR : The output file would overwrite the source file.\n"
+/// when any file of `script`, not only the first, is the source file at
+/// `sourcePath`, however the paths are spelled.
+Status refuseToOverwriteSource(const Script& script, const std::string& sourcePath);
+
+/// Returns the warnings about the files of `script`, at the line of the
+/// output setting of the source file `sourcePath`: a first file the game's
+/// exec cannot run by its name (no extension, longer than it keeps, a part
+/// its file system refuses), and each file that is there already and does
+/// not look like a script Telvorin wrote, since the run replaces it.
+Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::string& sourcePath);
+
+/// Writes each file of `script` aside and then puts them in place of their
+/// targets: the follow-on files first, the first file (the one the player
+/// executes) last, so that a new first file never chains into old
+/// follow-on files. Says each note of a file on `reporter` once the file is
+/// written up to its place. Fails with "ERROR : Cannot write the script
+/// file PATH" for the first file that could not be written or put in
+/// place; every file not yet in place is then left as it was, and nothing
+/// after the failed write is written or said.
+Status commitScript(const Script& script, Reporter& reporter);
+
+/// Tries each target of `script` as a commit would try it (a temporary
+/// file made beside it and removed at once), changing nothing; sets
+/// `replaces` to whether something is at each target already. Fails as
+/// commitScript would for the first target that cannot be written.
+Status tryScriptFiles(const Script& script, std::vector<bool>& replaces);

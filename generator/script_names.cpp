@@ -1,0 +1,67 @@
+#include "generator/script_names.h"
+
+#include <map>
+#include <set>
+
+#include "console/console_text.h"
+#include "console/game_rules.h"
+#include "generator/menu.h"
+#include "toolkit/random.h"
+#include "toolkit/toolkit.h"
+
+ControlNames makeControlNames(Toolkit& toolkit, std::uint32_t suffixLength) {
+    ControlNames names;
+    names.mapSelect = "*map_select" + toolkit.randomText(suffixLength, randomAlphabet);
+    names.nextMap = "*next_map" + toolkit.randomText(suffixLength, randomAlphabet);
+    names.prevMap = "*prev_map" + toolkit.randomText(suffixLength, randomAlphabet);
+    names.gotoMap = "*goto_map" + toolkit.randomText(suffixLength, randomAlphabet);
+    names.prevPoint = "*prev_point" + toolkit.randomText(suffixLength, randomAlphabet);
+    names.nextPoint = "*next_point" + toolkit.randomText(suffixLength, randomAlphabet);
+    return names;
+}
+
+ScriptNames drawScriptNames(const Menu& menu, Toolkit& toolkit) {
+    const auto suffixLength = static_cast<std::uint32_t>(menu.settings.random_suffix_length);
+    ScriptNames names;
+    names.controls = makeControlNames(toolkit, suffixLength);
+    std::vector<std::string>& prefixes = names.mapPrefixes;
+    std::map<std::string, std::size_t> taken;  // a lower-case start of names, by its map
+    for (const MenuMap& map : menu.maps) {
+        prefixes.push_back("*" + consoleSafe(map.name, ConsoleTextUse::VariableName) +
+                           toolkit.randomText(suffixLength, randomAlphabet));
+        taken.emplace(caseFolded(prefixes.back() + "_"), prefixes.size() - 1);
+    }
+    for (std::size_t m = 0; m < prefixes.size(); ++m) {
+        const std::size_t owner = taken[caseFolded(prefixes[m] + "_")];
+        names.sharedWith.push_back(m);
+        names.tails.emplace_back();
+        // The same map listed twice is one map.
+        if (owner == m || menu.maps[owner].name == menu.maps[m].name) {
+            prefixes[m] += "_";
+            continue;
+        }
+        std::string tail;
+        for (int n = 2; tail.empty() || taken.count(caseFolded(prefixes[m] + tail + "_")) != 0; ++n)
+            tail = "_" + std::to_string(n);
+        taken.emplace(caseFolded(prefixes[m] + tail + "_"), m);
+        names.sharedWith.back() = owner;
+        names.tails.back() = tail;
+        prefixes[m] += tail + "_";
+    }
+    return names;
+}
+
+std::size_t consoleVariableCount(const Menu& menu, const ScriptNames& names) {
+    const GeneratorSettings& settings = menu.settings;
+    std::size_t variables = 1 + (settings.key_previous_map.empty() ? 0 : 1);
+    if (menu.maps.empty()) return variables;
+    variables += 1 + (settings.key_previous_point.empty() ? 0 : 1) + menu.maps.size();
+    // A map listed again may write the same point variables again.
+    std::set<std::string> counted;
+    bool anyPoint = false;
+    for (std::size_t m = 0; m < menu.maps.size(); ++m) {
+        anyPoint |= !menu.maps[m].points.empty();
+        if (counted.insert(caseFolded(names.mapPrefixes[m])).second) variables += menu.maps[m].points.size();
+    }
+    return variables + (anyPoint ? 1 : 0);
+}
