@@ -105,10 +105,7 @@ void SourceReader::read(LineReader& file) {
 }
 
 void SourceReader::noticeEncoding(std::string_view line) {
-    if (lineNumber_ == 1) {
-        const std::string_view::size_type cr = line.find('\r');
-        carriageReturnInside_ = cr != std::string_view::npos && cr + 1 < line.size();
-    }
+    if (lineNumber_ == 1) carriageReturnInside_ = endsLinesInCarriageReturns(line);
     if (utf16_) return;
     const bool utf16Mark = lineNumber_ == 1 && line.size() >= 2 &&
                                (beginsWith(line, "\xFF\xFE") || beginsWith(line, "\xFE\xFF"));

@@ -130,7 +130,7 @@ void scanConsoleDump(LineReader& dump, const std::string& path, Reporter& report
     std::string_view block;
     bool cut = false;
     for (bool first = true; dump.nextBlock(block, &cut); first = false) {
-        if (first && block.find('\n') == none && block.find('\r') != none)
+        if (first && block.find('\n') == none && endsLinesInCarriageReturns(block))
             reporter.warning(path, 1, carriageReturnsAlone + ", in which no marker or name is found: save it with "
                                                              "Windows (CR LF) or Unix (LF) line ends");
         scan.scanBlock(block);

@@ -533,3 +533,18 @@ TEST(Diagnostics, AKeyIsBoundAsTheGameNamesItOrNotAtAll) {
         << quote.outcome.out;
     EXPECT_FALSE(pathExists(quote.folder / "tele.cfg"));
 }
+
+TEST(Diagnostics, WarningsOfEveryStageComeInLineOrderThenTheScripts) {
+    // A warning from each step: the reader (line 11), the source checks (line
+    // 8), the texts written made console-safe (line 7), the files (line 1),
+    // and the script's own (a line the console cuts), which comes last.
+    const std::string source = "$ output = tele\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                               "$() maps = m1\n{ m1\n$() points = A\" ; 1 2 3 0\nB\n" +
+                               std::string(1100, 'L') + " ; 1 2 3 0\n}\n}\n";
+    const SourceRun run(source);
+    EXPECT_EQ(run.outcome.status, 0);
+    std::vector<std::string> places;
+    for (const std::string& line : splitLines(run.outcome.err)) places.push_back(line.substr(0, line.find(" warning")));
+    EXPECT_EQ(places, (std::vector<std::string>{"menu.txt:1:", "menu.txt:7:", "menu.txt:8:", "menu.txt:11:", "tele:22:"}))
+        << run.outcome.err;
+}

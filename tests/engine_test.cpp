@@ -120,7 +120,8 @@ public:
                                 model.variable(goVariable)});
             presses += model.binds[keyOf(keys[i])] + "\necho " + markerStart + std::to_string(i) + "\n" + goVariable + "\n";
         }
-        writeFile(game + "/tv/presses.cfg", presses);
+        // Then the count of every variable the engine holds, its own included.
+        writeFile(game + "/tv/presses.cfg", presses + "cvarlist\n");
 
         const std::string output = runEngine(game, "+exec '" + exec.substr(5) + "' +exec presses.cfg", "execing presses.cfg");
 
@@ -177,10 +178,43 @@ public:
             ++press;
         }
         EXPECT_EQ(press, keys.size()) << output;
+        // Once every key is pressed, the engine holds the variables a check counts beside its own.
+        const Outcome checked = runIn(game + "/tv", {"--check", "menu.txt"});
+        const std::string counted = "\nConsole variables: ";
+        const std::size_t count = checked.out.find(counted);
+        ASSERT_NE(count, std::string::npos) << checked.out;
+        EXPECT_EQ(engineVariables(output) - ownVariables(), std::stoul(checked.out.substr(count + counted.size())));
+    }
+
+    /// Returns the count of variables in the last "N total cvars" line of
+    /// what the engine printed; 0 when there is none.
+    static std::size_t engineVariables(const std::string& output) {
+        const std::string total = " total cvars";
+        std::size_t count = 0;
+        for (const std::string& line : splitLines(output))
+            if (line.size() > total.size() && line.compare(line.size() - total.size(), total.size(), total) == 0)
+                count = std::stoul(line);
+        return count;
+    }
+
+    /// The variables the engine holds of its own, once: as it starts and
+    /// runs a file that makes none.
+    std::size_t ownVariables() {
+        if (ownVariables_ == 0) {
+            TempFolder folder;
+            const std::string game = folder / "game";
+            mkdir(game.c_str(), 0777);
+            mkdir((game + "/tv").c_str(), 0777);
+            writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
+            writeFile(game + "/tv/presses.cfg", "echo " + markerStart + "\ncvarlist\n");
+            ownVariables_ = engineVariables(runEngine(game, "+exec presses.cfg", "execing presses.cfg"));
+        }
+        return ownVariables_;
     }
 
 private:
     std::string engine_;
+    std::size_t ownVariables_ = 0;
 };
 
 const std::string settings = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
@@ -239,6 +273,11 @@ TEST(Engine, AgreesWithTheModelOnEveryPress) {
                   "% max_lines = 1\n" + settings + "$ output = t\xE9le.cfg\n" + previousKeys +
                       "$() maps = m\n{ m\n$() points = A ; 1 2 3\nB ; 4 5 6\nC ; 7 8 9\n}\n",
                   pressesFor(1, {3}, true), "t\xE9le.cfg");
+    // The console reads no blank in the byte 127 and shows it.
+    judge.compare("texts holding the byte 127",
+                  "% max_lines = 1\n" + settings + "$ output = t\x7Fle.cfg\n$() maps = mp/caf\x7F\n{ mp/caf\x7F\n"
+                  "$ name = Caf\x7F one\n$() points = A\x7F ; 1 2 3\nB ; 4 5 6\n}\n",
+                  pressesFor(1, {2}, false), "t\x7Fle.cfg");
     judge.compare("the semicolon key", "$ output = tele.cfg\n$ key_next_map = ;\n$ key_next_point = F7\n$ key_go = F9\n"
                                        "$() maps = m\nn\n{ m\n$() points = A ; 1 2 3\n}\n{ n\n$() points = B ; 4 5 6\n}\n",
                   {";", "F7", ";", "F7", ";"});

@@ -11,6 +11,15 @@
 inline const std::string carriageReturnsAlone =
     "the lines of this file end in a carriage return alone, without a line feed, so the whole file reads as one line";
 
+/// Returns true when `firstLine`, the first line of a file as a reader
+/// hands it over (or all the file holds before its first line feed), holds
+/// a carriage return that more text follows: the file's lines end in a
+/// carriage return alone.
+inline bool endsLinesInCarriageReturns(std::string_view firstLine) {
+    const std::string_view::size_type cr = firstLine.find('\r');
+    return cr != std::string_view::npos && cr + 1 < firstLine.size();
+}
+
 /// Returns `line`, which a line feed ended (not kept), without the carriage
 /// return right before that line feed: a CR LF line end reads as a line feed.
 inline std::string_view withoutCarriageReturn(std::string_view line) {

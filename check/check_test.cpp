@@ -1,0 +1,109 @@
+// The check of a menu against the game: the menu it expects comes from the
+// source file, so a fault of the renderer is named; and the count of
+// console variables it shows is what the game's console holds.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "check/expected_menu.h"
+#include "check/menu_in_game.h"
+#include "console/game_console.h"
+#include "document/document.h"
+#include "generator/menu.h"
+#include "generator/script.h"
+#include "generator/script_names.h"
+#include "tests/process.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+const std::string keys = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_previous_map = F6\n$ key_next_point = F7\n"
+                         "$ key_previous_point = F8\n$ key_go = F9\n";
+
+const std::string threeMaps = keys +
+                              "$ global_echo_point_prefix = ^7\n"
+                              "$() maps = m1\nm2\nm3\n"
+                              "{ m1\n$ name = One\n$() points = A ; 1 2 3 0\nB ; 4 5 6 0\nC ; 7 8 9 0\n}\n"
+                              "{ m2\n$ name = Two\n$() points = D ; 10 20 30 0\nE ; 40 50 60 0\n}\n"
+                              "{ m3\n$ name = Three\n$() points = F ; -1 -2 -3 0\n}\n";
+
+// A source text read into its menu, which lives as long as this.
+struct ReadMenu {
+    TempFolder folder;
+    LoadedDocument loaded;
+    Menu menu;
+    explicit ReadMenu(const std::string& source)
+        : loaded((writeFile(folder / "menu.txt", source), loadDocument(folder / "menu.txt"))),
+          menu(readMenu(loaded.document)) {}
+};
+
+}  // namespace
+
+TEST(Check, NamesEveryFaultOfTheRenderer) {
+    // Each fault is planted by rendering a menu other than the source
+    // file's: the check compares the game with the source file's.
+    struct Fault {
+        const char* what;
+        std::function<void(Menu&)> plant;
+        std::size_t least;  // differences the check names at the least
+    };
+    const std::string_view elsewhere = "99 99 99 0";
+    const Fault faults[] = {
+        {"none", [](Menu&) {}, 0},
+        {"two points' coordinates swapped",
+         [](Menu& menu) { std::swap(menu.maps[0].points[0].coordinates, menu.maps[0].points[1].coordinates); }, 2},
+        {"a point dropped", [](Menu& menu) { menu.maps[0].points.pop_back(); }, 1},
+        {"a label changed", [](Menu& menu) { menu.maps[1].points[1].label = "X"; }, 1},
+        {"every point given point 0's coordinates",
+         [](Menu& menu) {
+             for (MenuMap& map : menu.maps)
+                 for (MenuPoint& point : map.points) point.coordinates = menu.maps[0].points[0].coordinates;
+         },
+         5},
+        {"a map's points given to another map", [](Menu& menu) { menu.maps[2].points = menu.maps[1].points; }, 1},
+        {"a map's name shown for another", [](Menu& menu) { menu.maps[2].displayEntry = menu.maps[0].displayEntry; }, 1},
+        {"a teleport elsewhere", [&elsewhere](Menu& menu) { menu.maps[2].points[0].coordinates = elsewhere; }, 1},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        const ReadMenu source(threeMaps);
+        Menu faulty = source.menu;
+        fault.plant(faulty);
+        Toolkit toolkit;
+        const Script script = renderScript(faulty, drawScriptNames(faulty, toolkit));
+        const MenuInGame game = playMenu(expectedMenu(source.menu), script.files, source.menu.settings);
+        if (fault.least == 0)
+            EXPECT_EQ(game.differences, std::vector<std::string>());
+        else
+            EXPECT_GE(game.differences.size(), fault.least);
+    }
+}
+
+TEST(Check, CountsTheVariablesTheGameHoldsOnceEveryKeyIsPressed) {
+    const std::string oneMap = "$() maps = m1\n{ m1\n$() points = A ; 1 2 3 0\n}\n";
+    const std::string noPreviousKeys = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
+    const std::pair<const char*, std::string> menus[] = {
+        {"one map, one point, no previous keys", noPreviousKeys + oneMap},
+        {"the previous keys", keys + oneMap},
+        {"three maps", threeMaps},
+        {"no map", keys},
+        {"a map without points", keys + "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3 0\n}\n"},
+        {"only maps without points", keys + "$() maps = m1\n"},
+        {"a map listed twice", keys + "$() maps = m1\nm1\n{ m1\n$() points = A ; 1 2 3 0\nB ; 1 2 3 0\n}\n"},
+        {"a map listed twice with suffixes",
+         keys + "% random_suffix_length = 3\n$() maps = m1\nm1\n{ m1\n$() points = A ; 1 2 3 0\nB ; 1 2 3 0\n}\n"},
+        {"two maps in other letter cases",
+         keys + "$() maps = m1\nM1\n{ m1\n$() points = A ; 1 2 3 0\n}\n{ M1\n$() points = B ; 1 2 3 0\n}\n"},
+        {"a chain of files", "% max_lines = 1\n" + threeMaps},
+    };
+    for (const auto& [what, source] : menus) {
+        SCOPED_TRACE(what);
+        const ReadMenu read(source);
+        Toolkit toolkit;
+        const ScriptNames names = drawScriptNames(read.menu, toolkit);
+        const Script script = renderScript(read.menu, names);
+        GameConsole console;
+        EXPECT_EQ(playMenu(expectedMenu(read.menu), script.files, read.menu.settings, &console).differences.size(), 0u);
+        EXPECT_EQ(consoleVariableCount(read.menu, names), console.variables.size());
+    }
+}
