@@ -114,8 +114,8 @@ struct SourceSteps {
 
 // Takes the source file `path` through the steps into `steps`, up to the
 // first that fails. A relative output lies beside the source when
-// `besideSource`. Says the output file's name on `reporter`.
-void prepare(const std::string& path, bool besideSource, Toolkit& toolkit, Reporter& reporter, SourceSteps& steps) {
+// `besideSource`.
+void prepare(const std::string& path, bool besideSource, Toolkit& toolkit, SourceSteps& steps) {
     Diagnostics diagnostics(path);
     warnIfDumpInOtherCase(path, diagnostics);
     const LoadedDocument& loaded = steps.loaded.emplace(loadDocument(path, &diagnostics));
@@ -135,7 +135,6 @@ void prepare(const std::string& path, bool besideSource, Toolkit& toolkit, Repor
     menu = readMenu(loaded.document);
     source.append(checkSource(loaded.document, menu, path));
     if (besideSource) menu.settings.output = pathBeside(path, menu.settings.output);
-    reporter.message("\nOutput file : " + shownOnTerminal(menu.settings.output) + "\n");
     const Status usable = checkGeneratorSettings(menu.settings);
     if (!usable.ok()) {
         steps.failures.push_back(usable);
@@ -166,7 +165,10 @@ void prepare(const std::string& path, bool besideSource, Toolkit& toolkit, Repor
 int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& settings, Reporter& reporter,
              const Closing& closing) {
     SourceSteps steps;
-    prepare(path, closing.fromDesktop, toolkit, reporter, steps);
+    prepare(path, closing.fromDesktop, toolkit, steps);
+    // A file read to its end names the output file its settings give.
+    if (steps.loaded->status.message().empty())
+        reporter.message("\nOutput file : " + shownOnTerminal(steps.menu.settings.output) + "\n");
     settings = steps.menu.settings;
     steps.warnings.print(reporter);
     for (const Status& failure : steps.failures) report(failure, reporter);
@@ -210,12 +212,9 @@ void reportChecked(const std::vector<Status>& failures, Reporter& reporter) {
 // source file. `earlier` counts the warnings already given about the
 // command line. Returns the exit status.
 int checkSourceFile(const std::string& path, std::size_t earlier, Reporter& reporter) {
-    // The run's own messages are kept from the user.
-    std::ostream nowhere(nullptr);
-    Reporter quiet(nowhere, reporter.err());
     Toolkit toolkit;
     SourceSteps steps;
-    prepare(path, false, toolkit, quiet, steps);
+    prepare(path, false, toolkit, steps);
     std::vector<bool> replaces;
     if (steps.failures.empty()) {
         const Status tried = tryScriptFiles(steps.script, replaces);
@@ -242,6 +241,7 @@ int checkSourceFile(const std::string& path, std::size_t earlier, Reporter& repo
 
 // Checks the console dump `path`: lists the points a run would extract.
 int checkConsoleDump(const std::string& path, std::size_t earlier, Reporter& reporter) {
+    // The scan's progress messages are a run's, not a check's.
     std::ostream nowhere(nullptr);
     Reporter quiet(nowhere, reporter.err());
     const bool colours = standardOutputShowsColours();
@@ -255,12 +255,13 @@ int checkConsoleDump(const std::string& path, std::size_t earlier, Reporter& rep
         reporter.progress("  " + shownText(std::string(pointLineText(line)), colours) + "\n");
     };
     const Status extracted = extractConsoleDump(path, quiet, &show);
+    const std::size_t warnings = earlier + quiet.warningCount();
     if (extracted.ok()) {
         reporter.message(std::to_string(points) + " points\n");
-        return countLine(earlier + quiet.warningCount(), 0, reporter);
+        return countLine(warnings, 0, reporter);
     }
     reportChecked({extracted}, reporter);
-    return countLine(earlier + quiet.warningCount(), 1, reporter);
+    return countLine(warnings, 1, reporter);
 }
 
 }  // namespace
