@@ -1,6 +1,7 @@
 #include "check/menu_in_game.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "console/console_text.h"
 #include "console/game_console.h"
@@ -18,6 +19,9 @@ struct Press {
     std::vector<std::string> teleports;
 };
 
+// Names a step of the walk.
+using Naming = std::function<std::string()>;
+
 class Player {
 public:
     Player(GameConsole& console, MenuInGame& result) : console_(console), result_(result) {}
@@ -32,8 +36,9 @@ public:
     }
 
     /// Presses `key`, which should show `expected` (nothing when null) and
-    /// teleport nowhere; `what` names the step. Returns what it showed.
-    std::string expectEcho(const std::string& key, const std::string* expected, const std::string& what) {
+    /// teleport nowhere; `what` names the step, asked only when it differs.
+    /// Returns what it showed.
+    std::string expectEcho(const std::string& key, const std::string* expected, const Naming& what) {
         const Press done = press(key);
         const std::string want = expected == nullptr ? std::string() : shownByEcho(*expected);
         const bool right = done.teleports.empty() &&
@@ -42,18 +47,18 @@ public:
             std::string did = done.echoes.empty() ? "shows nothing" : "shows " + quoted(done.echoes[0]);
             if (done.echoes.size() > 1) did += " and " + std::to_string(done.echoes.size() - 1) + " more lines";
             if (!done.teleports.empty()) did += " and teleports to " + quoted(done.teleports[0]);
-            differ("In the game, " + shownOnTerminal(key) + " " + what + " " + did + " where the menu " +
+            differ("In the game, " + shownOnTerminal(key) + " " + what() + " " + did + " where the menu " +
                    (expected == nullptr ? std::string("shows nothing") : "shows " + quoted(want)));
         }
         return done.echoes.empty() ? std::string() : done.echoes[0];
     }
 
     /// Presses the go key, which should teleport to `expected`.
-    std::string expectTeleport(const std::string& key, const std::string& expected, const std::string& what) {
+    std::string expectTeleport(const std::string& key, const std::string& expected, const Naming& what) {
         const Press done = press(key);
         const std::string want = shownByEcho(expected);
         if (!(done.echoes.empty() && done.teleports.size() == 1 && done.teleports[0] == want))
-            differ("In the game, " + shownOnTerminal(key) + " " + what + " " +
+            differ("In the game, " + shownOnTerminal(key) + " " + what() + " " +
                    (done.teleports.empty() ? std::string("teleports nowhere") : "teleports to " + quoted(done.teleports[0])) +
                    (done.echoes.empty() ? std::string() : " and shows " + quoted(done.echoes[0])) +
                    " where the menu teleports to " + quoted(want));
@@ -93,34 +98,34 @@ MenuInGame playMenu(const std::vector<OutlineMap>& maps, const std::vector<Scrip
     const std::string& nextPoint = settings.key_next_point;
     const std::string& previousPoint = settings.key_previous_point;
     if (mapCount == 0) {
-        player.expectEcho(nextMap, nullptr, "with no map");
+        player.expectEcho(nextMap, nullptr, [] { return std::string("with no map"); });
     } else {
-        if (!previousMap.empty()) player.expectEcho(previousMap, &maps.back().echo, "first of all, to the last map,");
+        if (!previousMap.empty()) player.expectEcho(previousMap, &maps.back().echo, [] { return std::string("first of all, to the last map,"); });
         for (std::size_t m = 0; m < mapCount && !console.stopped(); ++m) {
             const OutlineMap& map = maps[m];
-            OutlineMap shown{map.name, player.expectEcho(nextMap, &map.echo, "to map " + quoted(map.name)), {}};
+            OutlineMap shown{map.name, player.expectEcho(nextMap, &map.echo, [&map] { return "to map " + quoted(map.name); }), {}};
             const std::size_t pointCount = map.points.size();
-            if (pointCount == 0) player.expectEcho(nextPoint, nullptr, onMap(map) + ", which has no points,");
+            if (pointCount == 0) player.expectEcho(nextPoint, nullptr, [&map] { return onMap(map) + ", which has no points,"; });
             for (std::size_t p = 0; p < pointCount; ++p) {
                 const OutlinePoint& mapPoint = map.points[p];
-                const std::string echo = player.expectEcho(nextPoint, &mapPoint.echo, "to " + point(map, p));
+                const std::string echo = player.expectEcho(nextPoint, &mapPoint.echo, [&map, p] { return "to " + point(map, p); });
                 shown.points.push_back(
-                    {echo, player.expectTeleport(settings.key_go, mapPoint.coordinates, "on " + point(map, p)), mapPoint.label});
+                    {echo, player.expectTeleport(settings.key_go, mapPoint.coordinates, [&map, p] { return "on " + point(map, p); }), mapPoint.label});
             }
             if (!previousPoint.empty() && pointCount > 0) {
                 for (std::size_t k = 1; k <= pointCount; ++k) {
                     const std::size_t p = (pointCount - 1 + pointCount - k) % pointCount;
-                    player.expectEcho(previousPoint, &map.points[p].echo, "back to " + point(map, p));
+                    player.expectEcho(previousPoint, &map.points[p].echo, [&map, p] { return "back to " + point(map, p); });
                 }
-                player.expectEcho(nextPoint, &map.points.front().echo, "round to " + point(map, 0));
+                player.expectEcho(nextPoint, &map.points.front().echo, [&map] { return "round to " + point(map, 0); });
             }
             result.shown.push_back(std::move(shown));
         }
-        player.expectEcho(nextMap, &maps.front().echo, "round to map " + quoted(maps.front().name));
+        player.expectEcho(nextMap, &maps.front().echo, [&maps] { return "round to map " + quoted(maps.front().name); });
         if (!previousMap.empty())
             for (std::size_t k = 1; k <= mapCount; ++k) {
                 const OutlineMap& map = maps[(mapCount - k) % mapCount];
-                player.expectEcho(previousMap, &map.echo, "back to map " + quoted(map.name));
+                player.expectEcho(previousMap, &map.echo, [&map] { return "back to map " + quoted(map.name); });
             }
     }
     // What the console printed about its failures comes first.

@@ -72,7 +72,22 @@ std::string_view jointBetween(std::string_view before, std::string_view after) {
     return !before.empty() && !after.empty() && startsComment(before.back(), after.front()) ? " " : "";
 }
 
-bool isConsoleSafe(std::string_view text, ConsoleTextUse use) { return rewriteForConsole(text, use, nullptr); }
+bool isConsoleSafe(std::string_view text, ConsoleTextUse use) {
+    // What rewriteForConsole changes, asked in one quick look at each byte.
+    const bool* special =
+        (use == ConsoleTextUse::Value ? inValues : use == ConsoleTextUse::VariableName ? inNames : inKeys).table;
+    for (std::string_view::size_type i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!special[static_cast<unsigned char>(c)]) continue;
+        if (c == '/' || c == '*') {
+            if (i > 0 && startsComment(text[i - 1], c)) return false;
+            continue;
+        }
+        if (c == '\\' && use == ConsoleTextUse::KeyName) continue;
+        return false;
+    }
+    return true;
+}
 
 std::string consoleSafe(const std::string& text, ConsoleTextUse use) {
     if (isConsoleSafe(text, use)) return text;
@@ -92,9 +107,16 @@ bool bindsAnotherKey(const std::string& key) {
 }
 
 bool isShownWhole(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return !isConsoleBlank(c) || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
-    });
+    static const struct Shown {
+        bool table[256] = {};
+        Shown() {
+            for (int c = 0; c < 256; ++c) table[c] = !isConsoleBlank(static_cast<char>(c));
+            for (const unsigned char c : {' ', '\t', '\r', '\n', '\0'}) table[c] = true;
+        }
+    } shown;
+    for (const char c : text)
+        if (!shown.table[static_cast<unsigned char>(c)]) return false;
+    return true;
 }
 
 std::string execName(const std::string& path) {

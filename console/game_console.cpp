@@ -14,9 +14,20 @@ constexpr std::size_t maxCommands = 1000000;
 
 std::string joined(const std::vector<std::string>& all, std::size_t from) {
     std::string text;
-    for (std::size_t i = from; i < all.size(); ++i) text += (i > from ? " " : "") + all[i];
+    for (std::size_t i = from; i < all.size(); ++i) {
+        if (i > from) text += ' ';
+        text += all[i];
+    }
     return text;
 }
+
+// The bytes that can end a command or start or end a quote or a comment.
+const struct Splitting {
+    bool table[256] = {};
+    Splitting() {
+        for (const unsigned char c : {'"', '/', '*', ';', '\n', '\r'}) table[c] = true;
+    }
+} splitting;
 
 }  // namespace
 
@@ -41,18 +52,24 @@ void GameConsole::addFile(const std::string& name, std::string text) { files_[na
 
 std::vector<std::string> GameConsole::words(const std::string& command) {
     std::vector<std::string> result;
-    const std::string text = command.substr(0, command.find('\0'));
+    splitWords(command, result);
+    return result;
+}
+
+void GameConsole::splitWords(std::string_view command, std::vector<std::string>& result) {
+    result.clear();
+    const std::string_view text = command.substr(0, command.find('\0'));
     std::size_t i = 0;
     const auto at = [&text](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
     for (;;) {
         // Blanks and comments before a word.
         for (;;) {
             while (i < text.size() && isConsoleBlank(text[i])) ++i;
-            if (i >= text.size()) return result;
-            if (at(i) == '/' && at(i + 1) == '/') return result;
+            if (i >= text.size()) return;
+            if (at(i) == '/' && at(i + 1) == '/') return;
             if (at(i) == '/' && at(i + 1) == '*') {
                 const std::size_t end = text.find("*/", i + 2);
-                if (end == std::string::npos) return result;
+                if (end == std::string_view::npos) return;
                 i = end + 2;
                 continue;
             }
@@ -60,21 +77,21 @@ std::vector<std::string> GameConsole::words(const std::string& command) {
         }
         if (text[i] == '"') {
             const std::size_t end = text.find('"', i + 1);
-            result.push_back(text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1));
-            if (end == std::string::npos) return result;
+            result.emplace_back(text.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1));
+            if (end == std::string_view::npos) return;
             i = end + 1;
             continue;
         }
-        std::string word;
+        const std::size_t start = i;
         while (i < text.size() && !isConsoleBlank(text[i])) {
             if (text[i] == '"') break;
             // Even after "http:", as the dedicated server of this family
             // shows ("echo http://x" prints "http:").
             if (at(i) == '/' && at(i + 1) == '/') break;
             if (at(i) == '/' && at(i + 1) == '*') break;
-            word += text[i++];
+            ++i;
         }
-        result.push_back(word);
+        result.emplace_back(text.substr(start, i - start));
     }
 }
 
@@ -83,24 +100,30 @@ void GameConsole::report(const std::string& problem) {
     if (problems.empty() || problems.back() != problem) problems.push_back(problem);
 }
 
-void GameConsole::insert(const std::string& text) {
-    const std::string whole = text.substr(0, text.find('\0')) + "\n";
+void GameConsole::insert(std::string_view text, std::string_view more) {
+    // The text up to a NUL byte, and a line feed.
+    const std::size_t nul = text.find('\0');
+    const std::string_view read = text.substr(0, nul);
+    if (nul != std::string_view::npos) more = std::string_view();
+    const std::size_t size = read.size() + more.size() + 1;
     const std::size_t queued = buffer_.size() - read_;
-    if (whole.size() + queued > consoleBufferBytes) {
+    if (size + queued > consoleBufferBytes) {
         report("Cbuf_InsertText overflowed");
         return;
     }
     // The room before the queued text takes the new text, so that it is
     // not moved for each command; it is made anew when it runs out.
-    if (read_ < whole.size()) {
-        const std::size_t room = whole.size() + 65536;
+    if (read_ < size) {
+        const std::size_t room = size + 65536;
         std::string moved(room, '\0');
         moved.append(buffer_, read_, std::string::npos);
         buffer_.swap(moved);
         read_ = room;
     }
-    read_ -= whole.size();
-    buffer_.replace(read_, whole.size(), whole);
+    read_ -= size;
+    read.copy(buffer_.data() + read_, read.size());
+    more.copy(buffer_.data() + read_ + read.size(), more.size());
+    buffer_[read_ + size - 1] = '\n';
 }
 
 void GameConsole::run(const std::string& text) {
@@ -123,6 +146,8 @@ void GameConsole::execute() {
         int quotes = 0;
         for (; i < buffer_.size(); ++i) {
             const char c = buffer_[i];
+            // Most bytes neither quote, end nor start anything.
+            if (!splitting.table[static_cast<unsigned char>(c)]) continue;
             if (c == '"') ++quotes;
             if (quotes % 2 == 0) {
                 if (i + 1 < buffer_.size()) {
@@ -146,14 +171,12 @@ void GameConsole::execute() {
             }
         }
         const std::size_t length = std::min(i - read_, consoleLineLimit);
-        const std::string line = buffer_.substr(read_, length);
+        const std::string_view line(buffer_.data() + read_, length);
         read_ = std::min(buffer_.size(), read_ + length + 1);
         command(line);
     }
-    if (read_ >= buffer_.size()) {
-        buffer_.clear();
-        read_ = 0;
-    }
+    // What ran stays as room for the next text: a key press does not make
+    // the buffer anew.
     executing_ = false;
 }
 
@@ -180,32 +203,44 @@ void GameConsole::press(const std::string& key) {
     if (bound != binds.end()) run(bound->second);
 }
 
-std::string GameConsole::variable(const std::string& name) const {
+const std::string* GameConsole::findVariable(const std::string& name) const {
     const auto found = variables.find(caseFolded(name));
-    return found == variables.end() ? std::string() : found->second;
+    return found == variables.end() ? nullptr : &found->second;
 }
 
-void GameConsole::setVariable(const std::string& name, const std::string& value) {
+std::string GameConsole::variable(const std::string& name) const {
+    const std::string* value = findVariable(name);
+    return value == nullptr ? std::string() : *value;
+}
+
+void GameConsole::setVariable(const std::string& name, std::string value) {
     if (name.find_first_of("\\\";") != std::string::npos) {
         refusedNames.push_back(name);
-        setVariable("BADNAME", value);
+        setVariable("BADNAME", std::move(value));
         return;
     }
-    const std::string key = caseFolded(name);
-    if (variables.count(key) == 0 && variables.size() >= variableLimit_) {
+    std::string key = caseFolded(name);
+    const auto found = variables.find(key);
+    if (found != variables.end()) {
+        found->second = std::move(value);
+        return;
+    }
+    if (variables.size() >= variableLimit_) {
         report("Too many cvars, cannot create a new one!");
         stopped_ = true;
         return;
     }
-    variables[key] = value;
     made_.emplace(key, std::make_pair(name, value));
+    variables.emplace(std::move(key), std::move(value));
 }
 
-void GameConsole::command(const std::string& text) {
-    const std::vector<std::string> all = words(text);
+void GameConsole::command(std::string_view text) {
+    // The words are taken before anything runs: the text may be the buffer's.
+    splitWords(text, words_);
+    const std::vector<std::string>& all = words_;
     if (all.empty()) return;
     const std::string name = caseFolded(all[0]);
-    commands.push_back(name);
+    if (commands.count(name) == 0) commands.insert(name);
     if (name == "set" || name == "seta") {
         if (all.size() < 2) {
             echoes.push_back("usage: " + all[0] + " <variable> <value>");
@@ -230,8 +265,11 @@ void GameConsole::command(const std::string& text) {
         else
             binds[key] = joined(all, 2);
     } else if (name == "vstr") {
-        if (all.size() == 2)
-            insert(variable(all[1]) + "\n");
+        if (all.size() == 2) {
+            const std::string* value = findVariable(all[1]);
+            // vstr adds a line feed of its own to the one every inserted text gets.
+            insert(value == nullptr ? std::string_view() : std::string_view(*value), "\n");
+        }
         else
             echoes.push_back("vstr <variablename> : execute a variable command");
     } else if (name == "echo") {

@@ -9,7 +9,10 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "console/game_rules.h"
@@ -64,10 +67,10 @@ public:
     std::vector<std::string> echoes;
     /// The words of every amtele, joined by single spaces.
     std::vector<std::string> teleports;
-    /// Every command run, as its first word, in order.
-    std::vector<std::string> commands;
+    /// Every command run, as its first word in lower case, once.
+    std::set<std::string> commands;
     /// Every variable set, by lower-case name.
-    std::map<std::string, std::string> variables;
+    std::unordered_map<std::string, std::string> variables;
     /// Names refused as variable names (holding a backslash, a double
     /// quote or a ";"); the game sets "BADNAME" instead.
     std::vector<std::string> refusedNames;
@@ -82,16 +85,19 @@ public:
 
 private:
     void report(const std::string& problem);
-    void insert(const std::string& text);
+    void insert(std::string_view text, std::string_view more = std::string_view());
     void execute();
-    void command(const std::string& text);
-    void setVariable(const std::string& name, const std::string& value);
+    void command(std::string_view text);
+    void setVariable(const std::string& name, std::string value);
+    const std::string* findVariable(const std::string& name) const;
+    static void splitWords(std::string_view command, std::vector<std::string>& words);
 
     std::size_t variableLimit_;
     std::map<std::string, std::string> files_;
     // Each variable's name as it was made, and its first value (the game's
     // default for it), by lower-case name.
-    std::map<std::string, std::pair<std::string, std::string>> made_;
+    std::unordered_map<std::string, std::pair<std::string, std::string>> made_;
+    std::vector<std::string> words_;  // of the command running, kept for the next
     std::string buffer_;   // the commands still to run, from position read_
     std::size_t read_ = 0;
     bool executing_ = false;

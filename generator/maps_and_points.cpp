@@ -10,7 +10,6 @@
 #include "generator/script_output.h"
 #include "generator/settings.h"
 #include "toolkit/numbers.h"
-#include "toolkit/report.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -168,10 +167,10 @@ void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput
     // The rewritings of a point's texts that are not console-safe.
     std::string safeLabel, safeCoordinates;
     const std::int32_t lastMapIndex = menu.lastMapIndex();
-    std::string line, note;
+    std::string line;
     for (std::int32_t map = 0; map <= lastMapIndex; ++map) {
         const MenuMap& entry = menu.maps[static_cast<std::size_t>(map)];
-        output.note("\nProcessing map " + shownOnTerminal(entry.name) + "\n");
+        output.note(ScriptNote::Kind::Map, entry.name);
         const std::string& mapPrefix = names.mapPrefixes[static_cast<std::size_t>(map)];
         const auto lastPointIndex = static_cast<std::int32_t>(entry.points.size()) - 1;
         const std::string display = entry.displayEntry == nullptr ? std::string() : std::string(entry.displayEntry->text);
@@ -184,10 +183,7 @@ void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput
         PointLines pointLines(parts, mapPrefix, pointPrefix, lastPointIndex);
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
             const MenuPoint& menuPoint = entry.points[static_cast<std::size_t>(point)];
-            note = "Dealing with point ";
-            appendShownOnTerminal(note, menuPoint.label);
-            note += '\n';
-            output.note(std::move(note));
+            output.note(ScriptNote::Kind::Point, menuPoint.label);
             output.pointLine(pointLines.build(point, safeView(menuPoint.label, safeLabel),
                                               safeView(menuPoint.coordinates, safeCoordinates)));
         }

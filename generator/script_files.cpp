@@ -74,7 +74,8 @@ Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::str
 
 Status commitScript(const Script& script, Reporter& reporter) {
     std::vector<std::unique_ptr<AtomicFile>> written;
-    for (const ScriptFile& file : script.files) {
+    for (std::size_t f = 0; f < script.files.size(); ++f) {
+        const ScriptFile& file = script.files[f];
         written.push_back(std::make_unique<AtomicFile>(file.path));
         AtomicFile& aside = *written.back();
         const Status opened = aside.open();
@@ -85,7 +86,7 @@ Status commitScript(const Script& script, Reporter& reporter) {
         for (const ScriptNote& note : file.notes) {
             if (!aside.write(text.substr(done, note.at - done))) return cannotWrite(aside.finish());
             done = note.at;
-            reporter.progress(note.text);
+            sayNote(note, f + 1 < script.files.size() ? script.files[f + 1].path : std::string(), reporter);
         }
         if (!aside.write(text.substr(done))) return cannotWrite(aside.finish());
         const Status finished = aside.finish();

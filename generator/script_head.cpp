@@ -57,7 +57,7 @@ void writeScriptHead(ScriptOutput& output, const GeneratorSettings& settings, st
                      const ControlNames& names) {
     output.write(headerBanner);
     output.write(sayLine);
-    output.note("\nWriting binds...\n");
+    output.note(ScriptNote::Kind::Binds);
     output.write(bindsBlock(settings, names, lastMapIndex));
     output.headWritten();
 }

@@ -6,8 +6,8 @@
 #include "console/console_text.h"
 #include "console/game_rules.h"
 #include "platform/paths.h"
-#include "toolkit/numbers.h"
 #include "toolkit/report.h"
+#include "toolkit/numbers.h"
 
 const std::string followOnStart = "// TRANSITION \n\n";
 
@@ -78,8 +78,22 @@ void ScriptOutput::write(std::string_view text) {
     files_.back().text += text;
 }
 
-void ScriptOutput::note(std::string text) {
-    files_.back().notes.push_back({files_.back().text.size(), std::move(text)});
+void ScriptOutput::note(ScriptNote::Kind kind, std::string_view text) {
+    files_.back().notes.push_back({files_.back().text.size(), kind, text});
+}
+
+void ScriptOutput::reserve(std::size_t bytes, std::size_t notes) {
+    files_.back().text.reserve(bytes);
+    files_.back().notes.reserve(notes);
+}
+
+void sayNote(const ScriptNote& note, const std::string& next, Reporter& reporter) {
+    switch (note.kind) {
+        case ScriptNote::Kind::Binds: return reporter.progress("\nWriting binds...\n");
+        case ScriptNote::Kind::Map: return reporter.progress("\nProcessing map ", note.text, "\n");
+        case ScriptNote::Kind::Point: return reporter.progress("Dealing with point ", note.text, "\n");
+        case ScriptNote::Kind::NextFile: return reporter.progress("MAX_LINES met ! Now writing to ", next, "\n");
+    }
 }
 
 void ScriptOutput::headWritten() {
@@ -98,7 +112,7 @@ void ScriptOutput::pointLine(std::string_view line) {
     if (maxLines_ == 0 || lineCount_ <= maxLines_) return;
     ++fileNumber_;
     const std::string next = followOnPath(output_, fileNumber_);
-    note("MAX_LINES met ! Now writing to " + shownOnTerminal(next) + "\n");
+    note(ScriptNote::Kind::NextFile);
     write("\n" + execCommand(execName(next)) + "\n");
     closeFile();
     openFile(next);

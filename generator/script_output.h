@@ -11,6 +11,8 @@
 
 #include "toolkit/warnings.h"
 
+class Reporter;
+
 /// What the line count is set to once the binds block is written.
 constexpr std::uint32_t initialLineCount = 6;
 
@@ -23,9 +25,21 @@ std::string followOnPath(const std::string& output, std::int32_t fileNumber);
 /// A message for the user that belongs to a place in a script file: said
 /// when the file is written up to `at`, before what follows it.
 struct ScriptNote {
-    std::size_t at = 0;  ///< a place in ScriptFile::text
-    std::string text;    ///< as the terminal may show it
+    enum class Kind : std::uint8_t {
+        Binds,     ///< the binds block follows
+        Map,       ///< the map line of the map named `text` follows
+        Point,     ///< the point line of the point labelled `text` follows
+        NextFile,  ///< the file ends, and the script goes on in the next file
+    };
+    std::size_t at = 0;     ///< a place in ScriptFile::text
+    Kind kind = Kind::Binds;
+    std::string_view text;  ///< a text of the menu, which outlives the script
 };
+
+/// Says `note` of a script file on `reporter`, as a progress message: its
+/// whole line, with its text, and for a NextFile note `next` (the path of
+/// the file that follows), as the terminal may show them.
+void sayNote(const ScriptNote& note, const std::string& next, Reporter& reporter);
 
 /// One script file of a run and what it holds.
 struct ScriptFile {
@@ -49,8 +63,13 @@ public:
     /// Appends `text`, which is not counted.
     void write(std::string_view text);
 
-    /// Adds the message `text` at the current place of the current file.
-    void note(std::string text);
+    /// Adds a note of `kind` about `text` (which must outlive the script)
+    /// at the current place of the current file.
+    void note(ScriptNote::Kind kind, std::string_view text = std::string_view());
+
+    /// Makes room for `bytes` of text and `notes` notes in the current file
+    /// at once, so that it need not grow step by step.
+    void reserve(std::size_t bytes, std::size_t notes);
 
     /// Called once the head of the first file is written: sets the line
     /// count to initialLineCount, whatever the head held.

@@ -24,8 +24,9 @@ std::vector<ScriptFile> writePoints(const std::string& output, std::uint32_t max
     script.write("head\n");
     script.headWritten();
     script.mapLine("map\n");
+    static const std::string numbers[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     for (int i = 0; i < points; ++i) {
-        script.note("point " + std::to_string(i) + "\n");
+        script.note(ScriptNote::Kind::Point, numbers[i % 10]);
         script.pointLine("point " + std::to_string(i) + "\n");
     }
     Warnings unused;
@@ -53,8 +54,8 @@ TEST(ScriptOutput, EndsAFileAfterThePointLineThatPassesTheLimit) {
     EXPECT_EQ(readFile(output), files[0].text);
     EXPECT_EQ(readFile(output + "_1"), files[1].text);
     // Each note is said where its file is written up to it.
-    EXPECT_EQ(out.str(), "point 0\npoint 1\npoint 2\nMAX_LINES met ! Now writing to " + output +
-                             "_1\npoint 3\npoint 4\n");
+    EXPECT_EQ(out.str(), "Dealing with point 0\nDealing with point 1\nDealing with point 2\n"
+                         "MAX_LINES met ! Now writing to " + output + "_1\nDealing with point 3\nDealing with point 4\n");
     // Each file as it is stored, its lines counted.
     EXPECT_EQ(files[0].path, output);
     EXPECT_EQ(files[0].lines, 7u);
