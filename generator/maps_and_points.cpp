@@ -27,18 +27,6 @@ std::string_view safeView(std::string_view text, std::string& safe) {
     return safe;
 }
 
-// Appends the echo text of a console-safe `prefix` and a console-safe
-// `text`, as echoText makes it.
-void appendEchoText(std::string& line, std::string_view prefix, std::string_view text, bool repeat) {
-    if (repeat) {
-        line += consoleSafe(std::string(prefix) + repeatAfterSpaces(std::string(text), std::string(prefix), true));
-        return;
-    }
-    line += prefix;
-    line += jointBetween(prefix, text);
-    line += text;
-}
-
 }  // namespace
 
 std::string repeatAfterSpaces(const std::string& text, const std::string& prefix, bool repeat) {
@@ -47,9 +35,8 @@ std::string repeatAfterSpaces(const std::string& text, const std::string& prefix
 }
 
 std::string echoText(const std::string& prefix, const std::string& text, bool repeat) {
-    std::string echo;
-    appendEchoText(echo, consoleSafe(prefix), consoleSafe(text), repeat);
-    return echo;
+    // Made console-safe whole, so that no comment forms where the texts meet.
+    return consoleSafe(prefix + repeatAfterSpaces(text, prefix, repeat));
 }
 
 std::string pointEchoPrefix(const Menu& menu, const MenuMap& map) {
@@ -104,26 +91,32 @@ void mapVariableLine(std::string& line, const LineParts& parts, std::int32_t map
 // together once, and each line adds its own.
 class PointLines {
 public:
+    /// Lines whose echo texts begin with `pointPrefix`, as the source file
+    /// gives it.
     PointLines(const LineParts& parts, const std::string& mapPrefix, const std::string& pointPrefix,
                std::int32_t lastPoint)
-        : parts_(parts), pointPrefix_(pointPrefix), lastPoint_(lastPoint), head_("seta " + mapPrefix),
+        : parts_(parts), pointPrefix_(pointPrefix), safePrefix_(consoleSafe(pointPrefix)), lastPoint_(lastPoint),
+          head_("seta " + mapPrefix),
           next_(";set " + parts.names.nextPoint + " vstr " + mapPrefix),
           previous_(";set " + parts.names.prevPoint + " vstr " + mapPrefix),
           go_(";set " + parts.names.gotoMap + " amtele ") {}
 
-    /// Returns the line of point `point`, with its label and coordinates
-    /// already console-safe, valid until the next call.
-    std::string_view build(std::int32_t point, std::string_view label, std::string_view coordinates) {
-        std::string_view echo = label;
-        std::string_view join;  // between the prefix and the label
+    /// Returns the line of point `point` labelled `label`, which is `safe`
+    /// once console-safe, with console-safe `coordinates`; valid until the
+    /// next call.
+    std::string_view build(std::int32_t point, std::string_view label, std::string_view safe,
+                           std::string_view coordinates) {
+        // Without repetition, echoText is the safe prefix and the safe
+        // label, kept apart where they would form a comment.
+        std::string_view echo = safe;
+        std::string_view join;
         if (parts_.repeat) {
-            echo_.clear();
-            appendEchoText(echo_, pointPrefix_, label, true);
+            echo_ = echoText(pointPrefix_, std::string(label), true);
             echo = echo_;
         } else {
-            join = jointBetween(pointPrefix_, label);
+            join = jointBetween(safePrefix_, safe);
         }
-        const std::string_view prefix = parts_.repeat ? std::string_view() : std::string_view(pointPrefix_);
+        const std::string_view prefix = parts_.repeat ? std::string_view() : std::string_view(safePrefix_);
         char pointText[12], nextText[12], previousText[12];
         const bool previous = parts_.previousPointKey;
         const std::string_view pieces[] = {
@@ -152,6 +145,7 @@ private:
 
     const LineParts& parts_;
     const std::string& pointPrefix_;
+    std::string safePrefix_;
     std::int32_t lastPoint_;
     std::string head_, next_, previous_, go_;
     std::string echo_;  // the echo text, when the prefix is repeated
@@ -179,12 +173,12 @@ void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput
         output.mapLine(line);
 
         // The prefix is the same for every point of the map.
-        const std::string pointPrefix = consoleSafe(pointEchoPrefix(menu, entry));
+        const std::string pointPrefix = pointEchoPrefix(menu, entry);
         PointLines pointLines(parts, mapPrefix, pointPrefix, lastPointIndex);
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
             const MenuPoint& menuPoint = entry.points[static_cast<std::size_t>(point)];
             output.note(ScriptNote::Kind::Point, menuPoint.label);
-            output.pointLine(pointLines.build(point, safeView(menuPoint.label, safeLabel),
+            output.pointLine(pointLines.build(point, menuPoint.label, safeView(menuPoint.label, safeLabel),
                                               safeView(menuPoint.coordinates, safeCoordinates)));
         }
     }

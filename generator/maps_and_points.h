@@ -14,14 +14,15 @@ struct ScriptNames;
 std::string repeatAfterSpaces(const std::string& text, const std::string& prefix, bool repeat);
 
 /// Returns the echo text that `prefix` and `text` (neither made
-/// console-safe yet) make: both made console-safe and joined so that no
-/// "//" or "/*" forms where they meet; with `repeat`, the prefix also
-/// follows every space of the text. This is what the game shows (as echo
-/// shows a text) when the menu selects a map or a point.
+/// console-safe yet) make: the prefix, then the text, with `repeat` the
+/// prefix also after every space of the text, all made console-safe as one
+/// value, so that no "//" or "/*" forms where two of them meet. This is
+/// what the game shows (as echo shows a text) when the menu selects a map
+/// or a point.
 std::string echoText(const std::string& prefix, const std::string& text, bool repeat);
 
 /// Returns the echo prefix of the points of `map`: the global one, then
-/// the map's own, as given in the source file.
+/// the map's own, as given in the source file (not yet console-safe).
 std::string pointEchoPrefix(const Menu& menu, const MenuMap& map);
 
 /// Returns what `coordinates` become in the script: made console-safe.

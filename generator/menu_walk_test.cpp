@@ -288,3 +288,38 @@ TEST(MenuWalk, NamesTheGameWouldReadOtherwiseStillGiveTheMenu) {
         EXPECT_EQ(lines.back().substr(lines.back().size() - 10), ", 0 errors") << checked.out;
     }
 }
+
+TEST(MenuWalk, TextsThatMeetInAValueNeverFormAComment) {
+    // Each pair of prefixes, and the blanks repetition inserts, would make
+    // "//" or "/*" where they meet; the twin of each keeps them apart itself.
+    struct Case {
+        const char* what;
+        std::string settings;  // global prefixes and repetition
+        std::string mapPrefix, label;
+        std::string echo;  // what the next-point key shows
+        int checkStatus = 0;  // 2 where the label itself is rewritten, with a warning
+    };
+    const Case cases[] = {
+        {"a global prefix ending in / and a map prefix starting with /", "$ global_echo_point_prefix = ^3/\n", "/^2",
+         "Spawn", "^3/ /^2Spawn"},
+        {"its twin", "$ global_echo_point_prefix = ^3/\n", "^2", "Spawn", "^3/^2Spawn"},
+        {"a map prefix starting with *", "$ global_echo_point_prefix = ^3/\n", "*x", "Spawn", "^3/ *xSpawn"},
+        {"a label ending in // with a repeated prefix", "$ global_echo_point_prefix = }\n% repeat_prefixes = 1\n", "",
+         "x//", "}x/ /", 2},
+        {"a repeated prefix ending in / before a word starting with /",
+         "$ global_echo_point_prefix = a/\n% repeat_prefixes = 1\n", "", "b /c", "a/b a/ /c"},
+        {"its twin", "$ global_echo_point_prefix = a/\n% repeat_prefixes = 1\n", "", "b c", "a/b a/c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                                   "% no_popup = 1\n% terminate = 1\n" + c.settings +
+                                   "$() maps = m1\n{ m1\n$ name = One\n" +
+                                   (c.mapPrefix.empty() ? "" : "$ echo_point_prefix = " + c.mapPrefix + "\n") +
+                                   "$() points = " + c.label + " ; 1 2 3 0\n}\n";
+        MenuInGame menuRun(source);
+        walk(menuRun.console, {{"F5", "One", ""}, {"F7", c.echo, ""}, {"F9", "", "1 2 3 0"}});
+        const Outcome checked = runIn(menuRun.folder.path(), {"--check", "menu.txt"});
+        EXPECT_EQ(checked.status, c.checkStatus) << checked.out << checked.err;
+    }
+}
