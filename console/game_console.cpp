@@ -134,7 +134,10 @@ void GameConsole::run(const std::string& text) {
 
 void GameConsole::execute() {
     executing_ = true;
+    // Each execution of the buffer starts outside a comment: a "/*" left
+    // open does not reach the commands of a later key press.
     bool inLineComment = false;
+    bool inBlockComment = false;
     for (std::size_t count = 0; read_ < buffer_.size() && !stopped_; ++count) {
         if (count > maxCommands) {
             report("the scripts run one another without end");
@@ -152,20 +155,20 @@ void GameConsole::execute() {
             if (quotes % 2 == 0) {
                 if (i + 1 < buffer_.size()) {
                     const char next = buffer_[i + 1];
-                    if (!inBlockComment_ && c == '/' && next == '/') {
+                    if (!inBlockComment && c == '/' && next == '/') {
                         inLineComment = true;
                     } else if (!inLineComment && c == '/' && next == '*') {
-                        inBlockComment_ = true;
-                    } else if (inBlockComment_ && c == '*' && next == '/') {
+                        inBlockComment = true;
+                    } else if (inBlockComment && c == '*' && next == '/') {
                         // What follows the comment is a command of its own.
-                        inBlockComment_ = false;
+                        inBlockComment = false;
                         ++i;
                         break;
                     }
                 }
-                if (!inLineComment && !inBlockComment_ && c == ';') break;
+                if (!inLineComment && !inBlockComment && c == ';') break;
             }
-            if (!inBlockComment_ && (c == '\n' || c == '\r')) {
+            if (!inBlockComment && (c == '\n' || c == '\r')) {
                 inLineComment = false;
                 break;
             }

@@ -101,6 +101,5 @@ private:
     std::string buffer_;   // the commands still to run, from position read_
     std::size_t read_ = 0;
     bool executing_ = false;
-    bool inBlockComment_ = false;
     bool stopped_ = false;
 };

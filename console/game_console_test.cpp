@@ -40,6 +40,20 @@ TEST(GameConsole, RunsWhatTheEnginesConsoleRuns) {
     }
 }
 
+TEST(GameConsole, EachKeyPressStartsOutsideAComment) {
+    // The buffer is run anew for each press: a "/*" that one press leaves
+    // open hides nothing of the next.
+    GameConsole console;
+    console.run("set v \"echo A /* x\"\nbind F5 \"vstr v\"\nbind F6 \"echo B\"");
+    console.press("F5");
+    console.press("F6");
+    console.press("F5");
+    EXPECT_EQ(console.echoes, (std::vector<std::string>{"A", "B", "A"}));
+    // Within one run the comment goes on past the end of the value.
+    console.run("vstr v;echo hidden\necho too");
+    EXPECT_EQ(console.echoes.back(), "A");
+}
+
 TEST(GameConsole, RefusesBadVariableNamesAndHoldsFewVariables) {
     GameConsole console(4);
     console.run("set a\\b 1;set \"a;b\" 2;set ok 1");

@@ -10,7 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <thread>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "console/game_console.h"
 #include "console/key_names.h"
@@ -48,6 +54,45 @@ std::string runEngine(const std::string& game, const std::string& commands, cons
         pclose(pipe);
     }
     return output;
+}
+
+// Runs the dedicated server with the game folder `game` and the console
+// commands `commands` (as runEngine), then writes each of `frames` to its
+// command pipe, a frame and more apart, so that each runs in an execution of
+// the command buffer of its own, as a key press does; returns everything it
+// printed.
+std::string runEngineInFrames(const std::string& game, const std::string& commands,
+                              const std::vector<std::string>& frames) {
+    const std::string pipe = game + "/tv/frames.fifo";
+    const std::string printed = game + "/printed.txt";
+    const std::string command = engineProgram() + " +set com_basegame tv +set dedicated 1 +set net_enabled 0 " +
+                                "+set fs_basepath " + game + " +set fs_homepath " + game +
+                                " +set com_pipefile frames.fifo " + commands + " </dev/null >" + printed + " 2>&1";
+    const pid_t server = fork();
+    if (server == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
+    for (int wait = 0; wait < 200 && !pathExists(pipe); ++wait) pause(50);
+    std::vector<std::string> sent = frames;
+    sent.push_back("quit");
+    for (const std::string& frame : sent) {
+        const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) break;
+        const std::string text = frame + "\n";
+        const ssize_t written = write(fd, text.data(), text.size());
+        close(fd);
+        if (written != static_cast<ssize_t>(text.size())) break;
+        pause(250);
+    }
+    int status = 0;
+    for (int wait = 0; wait < 100 && waitpid(server, &status, WNOHANG) == 0; ++wait) pause(100);
+    if (waitpid(server, &status, WNOHANG) == 0) {
+        kill(server, SIGKILL);
+        waitpid(server, &status, 0);
+    }
+    return readFile(printed);
 }
 
 // What one press showed: the echoed lines and the go command left set.
@@ -91,7 +136,7 @@ public:
     /// Generates `source` and runs its scripts in both consoles; each
     /// disagreement fails the test naming `name` and the press.
     void compare(const std::string& name, const std::string& source, const std::vector<std::string>& keys,
-                 const std::string& output = "tele.cfg") {
+                 const std::string& output = "tele.cfg", bool inFrames = false) {
         SCOPED_TRACE(name);
         TempFolder folder;
         const std::string game = folder / "game";
@@ -109,6 +154,7 @@ public:
         model.run(exec);
         // What each key runs, and the go key's variable.
         std::string presses;
+        std::vector<std::string> frames = {"echo " + markerStart + "start"};
         const std::string goBind = model.binds["f9"];
         ASSERT_EQ(goBind.substr(0, 5), "vstr ") << goBind;
         const std::string goVariable = goBind.substr(5);
@@ -118,19 +164,27 @@ public:
             model.press(keys[i]);
             expected.push_back({{model.echoes.begin() + static_cast<std::ptrdiff_t>(before), model.echoes.end()},
                                 model.variable(goVariable)});
-            presses += model.binds[keyOf(keys[i])] + "\necho " + markerStart + std::to_string(i) + "\n" + goVariable + "\n";
+            const std::string press =
+                model.binds[keyOf(keys[i])] + "\necho " + markerStart + std::to_string(i) + "\n" + goVariable;
+            presses += press + "\n";
+            frames.push_back(press);
         }
         // Then the count of every variable the engine holds, its own included.
         writeFile(game + "/tv/presses.cfg", presses + "cvarlist\n");
+        frames.push_back("cvarlist");
 
-        const std::string output = runEngine(game, "+exec '" + exec.substr(5) + "' +exec presses.cfg", "execing presses.cfg");
+        // All presses in one execution of the buffer, or each in a frame of its own.
+        const std::string load = "+exec '" + exec.substr(5) + "'";
+        const std::string started = inFrames ? markerStart + "start" : "execing presses.cfg";
+        const std::string output =
+            inFrames ? runEngineInFrames(game, load, frames) : runEngine(game, load + " +exec presses.cfg", started);
 
         // The engine's lines after the presses begin, cut at each marker.
         const std::vector<std::string> lines = splitLines(output);
         std::size_t start = 0;
         while (start < lines.size() && lines[start] != engineStarted) ++start;
         std::size_t at = start;
-        while (at < lines.size() && lines[at] != "execing presses.cfg") ++at;
+        while (at < lines.size() && lines[at] != started) ++at;
         ASSERT_LT(at, lines.size()) << output;
         // What the load printed about failures, in both.
         std::vector<std::string> engineProblems, modelProblems;
@@ -249,6 +303,8 @@ TEST(Engine, AgreesWithTheModelOnEveryPress) {
     judge.compare("the example menu", example, pressesFor(2, {2, 2}, true));
     judge.compare("the example menu, chained", "% max_lines = 1\n% random_suffix_length = 3\n" + example,
                   pressesFor(2, {2, 2}, true));
+    judge.compare("the example menu, each press in a frame of its own", example, pressesFor(2, {2, 2}, true), "tele.cfg",
+                  true);
 
     const std::string hostile = settings + previousKeys + "$ global_echo_map_prefix = ^3\";set y 2;\"\n#CR = ||\n"
                                 "$() maps = evil\";quit;\" map\nmaps\\dm1\nhttp://x/*y\n"
@@ -273,6 +329,17 @@ TEST(Engine, AgreesWithTheModelOnEveryPress) {
                   "% max_lines = 1\n" + settings + "$ output = t\xE9le.cfg\n" + previousKeys +
                       "$() maps = m\n{ m\n$() points = A ; 1 2 3\nB ; 4 5 6\nC ; 7 8 9\n}\n",
                   pressesFor(1, {3}, true), "t\xE9le.cfg");
+    // Texts that would make a comment where they meet.
+    judge.compare("prefixes ending and starting with / and *",
+                  settings + "$ global_echo_map_prefix = ^3/\n$ global_echo_point_prefix = ^3/\n"
+                             "$() maps = m1\nm2\nm3\n{ m1\n$ name = /One\n$ echo_point_prefix = /^2\n"
+                             "$() points = Spawn ; 1 2 3\n*x ; 4 5 6\n}\n{ m2\n$ name = *Two\n$ echo_point_prefix = *x/\n"
+                             "$() points = /a ; 7 8 9\n}\n{ m3\n$() points = b ; 1 1 1\n}\n",
+                  pressesFor(3, {2, 1, 1}, false));
+    judge.compare("repeated prefixes ending in / before words starting with / and *",
+                  settings + "$ global_echo_point_prefix = a/\n% repeat_prefixes = 1\n$() maps = m1\n{ m1\n"
+                             "$ name = x /y *z\n$() points = b /c *d ; 1 2 3\ne f// ; 4 5 6\n}\n",
+                  pressesFor(1, {2}, false));
     // The console reads no blank in the byte 127 and shows it.
     judge.compare("texts holding the byte 127",
                   "% max_lines = 1\n" + settings + "$ output = t\x7Fle.cfg\n$() maps = mp/caf\x7F\n{ mp/caf\x7F\n"
@@ -384,4 +451,30 @@ TEST(Engine, RunsAFileOnlyWhereItFitsBesideWhatIsQueued) {
         model.run("exec load.cfg\n" + rest);
         EXPECT_EQ(std::find(model.echoes.begin(), model.echoes.end(), "ran") != model.echoes.end(), size <= runs);
     }
+}
+
+TEST(Engine, StartsEachExecutionOfTheBufferOutsideAComment) {
+    ASSERT_FALSE(engineProgram().empty()) << "the dedicated server ioq3ded is missing: scripts/setup.sh tests installs it";
+    TempFolder folder;
+    const std::string game = folder / "game";
+    mkdir(game.c_str(), 0777);
+    mkdir((game + "/tv").c_str(), 0777);
+    writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
+    const std::string script = "set v \"echo A /* x\"\n";
+    writeFile(game + "/tv/comment.cfg", script);
+    // A comment one frame leaves open; within a frame it goes on.
+    const std::vector<std::string> frames = {"vstr v", "echo B", "vstr v;echo hidden", "echo C"};
+    const std::string output = runEngineInFrames(game, "+exec comment.cfg", frames);
+    const std::vector<std::string> lines = splitLines(output);
+    auto at = std::find(lines.begin(), lines.end(), "execing comment.cfg");
+    ASSERT_NE(at, lines.end()) << output;
+    std::vector<std::string> engineEchoes;
+    // The server's own complaint about a loaded machine is no echo.
+    for (++at; at != lines.end(); ++at)
+        if (*at != "WARNING: Com_PushEvent overflow") engineEchoes.push_back(*at);
+    GameConsole model;
+    model.run(script);
+    for (const std::string& frame : frames) model.run(frame);
+    EXPECT_EQ(engineEchoes, model.echoes) << output;
+    EXPECT_EQ(model.echoes, (std::vector<std::string>{"A", "B", "A", "C"}));
 }
