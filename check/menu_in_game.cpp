@@ -28,7 +28,8 @@ public:
 
     Press press(const std::string& key) {
         const std::size_t echoes = console_.echoes.size(), teleports = console_.teleports.size();
-        console_.press(key);
+        // The key the bind line names, which the player presses.
+        console_.press(keyNameForBind(key));
         Press done;
         done.echoes.assign(console_.echoes.begin() + static_cast<std::ptrdiff_t>(echoes), console_.echoes.end());
         done.teleports.assign(console_.teleports.begin() + static_cast<std::ptrdiff_t>(teleports), console_.teleports.end());

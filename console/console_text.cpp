@@ -97,13 +97,25 @@ std::string consoleSafe(const std::string& text, ConsoleTextUse use) {
     return safe;
 }
 
+std::string_view keyWord(std::string_view key) {
+    const auto blank = std::find_if(key.begin(), key.end(), isConsoleBlank);
+    return key.substr(0, static_cast<std::size_t>(blank - key.begin()));
+}
+
+bool splitsKey(std::string_view key) {
+    const std::string_view word = keyWord(key);
+    if (word.size() == key.size()) return false;
+    return word.empty() || !std::all_of(key.begin() + static_cast<std::ptrdiff_t>(word.size()), key.end(), isConsoleBlank);
+}
+
 std::string keyNameForBind(const std::string& key) {
-    return key == ";" ? "SEMICOLON" : consoleSafe(key, ConsoleTextUse::KeyName);
+    const std::string word(keyWord(key));
+    return word == ";" ? "SEMICOLON" : consoleSafe(word, ConsoleTextUse::KeyName);
 }
 
 bool bindsAnotherKey(const std::string& key) {
     const std::string bound = keyOf(keyNameForBind(key));
-    return !bound.empty() && bound != keyOf(key);
+    return !bound.empty() && bound != keyOf(keyWord(key));
 }
 
 bool isShownWhole(std::string_view text) {

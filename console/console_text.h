@@ -37,8 +37,18 @@ std::string consoleSafe(const std::string& text, ConsoleTextUse use = ConsoleTex
 /// Returns true when consoleSafe leaves `text` as it is.
 bool isConsoleSafe(std::string_view text, ConsoleTextUse use = ConsoleTextUse::Value);
 
-/// Returns the key name a bind line gives for the key setting `key`: the
-/// console's name SEMICOLON for ";", otherwise consoleSafe for a key name.
+/// Returns the key name the console reads from the key setting `key` in a
+/// bind line: `key` up to its first byte the console reads as a blank.
+std::string_view keyWord(std::string_view key);
+
+/// Returns true when the console would split the key setting `key` in a
+/// bind line: it holds a byte the console reads as a blank, and what comes
+/// before the first is empty or more than blanks follows it.
+bool splitsKey(std::string_view key);
+
+/// Returns the key name a bind line gives for the key setting `key`: of
+/// keyWord, the console's name SEMICOLON for ";", otherwise consoleSafe
+/// for a key name.
 std::string keyNameForBind(const std::string& key);
 
 /// Returns true when the bind line of `key` would bind another key that

@@ -116,7 +116,15 @@ TEST(GameConsole, BindsOnlyTheKeysTheGameKnows) {
     for (const char* key : {"F5", "F55", ",", "KP_ENTER"}) console.press(key);
     EXPECT_EQ(console.echoes, (std::vector<std::string>{"five", "comma", "enter"}));
     EXPECT_EQ(keyOf("SemiColon"), ";");
-    EXPECT_EQ(keyOf("0x1F"), "0x1f");
+    // One text for each key, however it is named.
+    EXPECT_EQ(keyOf("0x1F"), "\x1F");
+    EXPECT_EQ(keyOf("0x61"), "a");
+    EXPECT_EQ(keyOf("A"), "a");
+    EXPECT_EQ(keyOf("0x41"), "A");  // the key number 65, which no letter key gives
+    EXPECT_EQ(keyOf("0x09"), keyOf("tab"));
+    EXPECT_EQ(keyOf("0x20"), keyOf("SPACE"));
+    EXPECT_EQ(keyOf("0x3b"), keyOf("semicolon"));
+    EXPECT_EQ(keyOf("0x9A"), "0x9a");
     EXPECT_EQ(keyOf("0xG1"), "");
     EXPECT_EQ(keyOf("F16"), "");
     for (const char* known : {"world_0", "WORLD_95", "joy32", "aux16", "mouse5", "F15", "pad0_touchpad", "kp_enter"})

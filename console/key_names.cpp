@@ -44,14 +44,20 @@ std::string keyOf(std::string_view name) {
     if (name.size() == 1) return caseFolded(name);
     const std::string lower = caseFolded(name);
     if (name.size() == 4 && lower.compare(0, 2, "0x") == 0 && std::isxdigit(static_cast<unsigned char>(lower[2])) &&
-        std::isxdigit(static_cast<unsigned char>(lower[3])))
-        return lower;
+        std::isxdigit(static_cast<unsigned char>(lower[3]))) {
+        const int number = std::stoi(lower.substr(2), nullptr, 16);
+        return number < 128 ? std::string(1, static_cast<char>(number)) : lower;
+    }
     static const std::unordered_set<std::string> known = [] {
         std::unordered_set<std::string> lowered;
         for (const std::string& name : keyNames()) lowered.insert(caseFolded(name));
         return lowered;
     }();
-    // The one name of the table for a key that a character also names.
-    if (lower == "semicolon") return ";";
+    // The names of the table for keys below 128, which characters and key
+    // numbers name too.
+    static const std::pair<const char*, char> characters[] = {
+        {"tab", '\t'}, {"enter", '\r'}, {"escape", '\x1B'}, {"space", ' '}, {"backspace", '\x7F'}, {"semicolon", ';'}};
+    for (const auto& [table, character] : characters)
+        if (lower == table) return std::string(1, character);
     return known.count(lower) != 0 ? lower : std::string();
 }

@@ -381,6 +381,15 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          "menu.txt:10: warning: \"F55\" is no key the game knows, so key_previous_map binds nothing: did you mean "
          "\"F15\"?",
          1},
+        // The game reads a key number as the key of that number: 0x61 is "a", 0x09 TAB.
+        {"a key number that is another setting's key", clean + "$ key_previous_map = a\n$ key_previous_point = 0x61\n",
+         clean + "$ key_previous_map = a\n$ key_previous_point = 0x62\n",
+         "menu.txt:11: warning: key_previous_map (line 10) and key_previous_point are both the key \"0x61\", which does "
+         "one thing in the game",
+         1},
+        {"the key number of TAB", clean + "$ key_previous_map = Tab\n$ key_previous_point = 0x09\n",
+         clean + "$ key_previous_map = Tab\n$ key_previous_point = 0x08\n",
+         "menu.txt:11: warning: key_previous_map (line 10) and key_previous_point are both the key \"0x09\"", 1},
         {"a key name in other letters is the same key", clean + "$ key_previous_map = pgup\n",
          clean + "$ key_previous_map = PGUP\n", "", 0},
         {"a misspelt name in a map section", map + "$ nmae = Arena\n$() points = A ; 1 2 3\n}\n",
@@ -532,6 +541,21 @@ TEST(Diagnostics, AKeyIsBoundAsTheGameNamesItOrNotAtAll) {
               std::string::npos)
         << quote.outcome.out;
     EXPECT_FALSE(pathExists(quote.folder / "tele.cfg"));
+    // A key name the console splits at a byte it reads as a blank (as an
+    // ANSI-encoded "\xE9" is) binds nothing: refused; one followed only by
+    // such bytes (a UTF-8 no-break space) binds the key before them.
+    const SourceRun split(clean + "$ key_previous_map = \xE9\n");
+    EXPECT_EQ(split.outcome.status, 1);
+    EXPECT_NE(split.outcome.out.find("\nERROR : The key \"\xE9\" of key_previous_map cannot be bound in the game's "
+                                     "console, which reads a blank in it"),
+              std::string::npos)
+        << split.outcome.out;
+    EXPECT_FALSE(pathExists(split.folder / "tele.cfg"));
+    const SourceRun trailing(clean + "$ key_previous_map = F6\xC2\xA0\n");
+    EXPECT_EQ(trailing.outcome.status, 0);
+    EXPECT_EQ(trailing.outcome.err, "");
+    EXPECT_NE(readFile(trailing.folder / "tele.cfg").find("\nbind F6 \"vstr *prev_map\""), std::string::npos);
+    EXPECT_EQ(runIn(trailing.folder.path(), {"--check", "menu.txt"}).status, 0);
 }
 
 TEST(Diagnostics, WarningsOfEveryStageComeInLineOrderThenTheScripts) {

@@ -198,18 +198,27 @@ TEST(MenuWalk, CommentSignsNulAndBackslashesBreakNothing) {
 }
 
 TEST(MenuWalk, AKeyNameWithABlankOrACommentSignBindsNoOtherKey) {
+    const std::string rest = "$ key_previous_map = //F6\n$ key_next_point = F7\n$ key_go = F9/*\n% no_popup = 1\n"
+                             "% terminate = 1\n$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n";
+    // A key the console would split binds nothing: refused, nothing written.
+    TempFolder split;
+    writeFile(split / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5 kill\n" + rest);
+    const Outcome refused = runIn(split.path(), {"menu.txt"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("ERROR : The key \"F5 kill\" of key_next_map cannot be bound in the game's console, "
+                               "which reads a blank in it"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_FALSE(pathExists(split / "tele.cfg"));
     TempFolder folder;
-    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5 kill\n$ key_previous_map = //F6\n"
-                                   "$ key_next_point = F7\n$ key_go = F9/*\n% no_popup = 1\n% terminate = 1\n"
-                                   "$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n");
+    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n" + rest);
     EXPECT_EQ(runIn(folder.path(), {"menu.txt"}).status, 0);
     GameConsole console;
     addFiles(console, folder.path());
     console.exec("tele.cfg");
-    EXPECT_EQ(console.binds.size(), 1u);
+    EXPECT_EQ(console.binds.size(), 2u);
     EXPECT_EQ(console.binds.count("f7"), 1u);
-    EXPECT_EQ(console.problems, (std::vector<std::string>{"\"/_/F6\" isn't a valid key", "\"F5_kill\" isn't a valid key",
-                                                          "\"F9/_*\" isn't a valid key"}));
+    EXPECT_EQ(console.problems, (std::vector<std::string>{"\"/_/F6\" isn't a valid key", "\"F9/_*\" isn't a valid key"}));
 }
 
 TEST(MenuWalk, RunsAChainWhoseFileNamesHoldABlankAndASemicolon) {

@@ -78,10 +78,14 @@ Status checkGeneratorSettings(const GeneratorSettings& settings) {
     else if (settings.output.find('"') != std::string::npos)
         failure = "ERROR : The output file name holds a double quote, which the game cannot execute.\n";
     if (failure != nullptr) return Status::failure(failure);
-    // A key that the console would read as another key is never bound.
+    // A key that the console would split, or read as another key, is never bound.
     for (const SettingField& field : settingFields) {
         if (!isKeySetting(field)) continue;
         const std::string& key = settings.*field.text;
+        if (!key.empty() && splitsKey(key))
+            return Status::failure("ERROR : The key \"" + key + "\" of " + field.key +
+                                   " cannot be bound in the game's console, which reads a blank in it (a space, a "
+                                   "control byte or a byte from 128 up) and so binds nothing: choose another key.\n");
         if (!key.empty() && bindsAnotherKey(key))
             return Status::failure("ERROR : The key \"" + key + "\" of " + field.key +
                                    " cannot be bound in the game's console, which would bind the key \"" +

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/game_rules.h"
+#include "console/console_text.h"
 #include "console/key_names.h"
 #include "document/document.h"
 #include "generator/menu.h"
@@ -191,7 +192,8 @@ void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
         const DocumentEntry* entry = menu.settings.entries[i];
         const std::string field = settingFields[i].key;
         const std::string value(entry->text);
-        const std::string key = keyOf(value);
+        // The key as the game binds it, however it is named.
+        const std::string key = keyOf(keyNameForBind(value));
         if (key.empty()) {
             std::string upper = value;
             for (char& c : upper)
