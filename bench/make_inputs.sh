@@ -43,9 +43,10 @@ source_file realistic 20 50 4 400
 source_file largest_one_map 1 10985 4 0
 source_file largest_100_maps 100 106 4 0
 # The largest menus a check walks through: the full table spread over files
-# the game's console can run, and the most points the game's variables hold.
+# the game's console can run, and the most points the variables the game
+# leaves a menu hold (1280 of its 2048).
 source_file largest_chained 100 106 4 600
-source_file largest_playable 40 190 4 600
+source_file largest_playable 10 126 4 600
 
 # 2000 nested sections of 1000-character names, then 10000 entries: every
 # key runs through a section path of 2 MB.

@@ -69,7 +69,7 @@ echo "largest source / trivial:            $(ratio "$(pair_median largest_one_ma
 echo "deep sections, 2 MB source:          ${ms[deep_sections]} ms, ${kib[deep_sections]} KiB  (goal: under 3000 ms and 131072 KiB)"
 echo "largest source, one map:             ${ms[largest_one_map]} ms  (goal: well under 1000)"
 echo "check, full table over chained files: ${ms[check largest_chained]} ms  (goal: well under 1000)"
-echo "check, 7600 points walked in the game: ${ms[check largest_playable]} ms  (goal: well under 1000)"
+echo "check, 1260 points walked in the game: ${ms[check largest_playable]} ms  (goal: well under 1000)"
 echo "extraction / grep throughput, 20 MB: $(ratio "${ms[grep 20 MB]}" "${ms[extract 20 MB]}")  (goal: at least 0.50)"
 echo "extraction / grep throughput, 200 MB: $(ratio "${ms[grep 200 MB]}" "${ms[extract 200 MB]}")  (goal: 0.80)"
 echo "peak memory, 200 MB less 20 MB dump: $(( ${kib[extract 200 MB]} - ${kib[extract 20 MB]} )) KiB  (goal: within 1024)"

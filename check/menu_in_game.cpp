@@ -5,6 +5,7 @@
 
 #include "console/console_text.h"
 #include "console/game_console.h"
+#include "console/game_rules.h"
 #include "generator/script_output.h"
 #include "generator/settings.h"
 #include "toolkit/report.h"
@@ -88,7 +89,8 @@ std::string playerExecCommand(const std::vector<ScriptFile>& files) {
 MenuInGame playMenu(const std::vector<OutlineMap>& maps, const std::vector<ScriptFile>& files,
                     const GeneratorSettings& settings, GameConsole* played) {
     MenuInGame result;
-    GameConsole own;
+    // The game's own variables take their room beside the script's.
+    GameConsole own(scriptVariableLimit);
     GameConsole& console = played == nullptr ? own : *played;
     for (const ScriptFile& file : files) console.addFile(execName(file.path), file.text);
     console.run(playerExecCommand(files));
@@ -132,7 +134,11 @@ MenuInGame playMenu(const std::vector<OutlineMap>& maps, const std::vector<Scrip
     // What the console printed about its failures comes first.
     std::vector<std::string> printed;
     for (const std::string& problem : console.problems) {
-        const std::string line = "In the game, the console prints: " + shownOnTerminal(problem);
+        std::string line = "In the game, the console prints: " + shownOnTerminal(problem);
+        if (console.stopped() && &problem == &console.problems.back())
+            line = "The game would end with \"" + problem + "\": it holds " + std::to_string(gameVariableLimit) +
+                   " console variables in all, its own included, which leaves about " +
+                   std::to_string(scriptVariableLimit) + " for a menu: spread the maps over several menus";
         if (std::find(printed.begin(), printed.end(), line) == printed.end()) printed.push_back(line);
     }
     result.differences.insert(result.differences.begin(), printed.begin(), printed.end());

@@ -37,6 +37,9 @@ std::string playerExecCommand(const std::vector<ScriptFile>& files);
 /// the map and the next point key once more; at the end the next map key
 /// once and the previous map key round the maps. Compares every echo and
 /// teleport with `expected` (expectedMenu) as the console shows a text
-/// (shownByEcho). The model's variables are left in `console`, when given.
+/// (shownByEcho). The model holds scriptVariableLimit variables, the room
+/// the game leaves beside its own: a script that needs more ends the game
+/// there, which is the first difference. The model's variables are left in
+/// `console`, when given (which then holds what it was made to hold).
 MenuInGame playMenu(const std::vector<OutlineMap>& expected, const std::vector<ScriptFile>& files,
                     const GeneratorSettings& settings, GameConsole* console = nullptr);

@@ -27,8 +27,18 @@ constexpr std::uint64_t consoleQueuedMargin = 256;
 /// of them: engines hold 1024 to 8192 in all, their own included.
 constexpr std::size_t consoleVariableWarningLimit = 1000;
 
-/// The most console variables the largest engines of the game hold.
-constexpr std::size_t gameVariableLimit = 8192;
+/// The most console variables the game's engine holds in all, its own
+/// included: creating one more ends the game ("Too many cvars, cannot create
+/// a new one!").
+constexpr std::size_t gameVariableLimit = 2048;
+
+/// What a check keeps of gameVariableLimit for the game's own variables:
+/// the dedicated server holds about 150 at start, a game client with its
+/// renderer, sound, interface and game modules several hundred.
+constexpr std::size_t gameOwnVariables = 768;
+
+/// The most console variables a menu's script can create in the game.
+constexpr std::size_t scriptVariableLimit = gameVariableLimit - gameOwnVariables;
 
 /// The longest file name the game's exec keeps: longer ones are cut.
 constexpr std::size_t consoleFileNameLimit = 63;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <tuple>
 
+#include "console/game_console.h"
 #include "tests/process.h"
 #include "toolkit/report.h"
 
@@ -242,6 +243,24 @@ TEST(Run, DrawsItsNamesFromTheTimeItRunsAt) {
     }
     EXPECT_EQ(scripts[0], scripts[1]);
     EXPECT_NE(scripts[0], scripts[2]);
+
+    // Two menus written in the same second to other files, and run by one
+    // game: each key shows its own menu.
+    writeFile(folder / "b.txt", "$ output = b.cfg\n$ key_next_map = F6\n$ key_next_point = F8\n$ key_go = F10\n"
+                                "% random_suffix_length = 4\n$() maps = m\n{ m\n$ name = Other\n"
+                                "$() points = B ; 4 5 6 0\n}\n");
+    Invocation other;
+    other.folder = folder.path();
+    other.arguments = {"--batch", "b.txt"};
+    other.wrapper = {faketime, "2026-01-01 00:00:00"};
+    ASSERT_EQ(runTelvorinBinary(other).status, 0);
+    GameConsole game;
+    game.addFile("tele.cfg", scripts[0]);
+    game.addFile("b.cfg", readFile(folder / "b.cfg"));
+    game.run("exec tele.cfg\nexec b.cfg");
+    for (const char* key : {"F5", "F7", "F9", "F6", "F8", "F10"}) game.press(key);
+    EXPECT_EQ(game.echoes, (std::vector<std::string>{"", "A", "Other", "B"}));
+    EXPECT_EQ(game.teleports, (std::vector<std::string>{"1 2 3 0", "4 5 6 0"}));
 }
 
 TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {

@@ -245,8 +245,8 @@ TEST(MenuWalk, RunsAChainWhoseFileNamesHoldABlankAndASemicolon) {
 }
 
 TEST(MenuWalk, AMenuTooLargeForTheGamesVariablesStopsIt) {
-    // The model holds as many variables as the smallest engines; the warning
-    // comes well before.
+    // The model holds as many variables as it is made to; the warning comes
+    // well before the room a game leaves.
     std::string points = "$() points = P0 ; 0 0 0 0\n";
     for (int i = 1; i < 1100; ++i) points += "P" + std::to_string(i) + " ; 0 0 0 0\n";
     TempFolder folder;
@@ -258,7 +258,7 @@ TEST(MenuWalk, AMenuTooLargeForTheGamesVariablesStopsIt) {
     addFiles(small, folder.path());
     small.exec("tele.cfg");
     EXPECT_TRUE(small.stopped());
-    GameConsole large(8192);
+    GameConsole large(2048);
     addFiles(large, folder.path());
     large.exec("tele.cfg");
     EXPECT_EQ(large.problems, std::vector<std::string>());
@@ -330,5 +330,29 @@ TEST(MenuWalk, TextsThatMeetInAValueNeverFormAComment) {
         walk(menuRun.console, {{"F5", "One", ""}, {"F7", c.echo, ""}, {"F9", "", "1 2 3 0"}});
         const Outcome checked = runIn(menuRun.folder.path(), {"--check", "menu.txt"});
         EXPECT_EQ(checked.status, c.checkStatus) << checked.out << checked.err;
+    }
+}
+
+TEST(MenuWalk, ACheckSaysWhenTheGameWouldRunOutOfVariables) {
+    // The game holds 2048 variables, several hundred of its own: 20 maps of
+    // 100 points end it; 12 maps fit, with the warning of a large menu.
+    for (const int maps : {20, 12}) {
+        SCOPED_TRACE(maps);
+        std::string source = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                             "% max_lines = 400\n$() maps = m0\n";
+        for (int m = 1; m < maps; ++m) source += "m" + std::to_string(m) + "\n";
+        for (int m = 0; m < maps; ++m) {
+            source += "{ m" + std::to_string(m) + "\n$() points = P0 ; 1 2 3\n";
+            for (int p = 1; p < 100; ++p) source += "P" + std::to_string(p) + " ; 1 2 3\n";
+            source += "}\n";
+        }
+        TempFolder folder;
+        writeFile(folder / "menu.txt", source);
+        const Outcome checked = runIn(folder.path(), {"--check", "menu.txt"});
+        const std::string error = "\nERROR : The game would end with \"Too many cvars, cannot create a new one!\": it "
+                                  "holds 2048 console variables in all, its own included, which leaves about 1280 for a "
+                                  "menu: spread the maps over several menus\n";
+        EXPECT_EQ(checked.out.find(error) != std::string::npos, maps == 20) << checked.out.substr(0, 3000);
+        EXPECT_EQ(checked.status, maps == 20 ? 1 : 2);
     }
 }

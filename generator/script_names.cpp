@@ -6,6 +6,7 @@
 #include "console/console_text.h"
 #include "console/game_rules.h"
 #include "generator/menu.h"
+#include "platform/files.h"
 #include "toolkit/random.h"
 #include "toolkit/toolkit.h"
 
@@ -22,6 +23,9 @@ ControlNames makeControlNames(Toolkit& toolkit, std::uint32_t suffixLength) {
 
 ScriptNames drawScriptNames(const Menu& menu, Toolkit& toolkit) {
     const auto suffixLength = static_cast<std::uint32_t>(menu.settings.random_suffix_length);
+    // Menus written in the same second into other files draw other names,
+    // so that a game that runs both keeps their variables apart.
+    if (toolkit.seeded == 0) toolkit.seedText += fullPath(menu.settings.output);
     ScriptNames names;
     names.controls = makeControlNames(toolkit, suffixLength);
     std::vector<std::string>& prefixes = names.mapPrefixes;

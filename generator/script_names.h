@@ -41,7 +41,10 @@ struct ScriptNames {
 };
 
 /// Draws the names of the script of `menu`: the control names first, then
-/// each map's suffix in the order of the maps. The game compares variable
+/// each map's suffix in the order of the maps. A toolkit that has not
+/// seeded the generator yet seeds it from its seed text together with the
+/// output file's full path: menus written in the same second draw other
+/// names when they are written to other files, the same names to the same. The game compares variable
 /// names without letter case: where two different maps would share their
 /// names, the later one's get a tail that no other map's names begin with.
 /// The same map listed twice keeps one set of names.

@@ -21,6 +21,7 @@
 #include "console/game_console.h"
 #include "console/key_names.h"
 #include "console/console_text.h"
+#include "console/game_rules.h"
 #include "generator/script_output.h"
 #include "tests/process.h"
 
@@ -251,6 +252,7 @@ public:
         return count;
     }
 
+public:
     /// The variables the engine holds of its own, once: as it starts and
     /// runs a file that makes none.
     std::size_t ownVariables() {
@@ -477,4 +479,44 @@ TEST(Engine, StartsEachExecutionOfTheBufferOutsideAComment) {
     for (const std::string& frame : frames) model.run(frame);
     EXPECT_EQ(engineEchoes, model.echoes) << output;
     EXPECT_EQ(model.echoes, (std::vector<std::string>{"A", "B", "A", "C"}));
+}
+
+TEST(Engine, EndsTheGameWhereTheModelRunsOutOfVariables) {
+    Judge judge;
+    ASSERT_FALSE(judge.engine().empty()) << "the dedicated server ioq3ded is missing: scripts/setup.sh tests installs it";
+    const std::size_t own = judge.ownVariables();
+    ASSERT_GT(own, 50u);
+    ASSERT_LT(own, gameOwnVariables);  // a check keeps room enough for the server's own
+    // One map of P points, no previous keys: the next-map, next-point, map
+    // and go variables and one per point. Just what the server has room for,
+    // and one more.
+    for (const std::size_t more : {0u, 1u}) {
+        SCOPED_TRACE(more);
+        const std::size_t points = gameVariableLimit - own - 4 + more;
+        std::string source = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                             "% max_lines = 400\n$() maps = m\n{ m\n$() points = P0 ; 1 2 3\n";
+        for (std::size_t p = 1; p < points; ++p) source += "P" + std::to_string(p) + " ; 1 2 3\n";
+        source += "}\n";
+        TempFolder folder;
+        const std::string game = folder / "game";
+        mkdir(game.c_str(), 0777);
+        mkdir((game + "/tv").c_str(), 0777);
+        writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
+        writeFile(game + "/tv/menu.txt", source);
+        ASSERT_EQ(runIn(game + "/tv", {"--batch", "menu.txt"}).status, 0);
+        GameConsole model(gameVariableLimit - own);
+        for (const auto& file : std::filesystem::directory_iterator(game + "/tv"))
+            model.addFile(file.path().filename().string(), readFile(file.path().string()));
+        model.run("exec tele.cfg");
+        std::string presses;
+        for (const char* key : {"f5", "f7", "f9"}) {
+            presses += model.binds[key] + "\n";
+            model.press(key);
+        }
+        writeFile(game + "/tv/presses.cfg", presses + "echo " + markerStart + "done\n");
+        const std::string output = runEngine(game, "+exec tele.cfg +exec presses.cfg", "execing presses.cfg");
+        const bool engineEnded = output.find("Too many cvars, cannot create a new one!") != std::string::npos;
+        EXPECT_EQ(engineEnded, more == 1) << output.substr(output.size() > 2000 ? output.size() - 2000 : 0);
+        EXPECT_EQ(model.stopped(), engineEnded);
+    }
 }
