@@ -88,6 +88,9 @@ TEST(Document, ListsCountConsecutiveIndicesOfEitherKind) {
     add(builder, "empty()", EntryKind::Text, "no item either");
     add(builder, "wrap(4294967296)", EntryKind::Text, "an index past 32 bits");
     add(builder, "letter(1x)", EntryKind::Text, "a letter in the index");
+    add(builder, "open(0", EntryKind::Text, "no closing bracket");
+    EXPECT_EQ(document.getText("open(0"), "no closing bracket");
+    EXPECT_EQ(document.lastIndex("open"), -1);
     EXPECT_EQ(document.getText("empty()"), "no item either");
     EXPECT_EQ(document.getText("letter(1x)"), "a letter in the index");
     EXPECT_EQ(document.lastIndex("empty"), -1);

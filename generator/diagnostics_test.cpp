@@ -13,6 +13,12 @@ std::string utf16(const std::string& text) {
     return wide;
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 std::string withCarriageReturnsOnly(std::string text) {
     for (char& c : text)
         if (c == '\n') c = '\r';
@@ -104,6 +110,11 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
           "it as ANSI or UTF-8"}},
         {"a source saved as UTF-16 without one", utf16(clean), "",
          {"menu.txt:1: warning: this file is saved as UTF-16"}},
+        // The encoding is looked for in the first hundred lines only.
+        {"UTF-16 first seen in line 100", repeated("//\n", 99) + "//" + utf16("in the hundredth line") + "\n" + clean,
+         clean, {"menu.txt:100: warning: this file is saved as UTF-16"}},
+        {"UTF-16 first seen in line 101", repeated("//\n", 100) + "//" + utf16("in the hundredth line") + "\n" + clean,
+         clean, {}},
         {"lines that end in a carriage return alone", withCarriageReturnsOnly("// menu\n" + clean), "",
          {"menu.txt:1: warning: the lines of this file end in a carriage return alone, without a line feed, so the "
           "whole file reads as one line"}},
@@ -267,6 +278,8 @@ TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
         {"one edit from a setting", clean + "$ outpt = x\n",
          "menu.txt:10: warning: \"outpt\" is not a setting, so this line is not read: did you mean \"output\"?"},
         {"three edits from every setting: none", clean + "$ key_n_m = F6\n", ""},
+        {"two letters more than a setting", clean + "$ outputxy = x\n",
+         "menu.txt:10: warning: \"outputxy\" is not a setting, so this line is not read: did you mean \"output\"?"},
         {"a setting in other letters, one edit", clean + "$ Output = x\n",
          "menu.txt:10: warning: \"Output\" is not a setting, so this line is not read: did you mean \"output\"?"},
         {"three letters other: too far", clean + "$ OUTput = x\n", ""},
