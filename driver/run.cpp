@@ -271,6 +271,12 @@ bool isConsoleDump(const std::string& path) {
            path.compare(path.size() - consoleDumpSuffix.size(), consoleDumpSuffix.size(), consoleDumpSuffix) == 0;
 }
 
+namespace {
+
+int runAll(const std::vector<std::string>& arguments, Reporter& reporter);
+
+}  // namespace
+
 int runTelvorin(const std::vector<std::string>& arguments) {
     surviveClosedOutput();
     cleanUpOnInterrupt();
@@ -280,6 +286,19 @@ int runTelvorin(const std::vector<std::string>& arguments) {
     static char outputBuffer[1 << 16];
     if (!standardOutputIsTerminal()) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     Reporter reporter(std::cout, std::cerr, standardOutputIsTerminal());
+    int status = runAll(arguments, reporter);
+    // What was not shown is a failure too, in every mode.
+    const std::string lost = reporter.outputFailure();
+    if (!lost.empty()) {
+        reporter.error("standard output", lost);
+        status = 1;
+    }
+    return status;
+}
+
+namespace {
+
+int runAll(const std::vector<std::string>& arguments, Reporter& reporter) {
     const CommandLine line = parseCommandLine(arguments);
     if (!line.unknownOption.empty()) {
         reporter.message("ERROR : unknown option " + shownOnTerminal(line.unknownOption) + "\n\n" + usageText);
@@ -331,3 +350,5 @@ int runTelvorin(const std::vector<std::string>& arguments) {
     if (settings.terminate == 0 && closing.pause) pauseConsole(reporter);
     return status;
 }
+
+}  // namespace

@@ -374,3 +374,25 @@ TEST(Faults, MemoryStaysBoundedWhateverTheInput) {
         }
     }
 }
+
+TEST(Faults, AStandardOutputThatCannotBeWrittenIsAnErrorInEveryMode) {
+    // A full disk under standard output loses what a run shows: status 1
+    // and a line on standard error, and a run still writes its files.
+    const std::vector<std::string> modes[] = {{"--check", "menu.txt"}, {"--help"}, {"-V"}, {"--batch", "menu.txt"}};
+    for (const std::vector<std::string>& arguments : modes) {
+        SCOPED_TRACE(arguments[0]);
+        TempFolder folder;
+        writeFile(folder / "menu.txt", menu);
+        Invocation invocation;
+        invocation.folder = folder.path();
+        invocation.arguments = arguments;
+        invocation.wrapper = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
+        const Outcome run = runTelvorinBinary(invocation);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "standard output: error: No space left on device\n");
+        EXPECT_EQ(pathExists(folder / "tele.cfg"), arguments[0] == "--batch");
+        // The same, shown: no error.
+        invocation.wrapper.clear();
+        EXPECT_EQ(runTelvorinBinary(invocation).status, 0);
+    }
+}

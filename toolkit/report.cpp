@@ -1,5 +1,8 @@
 #include "toolkit/report.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // What the terminal is shown of each byte.
@@ -57,7 +60,9 @@ Reporter::~Reporter() { writeGathered(); }
 
 void Reporter::writeGathered() {
     if (gathered_.empty()) return;
+    errno = 0;
     out_.write(gathered_.data(), static_cast<std::streamsize>(gathered_.size()));
+    noticeFailure();
     gathered_.clear();
 }
 
@@ -68,7 +73,19 @@ std::ostream& Reporter::out() {
 
 void Reporter::message(const std::string& text) {
     writeGathered();
+    errno = 0;
     out_ << text << std::flush;
+    noticeFailure();
+}
+
+void Reporter::noticeFailure() {
+    if (out_ || !outputFailure_.empty()) return;
+    outputFailure_ = errno != 0 ? std::strerror(errno) : "Input/output error";
+}
+
+std::string Reporter::outputFailure() {
+    flush();
+    return outputFailure_;
 }
 
 // The whole of `text` as the head: written as it is.
@@ -106,5 +123,7 @@ void Reporter::error(const std::string& path, const std::string& reason) {
 
 void Reporter::flush() {
     writeGathered();
+    errno = 0;
     out_.flush();
+    noticeFailure();
 }

@@ -67,13 +67,20 @@ public:
     /// The stream of warnings.
     std::ostream& err() { return err_; }
 
+    /// Why the messages did not all reach `out` (the system's words for the
+    /// first write that failed: a full disk, a closed pipe), after writing
+    /// what is gathered; "" when they did.
+    std::string outputFailure();
+
 
 private:
     std::ostream& out_;
     std::ostream& err_;
     void writeGathered();
+    void noticeFailure();
 
     bool flushEachProgress_;
     std::string gathered_;  // progress messages not yet written
     std::size_t warnings_ = 0;
+    std::string outputFailure_;  // of the first write to `out` that failed
 };
