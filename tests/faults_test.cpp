@@ -230,11 +230,12 @@ TEST(Faults, AConsoleThatGoesAwayCostsNoFile) {
         invocation.arguments = {"menu.txt"};
         invocation.closedOutput = closed == 1;
         const Outcome run = runTelvorinBinary(invocation);
-        EXPECT_EQ(run.status, 0);
+        // What nobody could read is said on standard error, and the status says so.
+        EXPECT_EQ(run.status, closed);
         warnings[closed] = run.err;
         files[closed] = filesIn(folder.path());
     }
-    EXPECT_EQ(warnings[0], warnings[1]);
+    EXPECT_EQ(warnings[0] + "standard output: error: Broken pipe\n", warnings[1]);
     EXPECT_EQ(files[0].size(), 8u);  // the source and seven script files
     EXPECT_TRUE(files[0] == files[1]) << "the files differ";
 }
