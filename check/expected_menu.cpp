@@ -15,11 +15,9 @@ std::vector<OutlineMap> expectedMenu(const Menu& menu) {
         expected.echo = echoText(menu.settings.global_echo_map_prefix, display, repeat);
         const std::string prefix = pointEchoPrefix(menu, map);
         expected.points.reserve(map.points.size());
-        for (const MenuPoint& point : map.points) {
-            const std::string label(point.label);
-            expected.points.push_back(
-                {echoText(prefix, label, repeat), scriptCoordinates(std::string(point.coordinates)), label});
-        }
+        for (const MenuPoint& point : map.points)
+            expected.points.push_back({echoText(prefix, std::string(point.label), repeat),
+                                       scriptCoordinates(std::string(point.coordinates)), point.label});
     }
     return maps;
 }

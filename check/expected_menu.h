@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Menu;
@@ -14,7 +15,7 @@ struct Menu;
 struct OutlinePoint {
     std::string echo;
     std::string coordinates;
-    std::string label;  ///< as the source file gives it
+    std::string_view label;  ///< as the source file gives it, held by its menu
 };
 
 /// A map as the player meets it: its name in the list maps, what selecting

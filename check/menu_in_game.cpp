@@ -12,7 +12,14 @@
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + shownOnTerminal(text) + "\""; }
+// Returns `text` in double quotes as a terminal may show it, cut short
+// with "..." past 100 characters: a label of megabytes named in a message.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t longest = 100;
+    std::string shown = "\"";
+    appendShownOnTerminal(shown, text.substr(0, longest));
+    return shown + (text.size() > longest ? "...\"" : "\"");
+}
 
 // What one key press did in the game.
 struct Press {
@@ -92,7 +99,7 @@ MenuInGame playMenu(const std::vector<OutlineMap>& maps, const std::vector<Scrip
     // The game's own variables take their room beside the script's.
     GameConsole own(scriptVariableLimit);
     GameConsole& console = played == nullptr ? own : *played;
-    for (const ScriptFile& file : files) console.addFile(execName(file.path), file.text);
+    for (const ScriptFile& file : files) console.lendFile(execName(file.path), file.text);
     console.run(playerExecCommand(files));
     Player player(console, result);
     const std::size_t mapCount = maps.size();

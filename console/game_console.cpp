@@ -48,7 +48,12 @@ std::string shownByEcho(const std::string& text) {
 
 GameConsole::GameConsole(std::size_t variableLimit) : variableLimit_(variableLimit) {}
 
-void GameConsole::addFile(const std::string& name, std::string text) { files_[name] = std::move(text); }
+void GameConsole::addFile(const std::string& name, std::string text) {
+    ownFiles_.push_back(std::make_unique<std::string>(std::move(text)));
+    files_[name] = *ownFiles_.back();
+}
+
+void GameConsole::lendFile(const std::string& name, std::string_view text) { files_[name] = text; }
 
 std::vector<std::string> GameConsole::words(const std::string& command) {
     std::vector<std::string> result;
@@ -126,7 +131,7 @@ void GameConsole::insert(std::string_view text, std::string_view more) {
     buffer_[read_ + size - 1] = '\n';
 }
 
-void GameConsole::run(const std::string& text) {
+void GameConsole::run(std::string_view text) {
     if (stopped_) return;
     insert(text);
     if (!executing_) execute();

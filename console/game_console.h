@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ public:
     /// Makes `text` the file that "exec NAME" reads.
     void addFile(const std::string& name, std::string text);
 
+    /// Makes `text`, which must outlive the console, the file that "exec
+    /// NAME" reads, without a copy of it.
+    void lendFile(const std::string& name, std::string_view text);
+
     /// Runs `text` (up to a NUL byte, where the game stops reading) and
     /// every command it queues, as the command buffer does: a command ends
     /// at a ";" outside double quotes and at a line end; "//" outside quotes
@@ -40,7 +45,7 @@ public:
     /// command up to the next "*/", line ends included; a command holds at
     /// most 1023 characters, the one after them is lost. Text that does not
     /// fit in the buffer beside what is queued runs not at all.
-    void run(const std::string& text);
+    void run(std::string_view text);
 
     /// Runs "exec NAME", as typed in the console.
     void exec(const std::string& name);
@@ -93,7 +98,8 @@ private:
     static void splitWords(std::string_view command, std::vector<std::string>& words);
 
     std::size_t variableLimit_;
-    std::map<std::string, std::string> files_;
+    std::map<std::string, std::string_view> files_;
+    std::vector<std::unique_ptr<std::string>> ownFiles_;  // the texts addFile was given
     // Each variable's name as it was made, and its first value (the game's
     // default for it), by lower-case name.
     std::unordered_map<std::string, std::pair<std::string, std::string>> made_;

@@ -17,6 +17,10 @@ class Diagnostics;  // toolkit/warnings.h
 /// How many entries a Document holds at the most.
 constexpr std::int32_t documentCapacity = 11000;
 
+/// How many sections a Document holds at the most: the parts of the key
+/// paths, and the sections opened at the top level, each.
+constexpr std::int32_t sectionCapacity = 4 * documentCapacity;
+
 /// The kind of a DocumentEntry.
 enum class EntryKind : std::int32_t {
     Text = 0,    ///< made by a "$" line or a text list item
@@ -143,6 +147,9 @@ public:
 
     /// The sections the reader saw opened at the top level, in file order.
     const std::vector<TopLevelSection>& topLevelSections() const { return topLevelSections_; }
+
+    /// How many key paths it holds, the top level included.
+    std::int32_t pathCount() const { return static_cast<std::int32_t>(paths_.size()); }
 
     /// Returns the queries of the section `name` (trimmed); of the top level
     /// for an empty or blank name.

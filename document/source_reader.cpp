@@ -50,6 +50,8 @@ private:
     }
     void warnAtEnd();
     void noticeEncoding(std::string_view line);
+    bool passedOver(std::string_view start) const;
+    bool roomForSection(const std::string& name) const;
 
     DocumentBuilder& document_;
     Diagnostics* diagnostics_;
@@ -69,11 +71,16 @@ private:
     bool inIgnoredRun_ = false;
     bool utf16_ = false;
     bool carriageReturnInside_ = false;  // in the first line
+    bool sectionsFull_ = false;  // no more sections: nothing more is read
 };
 
 void SourceReader::read(LineReader& file) {
+    // A line longer than the reader's buffer that is only passed over is
+    // not kept whole: a source of any size is read in the memory of its
+    // table and of its longest line that stores something.
+    file.passOverLongLines([this](std::string_view start) { return passedOver(start); });
     std::string_view line;
-    while (document_.document().entryCount() < documentCapacity && file.next(line)) {
+    while (document_.document().entryCount() < documentCapacity && !sectionsFull_ && file.next(line)) {
         ++lineNumber_;
         // Notepad's "UTF-8 with BOM" begins the file with a byte-order mark:
         // not part of the first line.
@@ -85,6 +92,7 @@ void SourceReader::read(LineReader& file) {
     if (diagnostics_ == nullptr) return;
     if (lineNumber_ == 1 && carriageReturnInside_)
         warn(carriageReturnsAlone + ": save it with Windows (CR LF) or Unix (LF) line ends");
+    if (sectionsFull_) return;
     // Past a full table, only lines that would store nothing may follow
     // (the "}" lines that close the last sections, comments); the lines are
     // read for the warnings alone.
@@ -102,6 +110,20 @@ void SourceReader::read(LineReader& file) {
         handle(text);
     }
     warnAtEnd();  // what is still open at the end
+}
+
+bool SourceReader::passedOver(std::string_view start) const {
+    if (inComment_) return true;
+    const std::string_view text = trimBlanks(start);
+    // A comment, a remark, or a line of blanks alone.
+    return text.empty() || text[0] == '/' || text[0] == '&';
+}
+
+bool SourceReader::roomForSection(const std::string& name) const {
+    const Document& document = document_.document();
+    const auto parts = static_cast<std::int32_t>(std::count(name.begin(), name.end(), '.')) + 1;
+    return document.pathCount() + parts <= sectionCapacity &&
+           document.topLevelSections().size() < static_cast<std::size_t>(sectionCapacity);
 }
 
 void SourceReader::noticeEncoding(std::string_view line) {
@@ -236,6 +258,12 @@ void SourceReader::directive(const std::string& trimmed) {
 void SourceReader::sectionStart(const std::string& trimmed) {
     closeList(true);
     const std::string name = globalToolkit.removeBlanks(trimmed.substr(1), true);
+    if (!roomForSection(name)) {
+        warn("the file opens more sections than the table has room for (" + toText(sectionCapacity) +
+             "): this line and every line after it are not read; split the maps over several source files");
+        sectionsFull_ = true;
+        return;
+    }
     const bool topLevel = section_ == 0;
     if (topLevel) document_.addTopLevelSection(name, lineNumber_);
     // Each "." of the name, and the one after it, ends a part of the path.

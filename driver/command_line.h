@@ -2,6 +2,7 @@
 // file, "--" ending them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,14 @@ struct CommandLine {
 /// a "--" after which every argument is a file.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
+/// The longest path a system takes (Windows' long paths): a longer line at
+/// the prompt names no file.
+constexpr std::size_t longestPromptedPath = 32767;
+
 /// Returns the line the prompt reads, as a path: the first line of `input`
 /// that holds more than blanks, without the blanks at its ends and without
 /// one pair of double quotes around it (as "Copy as path" and a file dropped
-/// onto a console window give it); empty when there is none.
+/// onto a console window give it); empty when there is none. Of a line
+/// longer than longestPromptedPath, only its start is kept (and read as a
+/// path, it names no file).
 std::string promptedPath(std::istream& input);

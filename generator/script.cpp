@@ -23,7 +23,7 @@ std::size_t roomForFirstFile(const Menu& menu, const ScriptNames& names) {
                                      (map.displayEntry == nullptr ? 0 : map.displayEntry->text.size());
         const std::size_t perMap = perLine + 3 * names.mapPrefixes[m].size() + 2 * prefixes;
         bytes += perMap;
-        for (const MenuPoint& point : map.points) bytes += perMap + 2 * (point.label.size() + point.coordinates.size());
+        for (const MenuPoint& point : map.points) bytes += perMap + point.label.size() + point.coordinates.size();
         lines += 1 + map.points.size();
         // A file ends past max_lines: the first holds no more.
         if (menu.settings.max_lines != 0 && lines > menu.settings.max_lines) break;

@@ -397,3 +397,60 @@ TEST(Faults, AStandardOutputThatCannotBeWrittenIsAnErrorInEveryMode) {
         EXPECT_EQ(runTelvorinBinary(invocation).status, 0);
     }
 }
+
+TEST(Faults, MemoryIsASmallMultipleOfTheFile) {
+    // Inputs that once needed many times their size: each runs under an
+    // address-space limit of a few times the file and a few MiB.
+    struct Case {
+        const char* what;
+        std::string file;       // written to menu.txt, or typed at the prompt when `typed`
+        std::vector<std::string> arguments;
+        int status;
+        std::string errHolds;   // a line of standard error holds this
+        bool typed = false;
+    };
+    const std::string head = "$ output = tele.cfg\n" + keys + "% no_popup = 1\n% terminate = 1\n"
+                             "$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n";
+    std::string pairs = head, nested = head, dotted = head + "{ ", comment = head + "// ";
+    for (int i = 0; i < 1000000; ++i) pairs += "{ s" + std::to_string(i) + "\n}\n";
+    for (int i = 0; i < 1000000; ++i) nested += "{ a\n";
+    for (int i = 0; i < 2000000; ++i) dotted += "a.";
+    dotted += "\n}\n";
+    comment += std::string(256u << 20, 'c') + "\n";
+    std::string labels = "$ output = tele.cfg\n" + keys + "$() maps = m\n{ m\n$() points = ";
+    for (int i = 0; i < 10; ++i) labels += std::string(1u << 20, static_cast<char>('a' + i)) + " ; 1 2 3\n";
+    labels += "}\n";
+    const std::string typed = std::string(100u << 20, 'p') + "\n";
+    const std::string full = "the file opens more sections than the table has room for (44000): this line and every "
+                             "line after it are not read";
+    const Case cases[] = {
+        {"a million sections of their own", pairs, {"menu.txt"}, 0, full},
+        {"a million nested sections", nested, {"menu.txt"}, 0, full},
+        {"a section name of two million parts", dotted, {"menu.txt"}, 0, full},
+        {"a comment line of 256 MB", comment, {"menu.txt"}, 0, ""},
+        {"a check of labels of a megabyte", labels, {"--check", "menu.txt"}, 1, ""},
+        {"a line of 100 MB at the prompt", typed, {}, 1, ": error: File name too long", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        Invocation invocation;
+        invocation.folder = folder.path();
+        invocation.arguments = c.arguments;
+        if (c.typed)
+            invocation.input = c.file;
+        else
+            writeFile(folder / "menu.txt", c.file);
+#ifndef __SANITIZE_ADDRESS__  // its shadow memory needs an address space of its own
+        // The file is read through a buffer: only a line that stores something is kept whole.
+        const std::size_t kept = c.what == std::string("a check of labels of a megabyte") ? c.file.size() : 0;
+        invocation.memoryLimitBytes = 4 * kept + (64ul << 20);
+#endif
+        const Outcome run = runTelvorinBinary(invocation);
+        EXPECT_EQ(run.status, c.status) << run.err.substr(0, 2000);
+        EXPECT_EQ(run.signal, 0);
+        if (!c.errHolds.empty()) {
+            EXPECT_NE(run.err.find(c.errHolds), std::string::npos) << run.err.substr(0, 2000);
+        }
+    }
+}

@@ -54,7 +54,7 @@ bool LineReader::nextBlock(std::string_view& block, bool* cut) {
         std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
-        if (end_ == size_ && cutLongLines_) {
+        if (end_ == size_ && (cutLongLines_ || (passedOver_ && passedOver_(std::string_view(buffer_.get(), end_))))) {
             block = std::string_view(buffer_.get(), end_);
             begin_ = end_;
             skipping_ = true;

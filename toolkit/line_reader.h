@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,15 @@ public:
     /// empty while all is well.
     const std::string& failure() const { return failure_; }
 
+    /// Has a line longer than the buffer (before it would grow for it)
+    /// handed over cut, its first bytes only, when `passedOver` says of
+    /// those first bytes that the line is only passed over: its rest is then
+    /// read past without being kept. A line it does not pass over grows the
+    /// buffer as before.
+    void passOverLongLines(std::function<bool(std::string_view start)> passedOver) {
+        passedOver_ = std::move(passedOver);
+    }
+
     /// Reads the next line into `line`; returns false, with `line` empty,
     /// once there is none (end of file, read error, or a file not open).
     bool next(std::string& line);
@@ -82,4 +92,5 @@ private:
     bool skipping_ = false;  // the rest of a cut line is being passed over
     std::string failure_;
     std::string_view block_;  // what next() has not yet taken of the current block
+    std::function<bool(std::string_view)> passedOver_;
 };
