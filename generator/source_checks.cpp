@@ -21,17 +21,23 @@ namespace {
 
 constexpr std::size_t maxSuggestionCandidates = 1000;
 
+// The most comparison steps spent on finding a suggestion for one name:
+// past them the name gets none, so that the checks' time grows with the
+// file, however its names look.
+constexpr std::size_t suggestionWork = 50000;
+
 template <typename Names>
 std::string nearestName(const std::string& name, const Names& candidates) {
     std::string best;
     std::size_t bestDistance = 0;
+    std::size_t work = 0;
     for (const auto& candidate : candidates) {
-        const std::string text = candidate;
-        if (text.size() > name.size() + 2 || name.size() > text.size() + 2) continue;
-        const std::size_t distance = editDistance(name, text);
+        if (work > suggestionWork) break;
+        const std::string_view text = candidate;
+        const std::size_t distance = editDistance(name, text, 2, &work);
         if (distance == 0 || distance > 2 || 2 * distance >= text.size()) continue;
         if (best.empty() || distance < bestDistance) {
-            best = text;
+            best = std::string(text);
             bestDistance = distance;
         }
     }
@@ -248,21 +254,35 @@ void checkMapSections(const Document& document, const Menu& menu, Diagnostics& d
 
 }  // namespace
 
-std::size_t editDistance(const std::string& a, const std::string& b) {
-    // Three rows: two letters swapped count as one edit, as a typing slip does.
-    std::vector<std::size_t> before(b.size() + 1), above(b.size() + 1), row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
+std::size_t editDistance(std::string_view a, std::string_view b, std::size_t limit, std::size_t* work) {
+    const std::size_t n = a.size(), m = b.size();
+    if ((n > m ? n - m : m - n) > limit) return limit + 1;
+    limit = std::min(limit, std::max(n, m));
+    const std::size_t beyond = limit + 1;  // any distance past the limit
+    // Three rows of the cells within `limit` of the diagonal: two letters
+    // swapped count as one edit, as a typing slip does.
+    std::vector<std::size_t> before(m + 1, beyond), above(m + 1, beyond), row(m + 1, beyond);
+    for (std::size_t j = 0; j <= m && j <= limit; ++j) row[j] = j;
+    for (std::size_t i = 1; i <= n; ++i) {
         before.swap(above);
         above.swap(row);
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            row[j] = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                row[j] = std::min(row[j], before[j - 2] + 1);
+        const std::size_t low = i > limit ? i - limit : 1;
+        const std::size_t high = std::min(m, i + limit);
+        row[0] = i <= limit ? i : beyond;
+        if (low > 1) row[low - 1] = beyond;
+        std::size_t least = low == 1 ? row[0] : beyond;
+        for (std::size_t j = low; j <= high; ++j) {
+            std::size_t cell = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) cell = std::min(cell, before[j - 2] + 1);
+            row[j] = std::min(cell, beyond);
+            least = std::min(least, row[j]);
         }
+        if (high < m) row[high + 1] = beyond;
+        if (work != nullptr) *work += high + 1 - low;
+        // Every way on is past the limit already.
+        if (least > limit) return beyond;
     }
-    return row[b.size()];
+    return row[m];
 }
 
 Warnings checkSource(const Document& document, const Menu& menu, const std::string& path) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "toolkit/warnings.h"
 
@@ -13,8 +15,11 @@ struct Menu;
 
 /// Returns the number of single-byte insertions, deletions,
 /// substitutions and swaps of two bytes side by side that turn `a` into `b`
-/// (no byte edited twice).
-std::size_t editDistance(const std::string& a, const std::string& b);
+/// (no byte edited twice) when it is at most `limit`, else `limit` + 1: the
+/// work stays within `limit` of the diagonal and stops once every way on is
+/// past it. Adds the steps it took to `work`, when given.
+std::size_t editDistance(std::string_view a, std::string_view b, std::size_t limit = SIZE_MAX,
+                         std::size_t* work = nullptr);
 
 /// Returns a warning about the source file `path` for every setting written
 /// with the wrong kind of line or with a name close to a setting's, every

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -452,5 +453,71 @@ TEST(Faults, MemoryIsASmallMultipleOfTheFile) {
         if (!c.errHolds.empty()) {
             EXPECT_NE(run.err.find(c.errHolds), std::string::npos) << run.err.substr(0, 2000);
         }
+    }
+}
+
+TEST(Faults, TimeGrowsWithTheInputAlone) {
+    // Each dimension of a source doubled costs at most about twice the
+    // instructions: counted by valgrind, the same from run to run.
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "valgrind cannot run a sanitized program";
+#endif
+    const std::string valgrind = findProgram("valgrind");
+    if (valgrind.empty()) GTEST_SKIP() << "valgrind is missing: scripts/setup.sh tests installs it";
+    const std::string head = "$ output = tele.cfg\n" + keys + "% no_popup = 1\n% terminate = 1\n";
+    const auto name = [](int i, int length) {
+        std::string text = "n" + std::to_string(i) + "_";
+        return text + std::string(static_cast<std::size_t>(length) - std::min<std::size_t>(text.size(), length), 'x');
+    };
+    struct Dimension {
+        const char* what;
+        std::function<std::string(int)> source;  // the source at size n
+        int n;
+    };
+    const Dimension dimensions[] = {
+        {"sections", [&](int n) {
+             std::string text = head + "$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n";
+             for (int i = 0; i < n; ++i) text += "{ s" + std::to_string(i) + "\n}\n";
+             return text;
+         }, 5000},
+        {"depth", [&](int n) {
+             std::string text = head + "$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n";
+             for (int i = 0; i < n; ++i) text += "{ a\n";
+             return text;
+         }, 5000},
+        {"line length", [&](int n) {
+             return head + "$() maps = m\n{ m\n$() points = " + std::string(static_cast<std::size_t>(n), 'L') +
+                    " ; 1 2 3\n}\n// " + std::string(static_cast<std::size_t>(n), 'c') + "\n";
+         }, 200000},
+        {"name length", [&](int n) {
+             std::string text = head + "$() maps = " + name(0, n) + "\n";
+             for (int i = 1; i < 20; ++i) text += name(i, n) + "\n";
+             for (int i = 0; i < 20; ++i) text += "{ s" + name(i, n) + "\n}\n";
+             return text;
+         }, 1000},
+        {"maps without sections", [&](int n) {
+             std::string text = head + "$() maps = " + name(0, 60) + "\n";
+             for (int i = 1; i < n; ++i) text += name(i, 60) + "\n";
+             for (int i = 0; i < 1000; ++i) text += "{ s" + name(i, 60) + "\n}\n";
+             return text;
+         }, 200},
+    };
+    const auto instructions = [&](const std::string& source) {
+        TempFolder folder;
+        writeFile(folder / "menu.txt", source);
+        Invocation invocation;
+        invocation.folder = folder.path();
+        invocation.arguments = {"menu.txt"};
+        invocation.wrapper = {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"};
+        const Outcome run = runTelvorinBinary(invocation);
+        const std::string collected = "Collected : ";
+        const std::size_t at = run.err.find(collected);
+        return at == std::string::npos ? 0.0 : std::stod(run.err.substr(at + collected.size()));
+    };
+    for (const Dimension& d : dimensions) {
+        SCOPED_TRACE(d.what);
+        const double once = instructions(d.source(d.n)), twice = instructions(d.source(2 * d.n));
+        ASSERT_GT(once, 0);
+        EXPECT_LE(twice / once, 2.5) << once << " then " << twice;
     }
 }

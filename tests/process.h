@@ -40,6 +40,7 @@ struct Outcome {
     int status = -1;  ///< the exit status, or -1 when the process did not exit
     int signal = 0;   ///< the signal that ended the process, or 0
     long peakKib = 0; ///< the process's peak resident memory
+    double cpuSeconds = 0;  ///< the processor time the process took, its own and the system's
     bool waitedAtPause = false;  ///< with keyAtPause: still running a while after the prompt
     /// With `terminal`: the terminal was left as the run found it, with line
     /// editing and echo.
