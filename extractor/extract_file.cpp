@@ -36,6 +36,9 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
     // only tries whether the file could be made.
     Status written = extract.open();
     if (check != nullptr) extract.discard();
+    if (written.ok() && extract.hadOtherNames())
+        reporter.warning(path, 0, "this file has other names (hard links), and the run replaces this name only: "
+                                  "the others keep the earlier extract");
     std::string point;  // the point line, its memory kept from one to the next
     scanConsoleDump(dump, inputPath, reporter,
                     [&](const std::string& name, const std::string& coordinates, std::int64_t line) {

@@ -63,7 +63,13 @@ Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::str
                              "\", which the game's file system refuses, so exec cannot run it: rename it");
     for (std::size_t i = 0; i < script.files.size(); ++i) {
         const std::string& path = script.files[i].path;
-        if (inspectTarget(path).kind != FileTarget::Kind::Regular || looksLikeScript(path, i == 0)) continue;
+        const FileTarget target = inspectTarget(path);
+        if (target.kind != FileTarget::Kind::Regular) continue;
+        if (target.otherNames)
+            warnings.add(sourcePath, line,
+                         "the file " + shownOnTerminal(path) + " has other names (hard links), and the run replaces "
+                         "this name only: the others keep the earlier script");
+        if (looksLikeScript(path, i == 0)) continue;
         warnings.add(sourcePath, line,
                      "the file " + shownOnTerminal(path) +
                          " exists and does not look like a script Telvorin wrote, and the run replaces it: "

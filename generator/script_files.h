@@ -20,8 +20,9 @@ Status refuseToOverwriteSource(const Script& script, const std::string& sourcePa
 /// Returns the warnings about the files of `script`, at the line of the
 /// output setting of the source file `sourcePath`: a first file the game's
 /// exec cannot run by its name (no extension, longer than it keeps, a part
-/// its file system refuses), and each file that is there already and does
-/// not look like a script Telvorin wrote, since the run replaces it.
+/// its file system refuses), each file that is there already and does not
+/// look like a script Telvorin wrote, since the run replaces it, and each
+/// file with other names (hard links), which keep the earlier file.
 Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::string& sourcePath);
 
 /// Writes each file of `script` aside and then puts them in place of their

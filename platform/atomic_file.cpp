@@ -19,26 +19,6 @@ std::string temporaryName(const std::string& path) {
            std::to_string(count++) + ".tmp";
 }
 
-// Copies the file `from` into the file `to`, which keeps its other names;
-// the system's reason when it cannot.
-std::string copyInto(const std::string& from, const std::string& to) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (in == nullptr) return systemReason();
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    std::string reason;
-    if (out == nullptr) {
-        reason = systemReason();
-    } else {
-        char buffer[1 << 16];
-        for (std::size_t read; reason.empty() && (read = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-            if (std::fwrite(buffer, 1, read, out) != read) reason = systemReason();
-        if (reason.empty() && std::ferror(in)) reason = systemReason();
-        if (std::fclose(out) != 0 && reason.empty()) reason = systemReason();
-    }
-    std::fclose(in);
-    return reason;
-}
-
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
@@ -50,6 +30,9 @@ Status AtomicFile::open() {
     if (target_.find('\0') != std::string::npos) return Status::failure("", target_, "Invalid argument");
     where_ = inspectTarget(target_);
     if (where_.kind == FileTarget::Kind::Folder) return Status::failure("", target_, "Is a directory");
+    // Opening a FIFO would wait for a reader; a run writes only into files.
+    if (where_.kind == FileTarget::Kind::Special)
+        return Status::failure("", target_, "Not a file (a FIFO, a socket or a device), which a run does not write into");
     if (where_.kind == FileTarget::Kind::Device) {
         file_ = std::fopen(where_.path.c_str(), "w");
         return file_ != nullptr ? Status() : Status::failure("", target_, systemReason());
@@ -85,6 +68,9 @@ Status AtomicFile::finish() {
     if (file_ == nullptr) return reason_.empty() ? Status() : Status::failure("", target_, reason_);
     const bool flushed = reason_.empty() && std::fflush(file_) == 0;
     if (!flushed && reason_.empty()) reason_ = systemReason();
+    // A file that replaces an earlier one is on the disk before it does:
+    // after a power cut the target is the earlier file or this one, whole.
+    if (reason_.empty() && !temporary_.empty() && where_.kind == FileTarget::Kind::Regular) reason_ = syncToDisk(file_);
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     buffer_.reset();
@@ -95,9 +81,8 @@ Status AtomicFile::finish() {
 Status AtomicFile::commit() {
     if (file_ != nullptr || !reason_.empty()) return Status::failure("", target_, reason_.empty() ? "not finished" : reason_);
     if (temporary_.empty()) return Status();  // a device, written directly
-    const std::string reason = where_.otherNames ? copyInto(temporary_, where_.path) : replaceFile(temporary_, where_.path);
+    const std::string reason = replaceFile(temporary_, where_.path);
     if (!reason.empty()) return Status::failure("", target_, reason);
-    if (where_.otherNames) removeFile(temporary_);
     keepOnInterrupt(temporary_);
     temporary_.clear();
     return Status();

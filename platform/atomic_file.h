@@ -17,9 +17,11 @@
 ///
 /// A symbolic link as the target is followed: the file it leads to is
 /// replaced, and the link keeps working. An existing target keeps its
-/// permission bits. A target with other hard links has the finished content
-/// copied into it, so that it keeps them. A device (such as /dev/null) is
-/// written directly.
+/// permission bits, and the finished file is on the disk before it replaces
+/// it. A target with other hard links is replaced like any file: its other
+/// names keep the earlier file (hadOtherNames says so). The null device
+/// (such as /dev/null) is written directly; a FIFO, a socket or another
+/// device is never opened.
 class AtomicFile {
 public:
     /// A file that will replace `target` (as the user gave it).
@@ -49,6 +51,9 @@ public:
 
     /// The target, as given.
     const std::string& target() const { return target_; }
+
+    /// True once open() found a target with other names (hard links).
+    bool hadOtherNames() const { return where_.otherNames; }
 
 private:
     std::string target_;

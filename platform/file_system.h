@@ -8,7 +8,9 @@
 
 /// What is at a path a run is about to write, and where writing goes.
 struct FileTarget {
-    enum class Kind { Missing, Regular, Folder, Device };
+    /// Device: the null device, written directly; Special: a FIFO, a
+    /// socket or any other device, which a run never opens.
+    enum class Kind { Missing, Regular, Folder, Device, Special };
     Kind kind = Kind::Missing;
     /// Where the file is written: for a symbolic link, the file it leads to
     /// (which need not exist), otherwise the path as given.
@@ -31,8 +33,13 @@ FileTarget inspectTarget(const std::string& path);
 std::FILE* createNewFile(const std::string& path, int permissions, std::string& reason);
 
 /// Puts the file `from` in place of `to`, replacing what is there, in one
-/// step. Returns an empty text when done, the system's reason otherwise.
+/// step, with a plain rename. Returns an empty text when done, the system's
+/// reason otherwise.
 std::string replaceFile(const std::string& from, const std::string& to);
+
+/// Writes what the system holds of `file` (flushed already) out to the
+/// disk. Returns an empty text when done, the system's reason otherwise.
+std::string syncToDisk(std::FILE* file);
 
 /// Removes the file `path`, if it is there.
 void removeFile(const std::string& path);

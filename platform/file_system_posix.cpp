@@ -24,12 +24,17 @@ FileTarget inspectTarget(const std::string& path) {
         target.path = link[0] == '/' ? link : target.path.substr(0, lastPartStart(target.path)) + link;
     }
     if (stat(target.path.c_str(), &info) != 0) return target;
+    struct stat null {};
     if (S_ISREG(info.st_mode)) {
         target.kind = FileTarget::Kind::Regular;
         target.otherNames = info.st_nlink > 1;
         target.permissions = static_cast<int>(info.st_mode & 07777);
+    } else if (S_ISDIR(info.st_mode)) {
+        target.kind = FileTarget::Kind::Folder;
+    } else if (S_ISCHR(info.st_mode) && stat("/dev/null", &null) == 0 && info.st_rdev == null.st_rdev) {
+        target.kind = FileTarget::Kind::Device;
     } else {
-        target.kind = S_ISDIR(info.st_mode) ? FileTarget::Kind::Folder : FileTarget::Kind::Device;
+        target.kind = FileTarget::Kind::Special;
     }
     return target;
 }
@@ -51,18 +56,10 @@ std::FILE* createNewFile(const std::string& path, int permissions, std::string& 
 }
 
 std::string replaceFile(const std::string& from, const std::string& to) {
-#if defined(__linux__) && defined(RENAME_EXCHANGE)
-    // Where the target exists, the two names swap their files in one step
-    // and the earlier file goes: ext4 writes a file renamed over another
-    // out to disk at once (a fraction of a millisecond each, more than the
-    // rest of a small run), but not one swapped in.
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
-        unlink(from.c_str());
-        return std::string();
-    }
-#endif
     return std::rename(from.c_str(), to.c_str()) == 0 ? std::string() : systemReason();
 }
+
+std::string syncToDisk(std::FILE* file) { return fsync(fileno(file)) == 0 ? std::string() : systemReason(); }
 
 void removeFile(const std::string& path) { unlink(path.c_str()); }
 

@@ -36,8 +36,11 @@ FileTarget inspectTarget(const std::string& path) {
     const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return target;
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-        target.kind = FileTarget::Kind::Device;
+    const DWORD type = GetFileType(handle);
+    if (type == FILE_TYPE_CHAR) {
+        target.kind = FileTarget::Kind::Device;  // NUL, written directly
+    } else if (type != FILE_TYPE_DISK) {
+        target.kind = FileTarget::Kind::Special;  // a pipe
     } else {
         target.kind = FileTarget::Kind::Regular;
         BY_HANDLE_FILE_INFORMATION information{};
@@ -68,7 +71,15 @@ std::FILE* createNewFile(const std::string& path, int, std::string& reason) {
 }
 
 std::string replaceFile(const std::string& from, const std::string& to) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return std::string();
+    // The rename is on the disk once it returns.
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+        return std::string();
+    return reasonOf(GetLastError());
+}
+
+std::string syncToDisk(std::FILE* file) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0) return std::string();
     return reasonOf(GetLastError());
 }
 

@@ -30,7 +30,7 @@ struct File {
     std::string name;     // ending in "/" for a folder
     std::string content;  // for a link: the file it links to
     mode_t mode = 0;      // 0: as made
-    enum Kind { Plain, Symlink, Hardlink } kind = Plain;
+    enum Kind { Plain, Symlink, Hardlink, Fifo } kind = Plain;
 };
 
 struct Fault {
@@ -50,6 +50,8 @@ std::map<std::string, std::string> filesIn(const std::string& folder) {
         const std::string name = entry.path().string().substr(folder.size() + 1);
         if (entry.is_symlink())
             files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+        else if (entry.is_fifo())
+            files[name] = "<fifo>";  // reading it would wait for a writer
         else
             files[entry.is_directory() ? name + "/" : name] = entry.is_directory() ? "" : readFile(entry.path().string());
     }
@@ -119,9 +121,19 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
         {"an output that is a broken symbolic link: its file is made",
          {{"menu.txt", menu}, {"tele.cfg", "made.cfg", 0, File::Symlink}}, {"menu.txt"}, "Terminating program", 0,
          {{"made.cfg", script}}},
-        {"an output with another hard link: both names get the script",
+        {"an output with another hard link: replaced, the other name keeps the earlier file",
          {{"menu.txt", menu}, {"other.cfg", "old"}, {"tele.cfg", "other.cfg", 0, File::Hardlink}}, {"menu.txt"},
-         "Terminating program", 0, {{"tele.cfg", script}, {"other.cfg", script}}},
+         "Terminating program", 0, {{"tele.cfg", script}}},
+        // A FIFO is never opened: it would wait for a reader.
+        {"an output that is a FIFO", {{"menu.txt", menu}, {"tele.cfg", "", 0, File::Fifo}}, {"menu.txt"},
+         "ERROR : Cannot write the script file tele.cfg", 1, {}},
+        {"a check of an output that is a FIFO", {{"menu.txt", menu}, {"tele.cfg", "", 0, File::Fifo}},
+         {"--check", "menu.txt"}, "0 warnings, 1 error", 1, {}},
+        {"an extract that is a FIFO", {{"condump.txt", dump}, {"condump_extract.txt", "", 0, File::Fifo}},
+         {"condump.txt"}, "ERROR : Cannot write the extract file condump_extract.txt", 1, {}},
+        {"a check of an extract that is a FIFO", {{"condump.txt", dump}, {"condump_extract.txt", "", 0, File::Fifo}},
+         {"--check", "condump.txt"}, "ERROR : Cannot write the extract file condump_extract.txt\n0 warnings, 1 error", 1,
+         {}},
         {"an output that keeps its permission bits", {{"menu.txt", menu}, {"tele.cfg", "old", 0604}}, {"menu.txt"},
          "Terminating program", 0, {{"tele.cfg", script}}},
         {"an extract that is a symbolic link",
@@ -178,6 +190,8 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
                 mkdir((folder / file.name).c_str(), 0777);
             else if (file.kind == File::Symlink)
                 std::filesystem::create_symlink(file.content, folder / file.name);
+            else if (file.kind == File::Fifo)
+                mkfifo((folder / file.name).c_str(), 0666);
             else if (file.kind == File::Hardlink)
                 std::filesystem::create_hard_link(folder / file.content, folder / file.name);
             else

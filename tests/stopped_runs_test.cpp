@@ -157,13 +157,10 @@ TEST(StoppedRuns, ASignalAtAnyWriteOrRenameLeavesEachFileOldOrNew) {
         const char* signal;
         int number;
     };
-    // A file is put in place by a rename, or where one exists by swapping
-    // the two and unlinking the earlier one.
-    const Stop stops[] = {{"write", "SIGTERM", SIGTERM},     {"rename", "SIGTERM", SIGTERM},
-                          {"renameat2", "SIGTERM", SIGTERM}, {"unlink", "SIGTERM", SIGTERM},
-                          {"write", "SIGKILL", SIGKILL},     {"renameat2", "SIGKILL", SIGKILL},
-                          {"rename", "SIGINT", SIGINT},      {"unlink", "SIGKILL", SIGKILL},
-                          {"write", "SIGHUP", SIGHUP}};
+    // A file is put on the disk where it replaces one, then in place by a rename.
+    const Stop stops[] = {{"write", "SIGTERM", SIGTERM}, {"rename", "SIGTERM", SIGTERM}, {"fsync", "SIGTERM", SIGTERM},
+                          {"write", "SIGKILL", SIGKILL}, {"rename", "SIGKILL", SIGKILL}, {"fsync", "SIGKILL", SIGKILL},
+                          {"rename", "SIGINT", SIGINT},  {"write", "SIGHUP", SIGHUP}};
     for (const Targets& setup : {scriptTargets(), extractTargets()}) {
         for (const Stop& stop : stops) {
             bool ended = false;  // once the n-th call is past the run's last
@@ -185,8 +182,6 @@ TEST(StoppedRuns, ASignalAtAnyWriteOrRenameLeavesEachFileOldOrNew) {
                                !ended && stop.number == SIGKILL);
             }
             EXPECT_TRUE(ended) << "the run never got past its last " << stop.call;
-            // The extract exists already: it is swapped in, never renamed.
-            if (setup.firstFile.empty() && std::string(stop.call) == "rename") continue;
             EXPECT_GT(stopped, 0) << "no " << stop.call << " stopped the run";
         }
     }
