@@ -11,6 +11,7 @@
 #include "generator/script_head.h"
 #include "generator/settings.h"
 #include "platform/atomic_file.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "toolkit/report.h"
 
@@ -79,6 +80,13 @@ Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::str
 }
 
 Status commitScript(const Script& script, Reporter& reporter) {
+    // One run at a time puts its files in place beside the first file: the
+    // files on disk are all of one run.
+    const std::string& first = script.files.front().path;
+    if (!lockFolderOf(first, false)) {
+        reporter.message("Waiting for another run that writes beside " + shownOnTerminal(first) + "...\n");
+        lockFolderOf(first, true);
+    }
     std::vector<std::unique_ptr<AtomicFile>> written;
     for (std::size_t f = 0; f < script.files.size(); ++f) {
         const ScriptFile& file = script.files[f];

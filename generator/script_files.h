@@ -25,8 +25,9 @@ Status refuseToOverwriteSource(const Script& script, const std::string& sourcePa
 /// file with other names (hard links), which keep the earlier file.
 Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::string& sourcePath);
 
-/// Writes each file of `script` aside and then puts them in place of their
-/// targets: the follow-on files first, the first file (the one the player
+/// Takes the lock of the first file's folder (waiting, with a message on
+/// `reporter`, while another run holds it), then writes each file of
+/// `script` aside and puts them in place of their targets: the follow-on files first, the first file (the one the player
 /// executes) last, so that a new first file never chains into old
 /// follow-on files. Says each note of a file on `reporter` once the file is
 /// written up to its place. Fails with "ERROR : Cannot write the script

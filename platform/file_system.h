@@ -52,3 +52,10 @@ bool lastFailureWasExisting();
 
 /// Returns the number the system gives this process.
 unsigned long currentProcessId();
+
+/// Takes the lock that keeps runs writing into the folder of `path` from
+/// putting their files in place at the same time: returns true when this
+/// process has it, false when another run holds it. With `wait`, waits for
+/// it. The lock is the process's until it ends; a folder that cannot be
+/// opened is not locked (writing into it fails anyway).
+bool lockFolderOf(const std::string& path, bool wait);

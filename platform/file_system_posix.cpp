@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,3 +69,19 @@ std::string systemReason() { return std::strerror(errno); }
 bool lastFailureWasExisting() { return errno == EEXIST; }
 
 unsigned long currentProcessId() { return static_cast<unsigned long>(getpid()); }
+
+bool lockFolderOf(const std::string& path, bool wait) {
+    static int held = -1;  // the folder this process has locked, kept open until it ends
+    if (held >= 0) return true;
+    const std::string::size_type start = lastPartStart(path);
+    const std::string folder = start == 0 ? std::string(".") : path.substr(0, start);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    while (flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+        if (errno == EINTR) continue;
+        close(fd);
+        return errno != EWOULDBLOCK;  // another run has it; anything else locks nothing
+    }
+    held = fd;
+    return true;
+}

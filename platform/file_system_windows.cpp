@@ -90,3 +90,26 @@ std::string systemReason() { return std::strerror(errno); }
 bool lastFailureWasExisting() { return lastError == ERROR_FILE_EXISTS || lastError == ERROR_ALREADY_EXISTS; }
 
 unsigned long currentProcessId() { return GetCurrentProcessId(); }
+
+bool lockFolderOf(const std::string& path, bool wait) {
+    static HANDLE held = nullptr;  // the mutex this process owns until it ends
+    if (held != nullptr) return true;
+    // One name for the folder however it is spelled: its full path, hashed.
+    char full[MAX_PATH * 4] = {};
+    std::string folder = path.substr(0, path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\"));
+    if (folder.empty()) folder = ".";
+    if (GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr) == 0) return true;
+    unsigned long hash = 5381;
+    for (const char* c = full; *c != '\0'; ++c)
+        hash = hash * 33 + static_cast<unsigned char>(*c >= 'A' && *c <= 'Z' ? *c + ('a' - 'A') : *c);
+    const std::string name = "Local\\telvorin-" + std::to_string(hash);
+    const HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+    if (mutex == nullptr) return true;
+    const DWORD waited = WaitForSingleObject(mutex, wait ? INFINITE : 0);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+        held = mutex;
+        return true;
+    }
+    CloseHandle(mutex);
+    return waited == WAIT_FAILED;
+}

@@ -6,9 +6,11 @@
 // file is left (but after SIGKILL, which nothing can catch).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "tests/process.h"
 
@@ -253,5 +255,43 @@ TEST(StoppedRuns, ATemporaryFileThatCannotBeSetUpIsAnErrorAndChangesNothing) {
         ASSERT_GE(run.err.size(), error.size());
         EXPECT_EQ(run.err.substr(run.err.size() - error.size()), error);
         EXPECT_TRUE(filesIn(folder.path()) == script.before) << "a file changed, or a temporary file stayed";
+    }
+}
+
+TEST(StoppedRuns, TwoRunsAtOnceLeaveTheFilesOfOne) {
+    const std::string strace = straceOrSkip();
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
+                                        "sanitized (its leak check cannot run under strace, and its own reads fail)";
+    // Two menus of three files each, on one output: the first run is held
+    // back at the rename of its first file, the last it makes, while the
+    // second starts.
+    const auto menuOf = [](const std::string& map) {
+        return "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n% no_popup = 1\n"
+               "% max_lines = 1\n$() maps = " + map + "\n{ " + map + "\n$() points = A ; 1 2 3 0\nB ; 4 5 6 0\n"
+               "C ; 7 8 9 0\n}\n";
+    };
+    TempFolder folder;
+    writeFile(folder / "a.txt", menuOf("first"));
+    writeFile(folder / "b.txt", menuOf("second"));
+    Invocation held;
+    held.folder = folder.path();
+    held.arguments = {"--batch", "a.txt"};
+    held.wrapper = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                    "inject=rename:delay_enter=1500000:when=3"};
+    Outcome first;
+    std::thread running([&] { first = runTelvorinBinary(held); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    Invocation second;
+    second.folder = folder.path();
+    second.arguments = {"--batch", "b.txt"};
+    const Outcome later = runTelvorinBinary(second);
+    running.join();
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(later.status, 0);
+    EXPECT_NE(later.out.find("Waiting for another run that writes beside tele.cfg...\n"), std::string::npos) << later.out;
+    // The second run put its files in place once the first was done.
+    for (const char* file : {"tele.cfg", "tele.cfg_1"}) {  // the third is the same in both
+        EXPECT_NE(readFile(folder / file).find("*second_"), std::string::npos) << file;
+        EXPECT_EQ(readFile(folder / file).find("*first_"), std::string::npos) << file;
     }
 }
