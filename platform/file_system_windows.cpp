@@ -45,6 +45,16 @@ FileTarget inspectTarget(const std::string& path) {
         target.kind = FileTarget::Kind::Regular;
         BY_HANDLE_FILE_INFORMATION information{};
         if (GetFileInformationByHandle(handle, &information) != 0) target.otherNames = information.nNumberOfLinks > 1;
+        // Opened through a symbolic link, the file where the link leads:
+        // that file is replaced, and the link keeps working.
+        char final[MAX_PATH * 4] = {};
+        char full[MAX_PATH * 4] = {};
+        const DWORD size = GetFinalPathNameByHandleA(handle, final, sizeof final, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (size > 0 && size < sizeof final && GetFullPathNameA(path.c_str(), sizeof full, full, nullptr) != 0) {
+            std::string resolved = final;
+            if (resolved.compare(0, 4, "\\\\?\\") == 0) resolved.erase(0, 4);
+            if (lstrcmpiA(resolved.c_str(), full) != 0) target.path = resolved;
+        }
     }
     CloseHandle(handle);
     return target;

@@ -4,7 +4,8 @@
 # over earlier ones replace them, a chain in sub/ execs its files by name
 # alone on both, a dump given as sub/condump.txt writes
 # sub/condump_extract.txt, a write that fails leaves the old file, and a
-# menu dropped onto the program writes beside itself.
+# menu dropped onto the program writes beside itself, and a symbolic link to
+# a script is followed.
 # Usage: tests/windows_test.sh WINDOWS-ZIP LINUX-TELVORIN EXAMPLES-FOLDER
 # Exits 77 (skipped) when the package or Wine is missing.
 set -euo pipefail
@@ -132,6 +133,17 @@ status=0
 grep -q '^ERROR : Cannot write the script file teleport.cfg' "$folder/out.txt" || fail "a failed write was not reported"
 [ "$(cat "$folder/teleport.cfg")" = "an earlier script line" ] || fail "a failed write changed the earlier script"
 [ -z "$(cd "$folder" && find . -name '*.tmp')" ] || fail "a failed write left a temporary file"
+
+# 4b. A script that is a symbolic link into the game's folder: the file it
+# leads to is replaced, and the link stays a link.
+folder="$work/link"
+mkdir -p "$folder/game"
+cp "$work/example-windows/menu.txt" "$folder/menu.txt"
+printf 'an earlier script line\n' >"$folder/game/teleport.cfg"
+ln -s game/teleport.cfg "$folder/teleport.cfg"
+run windows "$folder" menu.txt || fail "the run over a symbolic link failed"
+[ -L "$folder/teleport.cfg" ] || fail "the symbolic link to the script was replaced by a file"
+cmp -s "$folder/game/teleport.cfg" "$work/example-windows/teleport.cfg" || fail "the file the link leads to was not replaced"
 
 # 5. Started in a console of its own, as Explorer starts a program a file is
 # dropped onto: a relative output lies beside the source, not in the
