@@ -318,6 +318,10 @@ TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
         const std::vector<std::string> lines = splitLines(run.outcome.err);
         EXPECT_EQ(lines.empty() ? std::string() : lines[0], c.warning) << run.outcome.err;
     }
+    // A name given twice is warned of once, at its first line.
+    const SourceRun twice(clean + "$ outpt = x\n$ outpt = y\n");
+    EXPECT_EQ(twice.outcome.err,
+              "menu.txt:10: warning: \"outpt\" is not a setting, so this line is not read: did you mean \"output\"?\n");
 }
 
 TEST(Diagnostics, ReadsTheEdgesOfSectionsAndLists) {
