@@ -64,8 +64,9 @@ for _ in $(seq $((runs * 3))); do
   done
 done
 pair_median() { awk -v s="$1" '$1 == s { print $2 }' pair.times | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-echo "realistic / trivial:                 $(ratio "$(pair_median realistic)" "$(pair_median trivial)")  (goal: at most 1.20; runs alternated)"
-echo "largest source / trivial:            $(ratio "$(pair_median largest_one_map)" "$(pair_median trivial)")  (goal: at most 2.00; runs alternated)"
+echo "realistic / trivial:                 $(ratio "$(pair_median realistic)" "$(pair_median trivial)")  (goal: at most 1.10; runs alternated)"
+echo "largest source / trivial:            $(ratio "$(pair_median largest_one_map)" "$(pair_median trivial)")  (goal: at most 1.60; runs alternated)"
+echo "check of the largest playable menu / trivial run: $(ratio "${ms[check largest_playable]}" "${ms[trivial]}")  (goal: at most 10)"
 echo "deep sections, 2 MB source:          ${ms[deep_sections]} ms, ${kib[deep_sections]} KiB  (goal: under 3000 ms and 131072 KiB)"
 echo "largest source, one map:             ${ms[largest_one_map]} ms  (goal: well under 1000)"
 echo "check, full table over chained files: ${ms[check largest_chained]} ms  (goal: well under 1000)"
