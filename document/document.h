@@ -288,6 +288,19 @@ private:
     Document document_;
 };
 
+/// Returns true when the reader reads a line by `first`, its first byte
+/// after blanks: "/" (a comment), "$" and "%" (entries), "&" (a remark),
+/// "#" (a directive), "{" and "}" (sections), "\xA7" (a remark). Any other
+/// line inside a list is one of its items.
+bool isLineSign(char first);
+
+/// Returns `item` as a list item's line gives it so that the reader reads
+/// it back as itself: as it stands when it begins with no line sign and is
+/// not one pair of double quotes around a text, otherwise in one pair of
+/// double quotes, which the reader removes. (An item with a line break in
+/// it has no such line.)
+std::string itemAsWritten(std::string_view item);
+
 /// A source file read into a Document, and how the reading went.
 struct LoadedDocument {
     Document document;

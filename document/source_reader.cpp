@@ -149,6 +149,24 @@ void SourceReader::warnAtEnd() {
                                                  document_.pathText(section_) + "\"): a \"}\" line is missing");
 }
 
+}  // namespace
+
+bool isLineSign(char first) {
+    switch (first) {
+        case '/': case '$': case '%': case '&': case '#': case '{': case '}': return true;
+        default: return first == sectionSign[0];
+    }
+}
+
+std::string itemAsWritten(std::string_view item) {
+    const std::string_view trimmed = trimBlanks(item);
+    const bool quoted = trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"';
+    if (!trimmed.empty() && !isLineSign(trimmed.front()) && !quoted) return std::string(item);
+    return "\"" + std::string(item) + "\"";
+}
+
+namespace {
+
 void SourceReader::handle(std::string_view line) {
     if (line.empty()) return;
     if (line == "*/") {
@@ -157,6 +175,7 @@ void SourceReader::handle(std::string_view line) {
     }
     if (inComment_) return;
     const char first = line[0];
+    if (!isLineSign(first)) return continuation(line);
     if (first == '$' || first == '%' || first == '#' || first == '{' || first == '}') inIgnoredRun_ = false;
     switch (first) {
         case '/':
@@ -171,9 +190,7 @@ void SourceReader::handle(std::string_view line) {
         case '#': directive(std::string(line)); return;
         case '{': sectionStart(std::string(line)); return;
         case '}': sectionEnd(std::string(line)); return;
-        default:
-            if (first == sectionSign[0]) return;
-            continuation(line);
+        default: return;  // the section sign: a remark
     }
 }
 

@@ -1,5 +1,6 @@
 #include "extractor/extract_file.h"
 
+#include "document/document.h"
 #include "extractor/marker_scan.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
@@ -13,13 +14,14 @@ std::string extractFilePath(const std::string& inputPath) {
 }
 
 void appendPointLine(std::string& line, std::string_view name, std::string_view coordinates) {
+    std::string item(name);
+    for (char& c : item)
+        if (c == ';') c = ',';
+    item += " ; ";
+    item += coordinates;
     line += '\t';
-    const std::size_t start = line.size();
-    line += name;
-    for (std::size_t i = start; i < line.size(); ++i)
-        if (line[i] == ';') line[i] = ',';
-    line += " ; ";
-    line += coordinates;
+    // Pasted under a list of points, the line reads back as this point.
+    line += itemAsWritten(item);
     line += '\n';
 }
 

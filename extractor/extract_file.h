@@ -19,7 +19,9 @@ std::string extractFilePath(const std::string& inputPath);
 
 /// Appends the point line for a point to `line`: TAB, name, " ; ",
 /// coordinates, line feed, with each ";" of the name made a comma so that it
-/// reads back as one point.
+/// reads back as one point, and name and coordinates in double quotes where
+/// the source reader would read the line otherwise (itemAsWritten): pasted
+/// under a list of points, the line reads back as this point.
 void appendPointLine(std::string& line, std::string_view name, std::string_view coordinates);
 
 /// Returns what a point line made by appendPointLine says: "NAME ;

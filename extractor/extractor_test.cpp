@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "document/document.h"
 #include "extractor/extract_file.h"
+#include "generator/menu.h"
 #include "tests/process.h"
 #include "toolkit/line_reader.h"
 
@@ -46,6 +48,7 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
         std::string dump;
         std::string messages;
         std::string extract;
+        const char* err = nullptr;  // the whole of standard error, where it matters
     };
     const Case cases[] = {
         {"an empty dump", "", "", ""},
@@ -57,8 +60,21 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
          "Detecting coordinates : '1 $$$ 2 0'\n", ""},
         {"a blank before the prefix, or lower case, is no marker", " TELEPORT MARKER : (1 2 3)\nteleport marker : (4)\n",
          "", ""},
-        {"the last character goes whatever it is", "TELEPORT MARKER : (1 2 3) \n$$$x\n",
-         "Detecting coordinates : '1 2 3) 0'\nNaming instruction : 'x'\n", "\tx ; 1 2 3) 0\n"},
+        {"the last character goes whatever it is, with a warning", "TELEPORT MARKER : (1 2 3) \n$$$x\n",
+         "Detecting coordinates : '1 2 3) 0'\nNaming instruction : 'x'\n", "\tx ; 1 2 3) 0\n",
+         "condump.txt:1: warning: this marker line does not end with \")\" as the game writes it, so its last character "
+         "is taken for the bracket and its coordinates are \"1 2 3) 0\"\n"},
+        {"a marker line without its bracket", "TELEPORT MARKER : (4 5 6\n$$$ y\n",
+         "Detecting coordinates : '4 5  0'\nNaming instruction : 'y'\n", "\ty ; 4 5  0\n",
+         "condump.txt:1: warning: this marker line does not end with \")\" as the game writes it, so its last character "
+         "is taken for the bracket and its coordinates are \"4 5  0\"\n"},
+        {"a marker line as the game writes it", "TELEPORT MARKER : (4 5 6)\n$$$ y\n",
+         "Detecting coordinates : '4 5 6 0'\nNaming instruction : 'y'\n", "\ty ; 4 5 6 0\n", ""},
+        {"a naming line with nothing after $$$", "TELEPORT MARKER : (4 5 6)\n$$$\n$$$ z\n",
+         "Detecting coordinates : '4 5 6 0'\nNaming instruction : ''\nNaming instruction : 'z'\n",
+         "\t ; 4 5 6 0\n\tz ; 4 5 6 0\n",
+         "condump.txt:2: warning: this naming instruction names nothing after \"$$$\", so its point has an empty label: "
+         "write the name after it\n"},
         {"two names after one marker, two markers before one name",
          "TELEPORT MARKER : (1)\n$$$ a\n$$$ b\nTELEPORT MARKER : (2)\nTELEPORT MARKER : (3)\n$$$ c\n",
          "Detecting coordinates : '1 0'\nNaming instruction : 'a'\nNaming instruction : 'b'\n"
@@ -70,8 +86,8 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
         {"CR LF line ends, and a last line without one", "TELEPORT MARKER : (5 6 7)\r\n$$$ Roof\r\n$$$ Last",
          "Detecting coordinates : '5 6 7 0'\nNaming instruction : 'Roof'\nNaming instruction : 'Last'\n",
          "\tRoof ; 5 6 7 0\n\tLast ; 5 6 7 0\n"},
-        {"names beginning with source-file signs are kept", "$$$ {odd}\n$$$ /x\n",
-         "Naming instruction : '{odd}'\nNaming instruction : '/x'\n", "\t{odd} ; 0 0 0 0\n\t/x ; 0 0 0 0\n"},
+        {"names beginning with source-file signs are kept, in double quotes", "$$$ {odd}\n$$$ /x\n",
+         "Naming instruction : '{odd}'\nNaming instruction : '/x'\n", "\t\"{odd} ; 0 0 0 0\"\n\t\"/x ; 0 0 0 0\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,6 +97,9 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
         EXPECT_EQ(run.out, transcript("condump.txt", c.messages));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(readFile(folder / "condump_extract.txt"), c.extract);
+        if (c.err != nullptr) {
+            EXPECT_EQ(run.err, c.err);
+        }
     }
 }
 
@@ -233,4 +252,32 @@ TEST(Extraction, ReadsLinesAcrossTheReadersBuffer) {
                        "read, so a marker or a name after them is missed\n"
                        "condump.txt:30001: warning: this line is longer than 262144 bytes: only its first 262144 are "
                        "read, so a marker or a name after them is missed\n");
+}
+
+TEST(Extraction, EveryExtractedPointReadsBackAsItself) {
+    // Each name extracted, its line pasted under a list of points, and the
+    // source read back: the same label with the same coordinates.
+    const std::string names[] = {
+        "Roof", "/x", "//y", "/* z", "{odd}", "}", "#1 spot", "%top", "$cash", "&more", "\xA7" "para", "\"quoted\"",
+        "say \"hi\"", "a \"b", "mid // dle", "mid /* dle */", "tab\there", "two  blanks", "caf\xC3\xA9 \xE9",
+        "^1red ^7white", "*/", "()", "=", "a=b", "\"", "x\"",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string line;
+        appendPointLine(line, name, "10 -20 30 0");
+        TempFolder folder;
+        writeFile(folder / "menu.txt", "$() maps = m\n{ m\n$() points = First ; 0 0 0\n" + line + "Last ; 1 1 1\n}\n");
+        const LoadedDocument loaded = loadDocument(folder / "menu.txt");
+        const Menu menu = readMenu(loaded.document);
+        ASSERT_EQ(menu.maps.size(), 1u);
+        ASSERT_EQ(menu.maps[0].points.size(), 3u);
+        EXPECT_EQ(menu.maps[0].points[1].label, name);
+        EXPECT_EQ(menu.maps[0].points[1].coordinates, "10 -20 30 0");
+        EXPECT_EQ(menu.maps[0].points[2].label, "Last");
+    }
+    // A plain name is written as it stands.
+    std::string plain;
+    appendPointLine(plain, "Bridge top", "1 2 3 0");
+    EXPECT_EQ(plain, "\tBridge top ; 1 2 3 0\n");
 }

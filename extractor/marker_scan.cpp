@@ -57,6 +57,10 @@ public:
         }
     }
 
+    /// Called when the file's lines end in a carriage return alone: its one
+    /// line is no marker line the game wrote, and its bracket is not warned of.
+    void readsAsOneLine() { wholeFileOneLine_ = true; }
+
     /// The number of the line the scan stands in.
     std::int64_t lineNumber() const { return lineNumber_; }
 
@@ -93,6 +97,10 @@ private:
             coordinates_.assign(line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1));
             coordinates_ += " 0";
             reporter_.progress("Detecting coordinates : '", coordinates_, "'\n");
+            if (line.back() != ')' && !wholeFileOneLine_)
+                reporter_.warning(path_, lineNumber_,
+                                  "this marker line does not end with \")\" as the game writes it, so its last "
+                                  "character is taken for the bracket and its coordinates are \"" + coordinates_ + "\"");
             markerSeen_ = true;
             return;
         }
@@ -100,6 +108,10 @@ private:
         if (tag == none) return;
         name_.assign(trimBlanks(line.substr(tag + namingTag.size())));
         reporter_.progress("Naming instruction : '", name_, "'\n");
+        if (name_.empty())
+            reporter_.warning(path_, lineNumber_,
+                              "this naming instruction names nothing after \"" + namingTag +
+                                  "\", so its point has an empty label: write the name after it");
         if (!markerSeen_)
             reporter_.warning(path_, lineNumber_,
                               "this name comes before any marker line (\"" + markerPrefix + "...)\"), so its point is \"" +
@@ -112,6 +124,7 @@ private:
     Reporter& reporter_;
     const PointSink& sink_;
     bool markerSeen_ = false;
+    bool wholeFileOneLine_ = false;
     // The number of the line that begins at `counted_` in the current block.
     std::int64_t lineNumber_ = 1;
     std::string_view::size_type counted_ = 0;
@@ -130,9 +143,11 @@ void scanConsoleDump(LineReader& dump, const std::string& path, Reporter& report
     std::string_view block;
     bool cut = false;
     for (bool first = true; dump.nextBlock(block, &cut); first = false) {
-        if (first && block.find('\n') == none && endsLinesInCarriageReturns(block))
+        if (first && block.find('\n') == none && endsLinesInCarriageReturns(block)) {
             reporter.warning(path, 1, carriageReturnsAlone + ", in which no marker or name is found: save it with "
                                                              "Windows (CR LF) or Unix (LF) line ends");
+            scan.readsAsOneLine();
+        }
         scan.scanBlock(block);
         scan.blockDone(block);
         if (cut)
