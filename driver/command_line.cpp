@@ -6,8 +6,15 @@
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     bool options = true;
-    for (const std::string& argument : arguments) {
-        if (!options || argument.size() < 2 || argument[0] != '-') {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (options && (argument == "--into" || argument == "--map")) {
+            if (i + 1 >= arguments.size()) {
+                if (line.missingValue.empty()) line.missingValue = argument;
+                continue;
+            }
+            (argument == "--into" ? line.into : line.map) = arguments[++i];
+        } else if (!options || argument.size() < 2 || argument[0] != '-') {
             line.files.push_back(argument);
         } else if (argument == "--") {
             options = false;

@@ -14,12 +14,16 @@ struct CommandLine {
     bool noPause = false;  ///< --no-pause or --batch: no wait for a key at the end
     bool noOpen = false;   ///< --no-open or --batch: no desktop shell
     std::vector<std::string> files;  ///< in order; the first is read, the others are ignored
+    std::string into;                ///< --into FILE: the source file a dump's points go into
+    std::string map;                 ///< --map NAME: the map of that source file they go into
     std::string unknownOption;       ///< the first option the program does not know, or empty
+    std::string missingValue;        ///< the first option given without the value it takes, or empty
 };
 
 /// Returns what `arguments` (without the program's own name) ask for. An
 /// argument that begins with "-" and is longer than "-" is an option, up to
-/// a "--" after which every argument is a file.
+/// a "--" after which every argument is a file; --into and --map take the
+/// argument after them as their value.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 /// The longest path a system takes (Windows' long paths): a longer line at

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 #include <iostream>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "check/check_summary.h"
@@ -12,6 +14,9 @@
 #include "driver/command_line.h"
 #include "driver/usage.h"
 #include "extractor/extract_file.h"
+#include "extractor/point_insertion.h"
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
 #include "generator/credits.h"
 #include "generator/menu.h"
 #include "generator/menu_checks.h"
@@ -183,6 +188,87 @@ int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& setti
     return 0;
 }
 
+// The source file --into puts a dump's points into, read: its bytes and
+// its document.
+struct IntoSource {
+    std::string bytes;
+    std::optional<LoadedDocument> loaded;
+};
+
+// Reads the source file `path` for --into; fails as a run that cannot read
+// it fails.
+Status readIntoSource(const std::string& path, IntoSource& source) {
+    source.loaded.emplace(loadDocument(path));
+    if (!source.loaded->status.ok())
+        return source.loaded->status.message().empty() ? source.loaded->status.withMessage("ERROR : Cannot read " +
+                                                                                           shownOnTerminal(path) + "\n")
+                                                      : source.loaded->status;
+    std::ifstream file(path, std::ios::binary);
+    source.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) return cannotRead(path, "Input/output error");
+    return Status();
+}
+
+// Fails when --into is given without --map: the error names the source's
+// maps, so that the player can choose.
+Status needMap(const CommandLine& line) {
+    if (!line.map.empty()) return Status();
+    const LoadedDocument loaded = loadDocument(line.into);
+    std::string names;
+    for (const std::string& name : mapNames(loaded.document)) names += (names.empty() ? "" : ", ") + shownOnTerminal(name);
+    return Status::failure("ERROR : --into needs the map to put the points into: --map NAME. The maps of " +
+                           shownOnTerminal(line.into) + ": " + (names.empty() ? std::string("none") : names) + ".\n");
+}
+
+// Puts `points` into the map of --map of the source file of --into, or with
+// `check` says only what would change. Returns the exit status.
+int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& points, bool check, Reporter& reporter) {
+    const std::string shownSource = shownOnTerminal(line.into);
+    IntoSource source;
+    Insertion insertion;
+    Status done = readIntoSource(line.into, source);
+    if (done.ok()) done = insertPoints(source.bytes, source.loaded->document, line.map, points, insertion);
+    if (done.ok() && !check && points.empty()) {
+        reporter.message("No point to put into " + shownSource + ": it stays as it was.\n");
+        return 0;
+    }
+    if (done.ok() && !check) {
+        const FileTarget target = inspectTarget(line.into);
+        if (target.permissions >= 0 && (target.permissions & 0222) == 0)
+            done = Status::failure("ERROR : The source file " + shownSource + " is read-only: it stays as it was.\n");
+    }
+    if (done.ok() && !check) {
+        AtomicFile file(line.into, true);
+        done = file.open();
+        if (done.ok() && !file.write(insertion.text)) done = file.finish();
+        if (done.ok()) done = file.finish();
+        if (done.ok()) done = file.commit();
+        if (!done.ok()) done = done.withMessage("ERROR : Cannot write the source file " + shownSource + "\n");
+    }
+    if (!done.ok()) {
+        report(done, reporter);
+        return 1;
+    }
+    std::string said = check ? "What --into would change in " + shownSource + ", map " + shownOnTerminal(line.map) +
+                                   " (nothing is written):\n"
+                             : "Into " + shownSource + ", map " + shownOnTerminal(line.map) + ":\n";
+    for (const SourceChange& change : insertion.changes) {
+        const std::string text = shownOnTerminal(change.text);
+        switch (change.kind) {
+            case SourceChange::Kind::Added: said += "  after line " + std::to_string(change.line) + ", added: " + text + "\n"; break;
+            case SourceChange::Kind::Moved: said += "  line " + std::to_string(change.line) + ", moved: " + text + "\n"; break;
+            case SourceChange::Kind::Map: said += "  after line " + std::to_string(change.line) + ", the map: " + text + "\n"; break;
+            case SourceChange::Kind::Other: said += "  after line " + std::to_string(change.line) + ": " + text + "\n"; break;
+        }
+    }
+    if (insertion.changes.empty()) said += "  nothing: the dump has no point\n";
+    if (insertion.mapAdded)
+        said += "The map " + shownOnTerminal(line.map) + " is not in the list maps of " + shownSource +
+                (check ? ": it would be added to it.\n" : ": it is added to it.\n");
+    reporter.message(said);
+    return 0;
+}
+
 // The most differences from the menu a check names; the count says the rest.
 constexpr std::size_t shownDifferences = 20;
 
@@ -239,8 +325,9 @@ int checkSourceFile(const std::string& path, std::size_t earlier, Reporter& repo
     return countLine(warnings, game.differences.size(), reporter);
 }
 
-// Checks the console dump `path`: lists the points a run would extract.
-int checkConsoleDump(const std::string& path, std::size_t earlier, Reporter& reporter) {
+// Checks the console dump `path`: lists the points a run would extract,
+// and with --into in `line` what putting them into the source would change.
+int checkConsoleDump(const std::string& path, std::size_t earlier, const CommandLine& line, Reporter& reporter) {
     // The scan's progress messages are a run's, not a check's.
     std::ostream nowhere(nullptr);
     Reporter quiet(nowhere, reporter.err());
@@ -254,11 +341,13 @@ int checkConsoleDump(const std::string& path, std::size_t earlier, Reporter& rep
         ++points;
         reporter.progress("  " + shownText(std::string(pointLineText(line)), colours) + "\n");
     };
-    const Status extracted = extractConsoleDump(path, quiet, &show);
+    std::vector<ExtractedPoint> extractedPoints;
+    const Status extracted = extractConsoleDump(path, quiet, &show, line.into.empty() ? nullptr : &extractedPoints);
     const std::size_t warnings = earlier + quiet.warningCount();
     if (extracted.ok()) {
         reporter.message(std::to_string(points) + " points\n");
-        return countLine(warnings, 0, reporter);
+        const int into = line.into.empty() ? 0 : putIntoSource(line, extractedPoints, true, reporter);
+        return countLine(warnings, into == 0 ? 0 : 1, reporter);
     }
     reportChecked({extracted}, reporter);
     return countLine(warnings, 1, reporter);
@@ -312,6 +401,27 @@ int runAll(const std::vector<std::string>& arguments, Reporter& reporter) {
         reporter.message(std::string("telvorin ") + TELVORIN_VERSION + "\n");
         return 0;
     }
+    if (!line.missingValue.empty()) {
+        reporter.message("ERROR : " + line.missingValue + " needs a value after it\n\n" + usageText);
+        return 1;
+    }
+    if (!line.map.empty() && line.into.empty()) {
+        reporter.message("ERROR : --map names the map of the source file --into puts a dump's points into: give "
+                         "--into too.\n");
+        return 1;
+    }
+    if (!line.into.empty()) {
+        if (line.files.empty() || !isConsoleDump(line.files[0])) {
+            reporter.message("ERROR : --into puts the points of a console dump (a file whose name ends in \"" +
+                             consoleDumpSuffix + "\") into a source file: name the dump before it.\n");
+            return 1;
+        }
+        const Status mapped = needMap(line);
+        if (!mapped.ok()) {
+            report(mapped, reporter);
+            return 1;
+        }
+    }
     if (line.check) {
         if (line.files.empty()) {
             reporter.message("ERROR : --check needs the name of the file to check.\n");
@@ -320,7 +430,7 @@ int runAll(const std::vector<std::string>& arguments, Reporter& reporter) {
         for (std::size_t i = 1; i < line.files.size(); ++i)
             reporter.warning(line.files[i], 0, "this file is ignored: a check reads one file, " + line.files[0]);
         const std::size_t ignored = line.files.size() - 1;
-        return isConsoleDump(line.files[0]) ? checkConsoleDump(line.files[0], ignored, reporter)
+        return isConsoleDump(line.files[0]) ? checkConsoleDump(line.files[0], ignored, line, reporter)
                                             : checkSourceFile(line.files[0], ignored, reporter);
     }
     Closing closing;
@@ -335,7 +445,9 @@ int runAll(const std::vector<std::string>& arguments, Reporter& reporter) {
     int status = 0;
     if (isConsoleDump(path)) {
         reporter.message("\nThe input file is a condump... Extracting teleport marker points...\n");
-        const Status extracted = extractConsoleDump(path, reporter);
+        // The points are kept only to be put into a source: a dump of any size is extracted in constant memory.
+        std::vector<ExtractedPoint> points;
+        const Status extracted = extractConsoleDump(path, reporter, nullptr, line.into.empty() ? nullptr : &points);
         if (extracted.ok() && closing.open && desktopShellAvailable())
             openInDesktopShell(extractFilePath(path));
         else if (!extracted.ok())
@@ -343,6 +455,7 @@ int runAll(const std::vector<std::string>& arguments, Reporter& reporter) {
         reporter.message("Terminating condump extraction process...\n\n");
         if (extracted.ok() && closing.fromDesktop) nameInFull(extractFilePath(path), reporter);
         status = extracted.ok() ? 0 : 1;
+        if (extracted.ok() && !line.into.empty()) status = putIntoSource(line, points, false, reporter);
     } else {
         status = generate(path, toolkit, settings, reporter, closing);
     }

@@ -13,21 +13,28 @@ std::string extractFilePath(const std::string& inputPath) {
     return inputPath.substr(0, lastPartStart(inputPath)) + extractFileName;
 }
 
-void appendPointLine(std::string& line, std::string_view name, std::string_view coordinates) {
-    std::string item(name);
-    for (char& c : item)
+std::string pointLabel(std::string_view name) {
+    std::string label(name);
+    for (char& c : label)
         if (c == ';') c = ',';
-    item += " ; ";
-    item += coordinates;
+    return label;
+}
+
+std::string pointItem(std::string_view name, std::string_view coordinates) {
+    // Pasted under a list of points, it reads back as this point.
+    return itemAsWritten(pointLabel(name) + " ; " + std::string(coordinates));
+}
+
+void appendPointLine(std::string& line, std::string_view name, std::string_view coordinates) {
     line += '\t';
-    // Pasted under a list of points, the line reads back as this point.
-    line += itemAsWritten(item);
+    line += pointItem(name, coordinates);
     line += '\n';
 }
 
 std::string_view pointLineText(std::string_view line) { return line.substr(1, line.size() - 2); }
 
-Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, const PointLineSink* check) {
+Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, const PointLineSink* check,
+                          std::vector<ExtractedPoint>* points) {
     const std::string path = extractFilePath(inputPath);
     LineReader dump(inputPath, LineReader::defaultBufferSize, true);
     if (!dump.isOpen()) return Status::failure("Error opening condump file...\n", inputPath, dump.failure());
@@ -51,6 +58,7 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
                                                 "the name in a source file");
                         point.clear();
                         appendPointLine(point, name, coordinates);
+                        if (points != nullptr) points->push_back({pointLabel(name), coordinates, line});
                         if (check != nullptr)
                             (*check)(point);
                         else if (written.ok())

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <cstdint>
 
 #include "toolkit/status.h"
 
@@ -16,6 +18,15 @@ inline const std::string extractFileName = "condump_extract.txt";
 /// Returns the path of the extract file for the console dump at
 /// `inputPath`: extractFileName in the dump's folder.
 std::string extractFilePath(const std::string& inputPath);
+
+/// Returns the label a point named `name` gets: the name with each ";" a
+/// comma, so that it reads back as one point.
+std::string pointLabel(std::string_view name);
+
+/// Returns the item of a point as a list of points holds it: its label,
+/// " ; " and its coordinates, in double quotes where the source reader
+/// would read it otherwise (itemAsWritten).
+std::string pointItem(std::string_view name, std::string_view coordinates);
 
 /// Appends the point line for a point to `line`: TAB, name, " ; ",
 /// coordinates, line feed, with each ";" of the name made a comma so that it
@@ -31,12 +42,22 @@ std::string_view pointLineText(std::string_view line);
 /// Receives each point line of a check, as the extract file would hold it.
 using PointLineSink = std::function<void(std::string_view line)>;
 
+/// One point of a dump: its label (pointLabel), its coordinates and the
+/// dump's line that named it.
+struct ExtractedPoint {
+    std::string label;
+    std::string coordinates;
+    std::int64_t line = 0;
+};
+
 /// Extracts the points of the console dump at `inputPath` into the extract
 /// file, reporting on `reporter`: the file is written aside and put in place
 /// of an earlier one only once the whole dump is read, and then "Output :"
 /// names it. When `check` is given, nothing is written: it receives each
-/// point line the extract file would hold, as the scan finds it. Fails with
+/// point line the extract file would hold, as the scan finds it. `points`,
+/// when given, receives every point too. Fails with
 /// "Error opening condump file...", "ERROR : The extract file would
 /// overwrite the console dump.", "ERROR : Cannot read ..." or "ERROR :
 /// Cannot write the extract file PATH"; the extract file is then as it was.
-Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, const PointLineSink* check = nullptr);
+Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, const PointLineSink* check = nullptr,
+                          std::vector<ExtractedPoint>* points = nullptr);

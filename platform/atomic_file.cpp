@@ -21,7 +21,7 @@ std::string temporaryName(const std::string& path) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
+AtomicFile::AtomicFile(std::string target, bool binary) : target_(std::move(target)), binary_(binary) {}
 
 AtomicFile::~AtomicFile() { discard(); }
 
@@ -34,7 +34,7 @@ Status AtomicFile::open() {
     if (where_.kind == FileTarget::Kind::Special)
         return Status::failure("", target_, "Not a file (a FIFO, a socket or a device), which a run does not write into");
     if (where_.kind == FileTarget::Kind::Device) {
-        file_ = std::fopen(where_.path.c_str(), "w");
+        file_ = std::fopen(where_.path.c_str(), binary_ ? "wb" : "w");
         return file_ != nullptr ? Status() : Status::failure("", target_, systemReason());
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -43,7 +43,7 @@ Status AtomicFile::open() {
         // finds it.
         removeOnInterrupt(name);
         std::string reason;
-        file_ = createNewFile(name, where_.permissions, reason);
+        file_ = createNewFile(name, where_.permissions, reason, binary_);
         if (file_ != nullptr) {
             temporary_ = std::move(name);
             // Large pieces: a script of a megabyte in a few writes.

@@ -24,8 +24,9 @@
 /// device is never opened.
 class AtomicFile {
 public:
-    /// A file that will replace `target` (as the user gave it).
-    explicit AtomicFile(std::string target);
+    /// A file that will replace `target` (as the user gave it), written in
+    /// text mode, or with `binary` byte for byte (line ends as they are).
+    explicit AtomicFile(std::string target, bool binary = false);
     /// Removes the temporary file unless it was committed.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -57,6 +58,7 @@ public:
 
 private:
     std::string target_;
+    bool binary_;
     FileTarget where_;
     std::string temporary_;  // empty when writing directly, or once gone
     static constexpr std::size_t bufferSize = 1 << 16;

@@ -27,10 +27,10 @@ struct FileTarget {
 FileTarget inspectTarget(const std::string& path);
 
 /// Creates the file `path`, which must not exist yet, and opens it for
-/// writing in text mode, with `permissions` when not -1. Returns nullptr
+/// writing in text mode (in binary mode with `binary`: bytes as they are), with `permissions` when not -1. Returns nullptr
 /// when it cannot (also when it exists), with the system's reason in
 /// `reason`.
-std::FILE* createNewFile(const std::string& path, int permissions, std::string& reason);
+std::FILE* createNewFile(const std::string& path, int permissions, std::string& reason, bool binary = false);
 
 /// Puts the file `from` in place of `to`, replacing what is there, in one
 /// step, with a plain rename. Returns an empty text when done, the system's

@@ -40,7 +40,7 @@ FileTarget inspectTarget(const std::string& path) {
     return target;
 }
 
-std::FILE* createNewFile(const std::string& path, int permissions, std::string& reason) {
+std::FILE* createNewFile(const std::string& path, int permissions, std::string& reason, bool) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         reason = systemReason();

@@ -60,7 +60,7 @@ FileTarget inspectTarget(const std::string& path) {
     return target;
 }
 
-std::FILE* createNewFile(const std::string& path, int, std::string& reason) {
+std::FILE* createNewFile(const std::string& path, int, std::string& reason, bool binary) {
     // Shared for deletion, so that an interrupted run can remove it while
     // it is still open.
     const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
@@ -70,8 +70,8 @@ std::FILE* createNewFile(const std::string& path, int, std::string& reason) {
         return nullptr;
     }
     lastError = 0;
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_TEXT);
-    std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "w");
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | (binary ? _O_BINARY : _O_TEXT));
+    std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, binary ? "wb" : "w");
     if (file == nullptr) {
         reason = std::strerror(errno);
         if (fd >= 0) _close(fd); else CloseHandle(handle);
