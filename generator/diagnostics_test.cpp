@@ -108,6 +108,9 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
         {"a source saved as UTF-16 with its byte-order mark", "\xFF\xFE" + utf16(clean), "",
          {"menu.txt:1: warning: this file is saved as UTF-16 (Notepad's \"Unicode\"), which is not read as text: save "
           "it as ANSI or UTF-8"}},
+        {"a big-endian byte-order mark on a line of its own", "\xFE\xFF\n" + clean, clean,
+         {"menu.txt:1: warning: this file is saved as UTF-16"}},
+        {"a little-endian one", "\xFF\xFE\n" + clean, clean, {"menu.txt:1: warning: this file is saved as UTF-16"}},
         {"a source saved as UTF-16 without one", utf16(clean), "",
          {"menu.txt:1: warning: this file is saved as UTF-16"}},
         // The encoding is looked for in the first hundred lines only.
