@@ -457,7 +457,7 @@ TEST(Check, NamesTwentyDifferencesAndCountsTheRest) {
     const auto check = [](int points) {
         std::string source = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F7\n"
                              "$() maps = m\n{ m\n$() points = P0 ; 1 2 3\n";
-        for (int i = 1; i < points; ++i) source += "P" + std::to_string(i) + " ; 1 2 3\n";
+        for (int i = 1; i < points; ++i) source += "P" + std::to_string(i) + " ; " + std::to_string(1000 + i) + " 2 3\n";
         TempFolder folder;
         writeFile(folder / "menu.txt", source + "}\n");
         return splitLines(runIn(folder.path(), {"--check", "menu.txt"}).out);

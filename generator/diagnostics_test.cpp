@@ -206,7 +206,7 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
     // Three long lines are each named; past three, the rest are counted.
     for (const int count : {3, 5}) {
         std::string points = "$() points = ";
-        for (int i = 0; i < count; ++i) points += std::string(1100, 'L') + std::to_string(i) + " ; 1 2 3 0\n";
+        for (int i = 0; i < count; ++i) points += std::string(1100, 'L') + std::to_string(i) + " ; " + std::to_string(i) + " 2 3 0\n";
         const SourceRun many(head + "$() maps = m1\n{ m1\n" + points + "}\n");
         const std::vector<std::string> warnings = splitLines(many.outcome.err);
         ASSERT_EQ(warnings.size(), count == 3 ? 3u : 4u) << many.outcome.err;
@@ -219,7 +219,7 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
     // A thousand console variables are no fault; one more is warned of.
     for (const int count : {996, 997}) {
         std::string points = "$() points = P0 ; 1 2 3 0\n";
-        for (int i = 1; i < count; ++i) points += "P" + std::to_string(i) + " ; 1 2 3 0\n";
+        for (int i = 1; i < count; ++i) points += "P" + std::to_string(i) + " ; " + std::to_string(1000 + i) + " 2 3 0\n";
         const SourceRun run(head + "$() maps = m1\n{ m1\n" + points + "}\n");
         EXPECT_EQ(run.outcome.err, count == 996 ? ""
                                                 : "menu.txt:5: warning: the script creates 1001 console variables; "
@@ -232,7 +232,7 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
     // queued commands beside it, and a file one byte larger.
     const auto edgeSource = [](std::size_t extra) {
         std::string points = "$() points = P0" + std::string(extra, 'x') + " ; 1 2 3 0\n";
-        for (int i = 1; i < 712; ++i) points += "P" + std::to_string(i) + std::string(100, 'L') + " ; 1 2 3 0\n";
+        for (int i = 1; i < 712; ++i) points += "P" + std::to_string(i) + std::string(99, 'L') + " ; " + std::to_string(1000 + i) + " 2 3\n";
         return head + "$() maps = m1\n{ m1\n" + points + "}\n";
     };
     const std::size_t fits = 131072 - 1 - 256;
@@ -251,7 +251,7 @@ TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
     // would create too many console variables.
     const std::string label(150, 'L');
     std::string points = "$() points = P0 ; 100 200 300 0\n";
-    for (int i = 1; i < 900; ++i) points += label + std::to_string(i) + " ; 100 200 300 0\n";
+    for (int i = 1; i < 900; ++i) points += label + std::to_string(i) + " ; " + std::to_string(100 + i) + " 200 300 0\n";
     const SourceRun large(head + "$() maps = m1\n{ m1\n" + points + "}\n");
     const std::string start = "tele.cfg: warning: this script file is ";
     ASSERT_EQ(large.outcome.err.substr(0, start.size()), start) << large.outcome.err;
@@ -391,6 +391,12 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
         {"a point alone for a number", map + "$() points = A ; 1 2 .\n5 ; 1 2 3\n}\n",
          map + "$() points = A ; 1 2 0.\n5 ; 1 2 3\n}\n",
          "menu.txt:7: warning: the coordinates \"1 2 .\" of point \"A\" are not three to five numbers", 2},
+        // The same place, however its numbers are written, and facing another way.
+        {"two points of one map at one place", map + "$() points = A ; 1 2 3\nB ; 1.0 2 3 90\n}\n",
+         map + "$() points = A ; 1 2 3\nB ; 1 2 4 90\n}\n",
+         "menu.txt:8: warning: the point \"B\" of map \"m1\" is at the place of point \"A\" (line 7): one of the two is "
+         "likely pasted twice or mistyped",
+         2},
         {"no coordinates after the \";\"", map + "$() points = Roof ;\n}\n", map + "$() points = Roof ; 1 2 3 4 5\n}\n",
          "menu.txt:7: warning: the coordinates \"\" of point \"Roof\" are not three to five numbers", 2},
         {"one key for two actions", clean + "$ key_previous_map = f7\n", clean + "$ key_previous_map = F6\n",
@@ -584,7 +590,7 @@ TEST(Diagnostics, WarningsOfEveryStageComeInLineOrderThenTheScripts) {
     // and the script's own (a line the console cuts), which comes last.
     const std::string source = "$ output = tele\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
                                "$() maps = m1\n{ m1\n$() points = A\" ; 1 2 3 0\nB\n" +
-                               std::string(1100, 'L') + " ; 1 2 3 0\n}\n}\n";
+                               std::string(1100, 'L') + " ; 4 5 6 0\n}\n}\n";
     const SourceRun run(source);
     EXPECT_EQ(run.outcome.status, 0);
     std::vector<std::string> places;

@@ -1,6 +1,7 @@
 #include "generator/menu.h"
 
 #include "document/document.h"
+#include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
 
 const std::string MapSectionSettings::name = "name";
@@ -12,6 +13,22 @@ PointView splitPointView(std::string_view value) {
     const std::string_view::size_type separator = value.find(';');
     if (separator == std::string_view::npos) return {trimBlanks(value), defaultCoordinates};
     return {trimBlanks(value.substr(0, separator)), trimBlanks(value.substr(separator + 1))};
+}
+
+bool readPosition(std::string_view coordinates, PointPosition& position) {
+    double* const parts[] = {&position.x, &position.y, &position.z};
+    std::size_t at = 0;
+    for (double* part : parts) {
+        while (at < coordinates.size() && (coordinates[at] == ' ' || coordinates[at] == '\t')) ++at;
+        const std::size_t length = numberLength(coordinates.substr(at));
+        if (length == 0) return false;
+        double value = 0;
+        toNumber(std::string(coordinates.substr(at, length)), value);
+        *part = value;
+        at += length;
+        if (at < coordinates.size() && coordinates[at] != ' ' && coordinates[at] != '\t') return false;
+    }
+    return true;
 }
 
 Menu readMenu(const Document& document) {

@@ -39,6 +39,17 @@ struct PointView {
 /// value trimmed and defaultCoordinates.
 PointView splitPointView(std::string_view value);
 
+/// Where a point lies: x, y and z, the first three numbers of its
+/// coordinates.
+struct PointPosition {
+    double x = 0, y = 0, z = 0;
+    bool operator==(const PointPosition& other) const { return x == other.x && y == other.y && z == other.z; }
+};
+
+/// Reads the position from `coordinates` (numbers apart by blanks); false
+/// when they do not begin with three numbers.
+bool readPosition(std::string_view coordinates, PointPosition& position);
+
 /// One point of a map.
 struct MenuPoint {
     const DocumentEntry* entry = nullptr;  ///< its list item; null for an item stored as a number

@@ -343,7 +343,7 @@ TEST(MenuWalk, ACheckSaysWhenTheGameWouldRunOutOfVariables) {
         for (int m = 1; m < maps; ++m) source += "m" + std::to_string(m) + "\n";
         for (int m = 0; m < maps; ++m) {
             source += "{ m" + std::to_string(m) + "\n$() points = P0 ; 1 2 3\n";
-            for (int p = 1; p < 100; ++p) source += "P" + std::to_string(p) + " ; 1 2 3\n";
+            for (int p = 1; p < 100; ++p) source += "P" + std::to_string(p) + " ; " + std::to_string(p) + " 2 3\n";
             source += "}\n";
         }
         TempFolder folder;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "console/game_rules.h"
@@ -182,6 +183,31 @@ void checkPoints(const Menu& menu, Diagnostics& diagnostics) {
     }
 }
 
+// Warns of each point of a map at the place of an earlier point of the
+// map: likely pasted twice, or its coordinates mistyped.
+void checkSamePlaces(const Menu& menu, Diagnostics& diagnostics) {
+    struct Hash {
+        std::size_t operator()(const PointPosition& p) const {
+            return std::hash<double>()(p.x) * 31 * 31 + std::hash<double>()(p.y) * 31 + std::hash<double>()(p.z);
+        }
+    };
+    for (const MenuMap& map : menu.maps) {
+        if (map.nameEntry == nullptr || !map.hasSection) continue;
+        std::unordered_map<PointPosition, const MenuPoint*, Hash> places;
+        for (const MenuPoint& point : map.points) {
+            PointPosition position;
+            if (point.entry == nullptr || !point.separated || !readPosition(point.coordinates, position)) continue;
+            const auto [first, isNew] = places.emplace(position, &point);
+            if (isNew) continue;
+            diagnostics.warn(point.entry->line, "the point \"" + std::string(point.label) + "\" of map \"" +
+                                                    std::string(trimBlanks(map.name)) + "\" is at the place of point \"" +
+                                                    std::string(first->second->label) + "\" (line " +
+                                                    std::to_string(first->second->entry->line) +
+                                                    "): one of the two is likely pasted twice or mistyped");
+        }
+    }
+}
+
 void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
     // The key settings in the order of the file's lines.
     std::vector<std::size_t> keySettings;
@@ -291,6 +317,7 @@ Warnings checkSource(const Document& document, const Menu& menu, const std::stri
     checkLists(document, diagnostics);
     checkMaps(document, menu, diagnostics);
     checkPoints(menu, diagnostics);
+    checkSamePlaces(menu, diagnostics);
     checkKeys(menu, diagnostics);
     checkMapSections(document, menu, diagnostics);
     return diagnostics.warnings();

@@ -495,7 +495,7 @@ TEST(Engine, EndsTheGameWhereTheModelRunsOutOfVariables) {
         const std::size_t points = gameVariableLimit - own - 4 + more;
         std::string source = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
                              "% max_lines = 400\n$() maps = m\n{ m\n$() points = P0 ; 1 2 3\n";
-        for (std::size_t p = 1; p < points; ++p) source += "P" + std::to_string(p) + " ; 1 2 3\n";
+        for (std::size_t p = 1; p < points; ++p) source += "P" + std::to_string(p) + " ; " + std::to_string(p) + " 2 3\n";
         source += "}\n";
         TempFolder folder;
         const std::string game = folder / "game";

@@ -348,7 +348,7 @@ TEST(Faults, MemoryStaysBoundedWhateverTheInput) {
     // 3000 script files, two points to a file, each finished before the next begins.
     std::string files = source(menu, "A ; 1 2 3 0\n", "") + "% max_lines = 1\n% terminate = 1\n";
     std::string filePoints;
-    for (int i = 0; i < 6000; ++i) filePoints += "P" + std::to_string(i) + " ; 1 2 3 0\n";
+    for (int i = 0; i < 6000; ++i) filePoints += "P" + std::to_string(i) + " ; " + std::to_string(i) + " 2 3 0\n";
     files.insert(files.find("$() points = ") + 13, filePoints);
     const Case cases[] = {
         {"a dump line of 300 MB", "condump.txt", {"condump.txt"}, 0,

@@ -32,7 +32,7 @@ std::string chainedMenu(int points, int perFile, const std::string& coordinates)
                        "% no_popup = 1\n% terminate = 1\n% max_lines = " + std::to_string(perFile) +
                        "\n$() maps = m\n{ m\n$() points = ";
     for (int i = 0; i < points; ++i)
-        menu += "Point number " + std::to_string(i) + std::string(150, 'x') + " ; " + coordinates + "\n";
+        menu += "Point number " + std::to_string(i) + std::string(150, 'x') + " ; " + std::to_string(i) + " " + coordinates + "\n";
     return menu + "}\n";
 }
 

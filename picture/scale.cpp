@@ -1,0 +1,26 @@
+#include "picture/scale.h"
+
+#include <cmath>
+
+Scale roundScale(double least, double most) {
+    if (!(most - least > 0)) {  // one value, or values too near to tell apart
+        least -= 50;
+        most += 50;
+    }
+    const double rough = (most - least) / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (const double times : {1.0, 2.0, 5.0, 10.0})
+        if (rough <= times * power) {
+            step = times * power;
+            break;
+        }
+    Scale scale;
+    scale.step = step;
+    scale.low = std::floor(least / step) * step;
+    scale.high = std::ceil(most / step) * step;
+    if (!(scale.high > scale.low)) scale.high = scale.low + step;
+    for (double tick = scale.low; tick <= scale.high + step / 2; tick += step)
+        scale.ticks.push_back(std::abs(tick) < step / 1e6 ? 0 : tick);
+    return scale;
+}
