@@ -24,6 +24,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.version = true;
         } else if (argument == "--check") {
             line.check = true;
+        } else if (argument == "--plot") {
+            line.plot = true;
         } else if (argument == "--no-pause") {
             line.noPause = true;
         } else if (argument == "--no-open") {

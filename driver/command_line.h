@@ -11,6 +11,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool check = false;
+    bool plot = false;     ///< --plot: a picture of the file's points
     bool noPause = false;  ///< --no-pause or --batch: no wait for a key at the end
     bool noOpen = false;   ///< --no-open or --batch: no desktop shell
     std::vector<std::string> files;  ///< in order; the first is read, the others are ignored

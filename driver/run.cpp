@@ -15,6 +15,7 @@
 #include "driver/usage.h"
 #include "extractor/extract_file.h"
 #include "extractor/point_insertion.h"
+#include "picture/menu_picture.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "generator/credits.h"
@@ -269,6 +270,68 @@ int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& po
     return 0;
 }
 
+// Returns the path of the picture of `path`: beside it, its name's
+// extension (or the end of the name) ".svg".
+std::string picturePath(const std::string& path) {
+    const std::string::size_type start = lastPartStart(path);
+    const std::string::size_type dot = path.rfind('.');
+    return (dot == std::string::npos || dot < start ? path : path.substr(0, dot)) + ".svg";
+}
+
+// Writes the picture of the points of the source file or console dump at
+// `path` beside it, and opens it as `closing` allows. Returns the exit status.
+int plot(const std::string& path, const Closing& closing, Reporter& reporter) {
+    const std::string picture = picturePath(path);
+    if (picture == path || isSameFile(picture, path)) {
+        reporter.message("ERROR : The picture would overwrite " + shownOnTerminal(path) + ".\n");
+        return 1;
+    }
+    std::vector<PicturePanel> panels;
+    if (isConsoleDump(path)) {
+        std::ostream nowhere(nullptr);
+        Reporter quiet(nowhere, reporter.err());
+        const PointLineSink ignore = [](std::string_view) {};
+        std::vector<ExtractedPoint> points;
+        const Status read = extractConsoleDump(path, quiet, &ignore, &points);
+        if (!read.ok()) {
+            report(read, reporter);
+            return 1;
+        }
+        PicturePanel& panel = panels.emplace_back();
+        panel.title = path;
+        for (const ExtractedPoint& point : points) {
+            PicturePoint& drawn = panel.points.emplace_back();
+            drawn.label = point.label;
+            drawn.coordinates = point.coordinates;
+            drawn.placed = readPosition(point.coordinates, drawn.position);
+        }
+    } else {
+        const LoadedDocument loaded = loadDocument(path);
+        if (!loaded.status.ok()) {
+            report(loaded.status.message().empty() ? loaded.status.withMessage("ERROR : Cannot read " + shownOnTerminal(path) + "\n")
+                                                   : loaded.status,
+                   reporter);
+            return 1;
+        }
+        panels = menuPanels(readMenu(loaded.document));
+    }
+    AtomicFile file(picture);
+    Status written = file.open();
+    if (written.ok() && !file.write(renderPicture(panels, "The points of " + path))) written = file.finish();
+    if (written.ok()) written = file.finish();
+    if (written.ok()) written = file.commit();
+    if (!written.ok()) {
+        report(written.withMessage("ERROR : Cannot write the picture " + shownOnTerminal(picture) + "\n"), reporter);
+        return 1;
+    }
+    std::size_t points = 0;
+    for (const PicturePanel& panel : panels) points += panel.points.size();
+    reporter.message("Picture of " + std::to_string(panels.size()) + (panels.size() == 1 ? " panel, " : " panels, ") +
+                     std::to_string(points) + (points == 1 ? " point" : " points") + ": " + shownOnTerminal(picture) + "\n");
+    if (closing.open) display(picture, reporter);
+    return 0;
+}
+
 // The most differences from the menu a check names; the count says the rest.
 constexpr std::size_t shownDifferences = 20;
 
@@ -421,6 +484,15 @@ int runAll(const std::vector<std::string>& arguments, Reporter& reporter) {
             report(mapped, reporter);
             return 1;
         }
+    }
+    if (line.plot) {
+        if (line.files.empty()) {
+            reporter.message("ERROR : --plot needs the name of the file to picture.\n");
+            return 1;
+        }
+        Closing closing;
+        closing.open = !line.noOpen;
+        return plot(line.files[0], closing, reporter);
     }
     if (line.check) {
         if (line.files.empty()) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 TEST(Scale, PutsTicksAtRoundNumbersAroundTheValues) {
     struct Case {
         double least, most;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes sure the tools Telvorin builds with are on this machine: installs
 # what is missing with apt-get when run as root, and otherwise names the
-# Debian packages to install. Usage: scripts/setup.sh [tests] [windows] [clang] [package] [wine]
+# Debian packages to install. Usage: scripts/setup.sh [tests] [windows] [clang] [package] [wine] [picture]
 set -euo pipefail
 
-want_tests=0 want_windows=0 want_clang=0 want_package=0 want_wine=0
+want_tests=0 want_windows=0 want_clang=0 want_package=0 want_wine=0 want_picture=0
 for what in "$@"; do
   case "$what" in
     tests) want_tests=1 ;;
@@ -12,6 +12,7 @@ for what in "$@"; do
     clang) want_clang=1 ;;
     package) want_package=1 ;;
     wine) want_wine=1 ;;
+    picture) want_picture=1 ;;
     *) echo "setup.sh: unknown option $what" >&2; exit 2 ;;
   esac
 done
@@ -36,6 +37,11 @@ fi
 # engine family runs them beside the model.
 if [ "$want_tests" = 1 ] && [ ! -x /usr/lib/ioquake3/ioq3ded ] && ! command -v ioq3ded >/dev/null 2>&1; then
   missing+=(ioquake3-server)
+fi
+# The pictures are rendered in a real browser and read by an XML parser.
+if [ "$want_picture" = 1 ]; then
+  command -v chromium >/dev/null 2>&1 || missing+=(chromium)
+  command -v xmllint >/dev/null 2>&1 || missing+=(libxml2-utils)
 fi
 if [ "$want_windows" = 1 ] && ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
   missing+=(g++-mingw-w64-x86-64-posix)
