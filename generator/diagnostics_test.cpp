@@ -281,6 +281,8 @@ TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
         {"one edit from a setting", clean + "$ outpt = x\n",
          "menu.txt:10: warning: \"outpt\" is not a setting, so this line is not read: did you mean \"output\"?"},
         {"three edits from every setting: none", clean + "$ key_n_m = F6\n", ""},
+        {"a list one letter from maps", clean + "$() mapz = x\n",
+         "menu.txt:10: warning: \"mapz\" is not a setting, so this line is not read: did you mean \"maps\"?"},
         {"two letters more than a setting", clean + "$ outputxy = x\n",
          "menu.txt:10: warning: \"outputxy\" is not a setting, so this line is not read: did you mean \"output\"?"},
         {"a setting in other letters, one edit", clean + "$ Output = x\n",
