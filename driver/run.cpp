@@ -14,6 +14,7 @@
 #include "driver/command_line.h"
 #include "driver/usage.h"
 #include "extractor/extract_file.h"
+#include "extractor/marker_scan.h"
 #include "extractor/point_insertion.h"
 #include "picture/menu_picture.h"
 #include "platform/atomic_file.h"
@@ -103,6 +104,14 @@ void report(const Status& failure, Reporter& reporter) {
     if (!failure.reason().empty()) reporter.error(failure.path(), failure.reason());
 }
 
+// Returns a name for the file at `path` that ends in consoleDumpSuffix:
+// its name without its extension, "_", and the suffix.
+std::string dumpName(const std::string& path) {
+    const std::string::size_type start = lastPartStart(path);
+    const std::string::size_type dot = path.rfind('.');
+    return (dot == std::string::npos || dot < start ? path : path.substr(0, dot)) + "_" + consoleDumpSuffix;
+}
+
 // A source file taken through every step before its script is committed
 // or played: its menu, the checks, the script rendered in memory.
 struct SourceSteps {
@@ -147,6 +156,11 @@ void prepare(const std::string& path, bool besideSource, Toolkit& toolkit, Sourc
         // The line on standard error names what made the output missing.
         if (!loaded.status.ok())
             steps.failures.push_back(loaded.status);
+        else if (menu.settings.output.empty() && looksLikeConsoleDump(path))
+            steps.failures.push_back(Status::failure(
+                "ERROR : " + shownOnTerminal(path) + " holds marker lines and naming instructions: it is a console "
+                "dump, which a run reads as one only when its name ends in \"" + consoleDumpSuffix +
+                "\": rename it (to " + shownOnTerminal(dumpName(path)) + ", say) to extract its points.\n"));
         else if (menu.settings.output.empty())
             steps.failures.push_back(Status::failure("", path,
                                                      "no \"output\" setting names the script file to write (a line "

@@ -68,6 +68,18 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
          "Detecting coordinates : '4 5  0'\nNaming instruction : 'y'\n", "\ty ; 4 5  0\n",
          "condump.txt:1: warning: this marker line does not end with \")\" as the game writes it, so its last character "
          "is taken for the bracket and its coordinates are \"4 5  0\"\n"},
+        // The console records a typed line, "]" first, then what it printed.
+        {"a typed naming line and what it printed are one point",
+         "TELEPORT MARKER : (1 2 3)\n]/echo $$$ Quad spot\n$$$ Quad spot\n]say $$$ x\nPlayer: $$$ x\n",
+         "Detecting coordinates : '1 2 3 0'\nNaming instruction : 'Quad spot'\n"
+         "Naming instruction : 'Quad spot' again, with no marker between: the same point\nNaming instruction : 'x'\n"
+         "Naming instruction : 'x' again, with no marker between: the same point\n",
+         "\tQuad spot ; 1 2 3 0\n\tx ; 1 2 3 0\n", ""},
+        {"the same name after another marker is another point",
+         "TELEPORT MARKER : (1 2 3)\n$$$ a\nTELEPORT MARKER : (4 5 6)\n$$$ a\n",
+         "Detecting coordinates : '1 2 3 0'\nNaming instruction : 'a'\nDetecting coordinates : '4 5 6 0'\n"
+         "Naming instruction : 'a'\n",
+         "\ta ; 1 2 3 0\n\ta ; 4 5 6 0\n", ""},
         {"a marker line as the game writes it", "TELEPORT MARKER : (4 5 6)\n$$$ y\n",
          "Detecting coordinates : '4 5 6 0'\nNaming instruction : 'y'\n", "\ty ; 4 5 6 0\n", ""},
         {"a naming line with nothing after $$$", "TELEPORT MARKER : (4 5 6)\n$$$\n$$$ z\n",
@@ -280,4 +292,22 @@ TEST(Extraction, EveryExtractedPointReadsBackAsItself) {
     std::string plain;
     appendPointLine(plain, "Bridge top", "1 2 3 0");
     EXPECT_EQ(plain, "\tBridge top ; 1 2 3 0\n");
+}
+
+TEST(Extraction, ADumpNotNamedAsOneIsNamedAsOne) {
+    // Read as a source file, a dump is an error that says what it is.
+    TempFolder folder;
+    writeFile(folder / "dump2.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n");
+    const Outcome run = runIn(folder.path(), {"--batch", "dump2.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("\nERROR : dump2.txt holds marker lines and naming instructions: it is a console dump, which "
+                           "a run reads as one only when its name ends in \"condump.txt\": rename it (to "
+                           "dump2_condump.txt, say) to extract its points.\n"),
+              std::string::npos)
+        << run.out;
+    // A source file with neither is the file that does not seem adequate, as before.
+    writeFile(folder / "notes.txt", "some notes\n$$$ a name\n");
+    const Outcome notes = runIn(folder.path(), {"--batch", "notes.txt"});
+    EXPECT_EQ(notes.out.find("holds marker lines"), std::string::npos);
+    EXPECT_NE(notes.out.find("ERROR : The file you indicated does not seem adequate."), std::string::npos);
 }

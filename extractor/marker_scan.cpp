@@ -97,6 +97,7 @@ private:
             coordinates_.assign(line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1));
             coordinates_ += " 0";
             reporter_.progress("Detecting coordinates : '", coordinates_, "'\n");
+            markerSinceName_ = true;
             if (line.back() != ')' && !wholeFileOneLine_)
                 reporter_.warning(path_, lineNumber_,
                                   "this marker line does not end with \")\" as the game writes it, so its last "
@@ -106,7 +107,16 @@ private:
         }
         const std::string_view::size_type tag = line.find(namingTag);
         if (tag == none) return;
-        name_.assign(trimBlanks(line.substr(tag + namingTag.size())));
+        const std::string_view name = trimBlanks(line.substr(tag + namingTag.size()));
+        // The console prints a typed line, "]" first, before what it runs
+        // prints: the same name twice, with no marker between, is one point.
+        if (named_ && name == name_ && !markerSinceName_) {
+            reporter_.progress("Naming instruction : '", name_, "' again, with no marker between: the same point\n");
+            return;
+        }
+        named_ = true;
+        markerSinceName_ = false;
+        name_.assign(name);
         reporter_.progress("Naming instruction : '", name_, "'\n");
         if (name_.empty())
             reporter_.warning(path_, lineNumber_,
@@ -125,6 +135,8 @@ private:
     const PointSink& sink_;
     bool markerSeen_ = false;
     bool wholeFileOneLine_ = false;
+    bool named_ = false;            // a naming instruction was read
+    bool markerSinceName_ = false;  // a marker line came after the last one
     // The number of the line that begins at `counted_` in the current block.
     std::int64_t lineNumber_ = 1;
     std::string_view::size_type counted_ = 0;
@@ -156,4 +168,15 @@ void scanConsoleDump(LineReader& dump, const std::string& path, Reporter& report
                                 " bytes: only its first " + std::to_string(block.size()) +
                                 " are read, so a marker or a name after them is missed");
     }
+}
+
+bool looksLikeConsoleDump(const std::string& path) {
+    LineReader file(path, LineReader::defaultBufferSize, true);
+    bool marker = false, naming = false;
+    std::string_view line;
+    for (int read = 0; read < 100000 && !(marker && naming) && file.next(line); ++read) {
+        marker |= line.compare(0, markerPrefix.size(), markerPrefix) == 0;
+        naming |= line.find(namingTag) != std::string_view::npos;
+    }
+    return marker && naming;
 }

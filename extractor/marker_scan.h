@@ -19,11 +19,18 @@ inline const std::string namingTag = "$$$";
 using PointSink =
     std::function<void(const std::string& name, const std::string& coordinates, std::int64_t line)>;
 
+/// Returns true when the file at `path` holds, in its first hundred thousand
+/// lines, a marker line and a naming instruction: a console dump, whatever
+/// its name.
+bool looksLikeConsoleDump(const std::string& path);
+
 /// Reads `dump` (opened with its long lines cut) to its end, line by line,
 /// writing "Detecting coordinates" for each marker line and "Naming
 /// instruction" for each naming instruction to `reporter`, and hands `sink`
-/// one point per naming instruction, with the coordinates of the marker
-/// line seen last (defaultCoordinates before the first), before the next
+/// one point per naming instruction (but one for the same name twice in a
+/// row with no marker line between, as the console records a typed line
+/// and then what it printed), with the coordinates of the marker line seen
+/// last (defaultCoordinates before the first), before the next
 /// line is read. A line longer than the reader's buffer is read up to that
 /// length only, with a warning naming `path` and the line. Whether the
 /// reading broke off, `dump` tells.
