@@ -26,6 +26,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.check = true;
         } else if (argument == "--plot") {
             line.plot = true;
+        } else if (argument == "--quiet" || argument == "-q") {
+            line.quiet = true;
         } else if (argument == "--no-pause") {
             line.noPause = true;
         } else if (argument == "--no-open") {

@@ -12,9 +12,10 @@ struct CommandLine {
     bool version = false;
     bool check = false;
     bool plot = false;     ///< --plot: a picture of the file's points
+    bool quiet = false;    ///< --quiet: only warnings, errors and what a run wrote
     bool noPause = false;  ///< --no-pause or --batch: no wait for a key at the end
     bool noOpen = false;   ///< --no-open or --batch: no desktop shell
-    std::vector<std::string> files;  ///< in order; the first is read, the others are ignored
+    std::vector<std::string> files;  ///< in order: a run reads each in turn, a check the first
     std::string into;                ///< --into FILE: the source file a dump's points go into
     std::string map;                 ///< --map NAME: the map of that source file they go into
     std::string unknownOption;       ///< the first option the program does not know, or empty

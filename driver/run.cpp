@@ -42,13 +42,7 @@ void writeCredits(Reporter& reporter) {
                     "\n\n\n");
 }
 
-std::string obtainInputPath(const std::vector<std::string>& files, Reporter& reporter) {
-    if (!files.empty()) {
-        reporter.message("\nInput : " + shownOnTerminal(files[0]) + "\n");
-        for (std::size_t i = 1; i < files.size(); ++i)
-            reporter.warning(files[i], 0, "this file is ignored: a run reads one file, " + files[0]);
-        return files[0];
-    }
+std::string promptForPath(Reporter& reporter) {
     reporter.out() << "Enter source file : ";
     reporter.flush();
     return promptedPath(std::cin);  // at the end of input the path stays empty
@@ -100,7 +94,7 @@ void pauseConsole(Reporter& reporter) {
 // Writes what `failure` says: its message on standard output, and the
 // system's reason on standard error, as a compiler writes it.
 void report(const Status& failure, Reporter& reporter) {
-    if (!failure.message().empty()) reporter.message(failure.message());
+    if (!failure.message().empty()) reporter.notice(failure.message());
     if (!failure.reason().empty()) reporter.error(failure.path(), failure.reason());
 }
 
@@ -198,6 +192,11 @@ int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& setti
         report(committed, reporter);
         return 1;
     }
+    if (reporter.quiet()) {
+        std::string written;
+        for (const ScriptFile& file : steps.script.files) written += (written.empty() ? "" : ", ") + shownOnTerminal(file.path);
+        reporter.notice("Written: " + written + "\n");
+    }
     if (settings.no_popup == 0 && closing.open) display(settings.output, reporter);
     if (closing.fromDesktop) nameInFull(settings.output, reporter);
     return 0;
@@ -280,7 +279,7 @@ int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& po
     if (insertion.mapAdded)
         said += "The map " + shownOnTerminal(line.map) + " is not in the list maps of " + shownSource +
                 (check ? ": it would be added to it.\n" : ": it is added to it.\n");
-    reporter.message(said);
+    reporter.notice(said);
     return 0;
 }
 
@@ -344,6 +343,27 @@ int plot(const std::string& path, const Closing& closing, Reporter& reporter) {
                      std::to_string(points) + (points == 1 ? " point" : " points") + ": " + shownOnTerminal(picture) + "\n");
     if (closing.open) display(picture, reporter);
     return 0;
+}
+
+// Runs on the one file at `path`: extracts a console dump (and puts its
+// points into a source with --into), or generates the script of a source
+// file, whose settings it leaves in `settings`. Returns the exit status.
+int runOne(const std::string& path, const CommandLine& line, Toolkit& toolkit, GeneratorSettings& settings,
+           const Closing& closing, Reporter& reporter) {
+    if (!isConsoleDump(path)) return generate(path, toolkit, settings, reporter, closing);
+    reporter.message("\nThe input file is a condump... Extracting teleport marker points...\n");
+    // The points are kept only to be put into a source: a dump of any size is extracted in constant memory.
+    std::vector<ExtractedPoint> points;
+    const Status extracted = extractConsoleDump(path, reporter, nullptr, line.into.empty() ? nullptr : &points);
+    if (extracted.ok() && closing.open && desktopShellAvailable())
+        openInDesktopShell(extractFilePath(path));
+    else if (!extracted.ok())
+        report(extracted, reporter);
+    reporter.message("Terminating condump extraction process...\n\n");
+    if (extracted.ok() && closing.fromDesktop) nameInFull(extractFilePath(path), reporter);
+    if (extracted.ok() && reporter.quiet()) reporter.notice("Written: " + shownOnTerminal(extractFilePath(path)) + "\n");
+    if (!extracted.ok()) return 1;
+    return line.into.empty() ? 0 : putIntoSource(line, points, false, reporter);
 }
 
 // The most differences from the menu a check names; the count says the rest.
@@ -466,6 +486,7 @@ namespace {
 
 int runAll(const std::vector<std::string>& arguments, Reporter& reporter) {
     const CommandLine line = parseCommandLine(arguments);
+    if (line.quiet) reporter.beQuiet();
     if (!line.unknownOption.empty()) {
         reporter.message("ERROR : unknown option " + shownOnTerminal(line.unknownOption) + "\n\n" + usageText);
         return 1;
@@ -523,30 +544,31 @@ int runAll(const std::vector<std::string>& arguments, Reporter& reporter) {
     closing.open = !line.noOpen;
     closing.pause = !line.noPause;
     closing.fromDesktop = startedByDesktop();
+    // A run that must not wait for anyone never asks for a file either.
+    if (line.files.empty() && line.noPause && line.noOpen) {
+        reporter.notice("ERROR : --batch needs the names of the files to read: it asks for none.\n");
+        return 1;
+    }
     Toolkit toolkit;
     setConsoleColours();
     writeCredits(reporter);
-    GeneratorSettings settings;
-    const std::string path = obtainInputPath(line.files, reporter);
+    std::vector<std::string> paths = line.files;
+    if (paths.empty()) paths.push_back(promptForPath(reporter));
+    // Each file in turn; the status is the worst, and a failure does not stop the next.
     int status = 0;
-    if (isConsoleDump(path)) {
-        reporter.message("\nThe input file is a condump... Extracting teleport marker points...\n");
-        // The points are kept only to be put into a source: a dump of any size is extracted in constant memory.
-        std::vector<ExtractedPoint> points;
-        const Status extracted = extractConsoleDump(path, reporter, nullptr, line.into.empty() ? nullptr : &points);
-        if (extracted.ok() && closing.open && desktopShellAvailable())
-            openInDesktopShell(extractFilePath(path));
-        else if (!extracted.ok())
-            report(extracted, reporter);
-        reporter.message("Terminating condump extraction process...\n\n");
-        if (extracted.ok() && closing.fromDesktop) nameInFull(extractFilePath(path), reporter);
-        status = extracted.ok() ? 0 : 1;
-        if (extracted.ok() && !line.into.empty()) status = putIntoSource(line, points, false, reporter);
-    } else {
-        status = generate(path, toolkit, settings, reporter, closing);
+    bool pause = false;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
+        if (!line.files.empty()) reporter.message("\nInput : " + shownOnTerminal(path) + "\n");
+        if (paths.size() > 1)
+            reporter.message("File " + std::to_string(i + 1) + " of " + std::to_string(paths.size()) + "\n");
+        GeneratorSettings settings;
+        const int one = runOne(path, line, toolkit, settings, closing, reporter);
+        status = std::max(status, one);
+        pause |= settings.terminate == 0;
     }
     reporter.message("Terminating program\n");
-    if (settings.terminate == 0 && closing.pause) pauseConsole(reporter);
+    if (pause && closing.pause) pauseConsole(reporter);
     return status;
 }
 

@@ -96,13 +96,41 @@ TEST(Run, ReadsTheWholeLineAtThePrompt) {
     }
 }
 
-TEST(Run, NamesEveryArgumentAfterTheFirstAsIgnored) {
+TEST(Run, ReadsEachFileInTurn) {
+    // Sources and dumps alike, in order, each named; the status is the
+    // worst, and a failure does not stop the next file.
     TempFolder folder;
-    const Outcome run = runIn(folder.path(), {"none.txt", "condump.txt", "x"}, "typed.txt\n");
-    EXPECT_EQ(run.out, creditsText + "\nInput : none.txt\n" + missingSource + closing);
-    EXPECT_EQ(run.err, "condump.txt: warning: this file is ignored: a run reads one file, none.txt\n"
-                       "x: warning: this file is ignored: a run reads one file, none.txt\n"
-                       "none.txt: error: No such file or directory\n");
+    writeFile(folder / "a.txt", "$ output = a.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                                "% terminate = 1\n% no_popup = 1\n$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n");
+    writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n");
+    const Outcome run = runIn(folder.path(), {"--batch", "a.txt", "none.txt", "condump.txt"});
+    EXPECT_EQ(run.status, 1);
+    const std::size_t first = run.out.find("\nInput : a.txt\nFile 1 of 3\n");
+    const std::size_t second = run.out.find("\nInput : none.txt\nFile 2 of 3\n");
+    const std::size_t third = run.out.find("\nInput : condump.txt\nFile 3 of 3\n");
+    EXPECT_NE(first, std::string::npos) << run.out;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_NE(third, std::string::npos);
+    EXPECT_EQ(run.err, "none.txt: error: No such file or directory\n");
+    EXPECT_TRUE(pathExists(folder / "a.cfg"));
+    EXPECT_EQ(readFile(folder / "condump_extract.txt"), "\tRoof ; 1 2 3 0\n");
+    // A run that must not wait never asks for a file.
+    const Outcome none = runIn(folder.path(), {"--batch"}, "a.txt\n");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "ERROR : --batch needs the names of the files to read: it asks for none.\n");
+}
+
+TEST(Run, QuietSaysOnlyWarningsErrorsAndWhatItWrote) {
+    TempFolder folder;
+    writeFile(folder / "a.txt", "$ output = a.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                                "% terminate = 1\n% no_popup = 1\n$() maps = m\n{ m\n$() points = A ; 1 2 3\nB\n}\n");
+    writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n");
+    const Outcome run = runIn(folder.path(), {"--batch", "--quiet", "a.txt", "none.txt", "condump.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Written: a.cfg\nERROR : The file you indicated does not seem adequate.\nWritten: condump_extract.txt\n");
+    EXPECT_EQ(run.err, "a.txt:10: warning: this point has no \";\" between its label and its coordinates, so it teleports "
+                       "to \"0 0 0 0\"\nnone.txt: error: No such file or directory\n");
 }
 
 TEST(Run, PausesUnlessTheSourceSaysTerminate) {
@@ -404,8 +432,8 @@ TEST(CommandLine, TakesOptionsAnywhere) {
         {{"--check"}, 1, "ERROR : --check needs the name of the file to check.\n", false, false, ""},
         {{"--", "--help"}, 1, creditsText + "\nInput : --help\n", false, true, "--help: error: No such file or directory\n"},
         {{"-"}, 1, creditsText + "\nInput : -\n", false, true, "-: error: No such file or directory\n"},
-        {{"--no-pause", "menu.txt", "other.txt"}, 0, creditsText, true, false,
-         "other.txt: warning: this file is ignored: a run reads one file, menu.txt\n"},
+        {{"--no-pause", "menu.txt", "other.txt"}, 1, creditsText, true, false,
+         "other.txt: error: No such file or directory\n"},
         {{"--check", "menu.txt", "other.txt"}, 2, "Keys:\n", false, false,
          "other.txt: warning: this file is ignored: a check reads one file, menu.txt\n"},
     };

@@ -72,6 +72,10 @@ std::ostream& Reporter::out() {
 }
 
 void Reporter::message(const std::string& text) {
+    if (!quiet_) notice(text);
+}
+
+void Reporter::notice(const std::string& text) {
     writeGathered();
     errno = 0;
     out_ << text << std::flush;
@@ -92,6 +96,7 @@ std::string Reporter::outputFailure() {
 void Reporter::progress(const std::string& text) { progress(text, std::string_view(), std::string_view()); }
 
 void Reporter::progress(std::string_view head, std::string_view text, std::string_view tail) {
+    if (quiet_) return;
     gathered_ += head;
     appendShownOnTerminal(gathered_, text);
     gathered_ += tail;

@@ -34,8 +34,19 @@ public:
     Reporter(const Reporter&) = delete;
     Reporter& operator=(const Reporter&) = delete;
 
-    /// Writes `text` to `out` and flushes it.
+    /// Writes `text` to `out` and flushes it; nothing when quiet.
     void message(const std::string& text);
+
+    /// Writes `text`, which says what failed or what a run wrote, to `out`
+    /// and flushes it, quiet or not.
+    void notice(const std::string& text);
+
+    /// Makes message and progress write nothing from now on: only notices
+    /// and warnings are written.
+    void beQuiet() { quiet_ = true; }
+
+    /// True once beQuiet was called.
+    bool quiet() const { return quiet_; }
 
     /// Writes `text`, one of the many progress messages of a run, to `out`;
     /// flushes it only when each progress message is to be flushed.
@@ -82,5 +93,6 @@ private:
     bool flushEachProgress_;
     std::string gathered_;  // progress messages not yet written
     std::size_t warnings_ = 0;
+    bool quiet_ = false;
     std::string outputFailure_;  // of the first write to `out` that failed
 };
