@@ -3,6 +3,8 @@
 // point lines.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -19,33 +21,47 @@ namespace {
 
 using Points = std::vector<std::tuple<std::string, std::string, std::int64_t>>;
 
-// Every line, in order: a marker line, else a naming instruction. A line
-// of `limit` bytes or more (without its line feed) is read as its first
-// `limit` bytes, as they stand, and counted in `cutLines`.
-Points referenceScan(const std::string& path, std::size_t limit, std::ostream& out, int& cutLines,
-                     int& namesBeforeMarkers) {
+// What the plain reading counts of what a scan warns of.
+struct Counts {
+    int cutLines = 0, namesBeforeMarkers = 0, openMarkers = 0, emptyNames = 0;
+};
+
+// Every line, in order: a marker line, else a naming instruction, but the
+// same name twice with no marker between. A line of `limit` bytes or more
+// (without its line feed) is read as its first `limit` bytes, as they stand.
+Points referenceScan(const std::string& path, std::size_t limit, std::ostream& out, Counts& counts) {
     Points points;
-    bool marked = false;
+    bool marked = false, named = false, markerSinceName = false;
+    std::string lastName;
     std::string coordinates = defaultCoordinates;
     std::ifstream dump(path, std::ios::binary);
     std::string line;
     for (std::int64_t number = 1; std::getline(dump, line); ++number) {
         if (line.size() >= limit) {
             line.resize(limit);
-            ++cutLines;
+            ++counts.cutLines;
         } else if (!line.empty() && line.back() == '\r' && !dump.eof()) {
             line.pop_back();
         }
         if (line.size() > markerPrefix.size() && line.compare(0, markerPrefix.size(), markerPrefix) == 0) {
             coordinates = line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1) + " 0";
-            marked = true;
+            marked = markerSinceName = true;
             out << "Detecting coordinates : '" << shownOnTerminal(coordinates) << "'\n";
+            if (line.back() != ')') ++counts.openMarkers;
         } else if (line.find(namingTag) != std::string::npos) {
             const std::string name =
                 globalToolkit.removeBlanks(line.substr(line.find(namingTag) + namingTag.size()), true);
+            if (named && name == lastName && !markerSinceName) {
+                out << "Naming instruction : '" << shownOnTerminal(name) << "' again, with no marker between: the same point\n";
+                continue;
+            }
+            named = true;
+            markerSinceName = false;
+            lastName = name;
             out << "Naming instruction : '" << shownOnTerminal(name) << "'\n";
             points.emplace_back(name, coordinates, number);
-            if (!marked) ++namesBeforeMarkers;
+            if (!marked) ++counts.namesBeforeMarkers;
+            if (name.empty()) ++counts.emptyNames;
         }
     }
     return points;
@@ -71,20 +87,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     });
     reporter.flush();
     std::ostringstream expectedConsole;
-    int cutLines = 0, namesBeforeMarkers = 0;
+    Counts counts;
     // Each kind of warning as often as the plain reading finds its cause;
-    // the one about carriage returns alone at most once, for a dump with one.
-    std::size_t said[3] = {};
+    // the one about carriage returns alone at most once, for a dump with
+    // one, and then no other about an open bracket.
+    std::size_t said[5] = {};
     std::istringstream warned(warnings.str());
-    for (std::string line; std::getline(warned, line);)
-        ++said[line.find("is longer than") != std::string::npos        ? 0
-               : line.find("before any marker") != std::string::npos ? 1
-                                                                      : 2];
+    for (std::string line; std::getline(warned, line);) {
+        // Told apart by how each begins: what follows may quote the dump.
+        const std::string text = line.substr(line.find(": warning: ") + 11);
+        const auto begins = [&text](const char* start) { return text.rfind(start, 0) == 0; };
+        ++said[begins("this line is longer than")               ? 0
+               : begins("this name comes before")               ? 1
+               : begins("this marker line does not end")        ? 3
+               : begins("this naming instruction names nothing") ? 4
+                                                                 : 2];
+    }
     const bool carriageReturn = std::string(reinterpret_cast<const char*>(data), size).find('\r') != std::string::npos;
-    if (referenceScan(path, limit, expectedConsole, cutLines, namesBeforeMarkers) != points ||
-        expectedConsole.str() != messages.str() || static_cast<std::size_t>(cutLines) != said[0] ||
-        static_cast<std::size_t>(namesBeforeMarkers) != said[1] || said[2] > (carriageReturn ? 1u : 0u) ||
-        said[0] + said[1] + said[2] != reporter.warningCount() || !dump.failure().empty())
+    const Points expected = referenceScan(path, limit, expectedConsole, counts);
+    const bool brackets = said[3] == static_cast<std::size_t>(counts.openMarkers) || (said[2] == 1 && said[3] == 0);
+    if (expected != points || expectedConsole.str() != messages.str() ||
+        static_cast<std::size_t>(counts.cutLines) != said[0] ||
+        static_cast<std::size_t>(counts.namesBeforeMarkers) != said[1] || said[2] > (carriageReturn ? 1u : 0u) ||
+        !brackets || static_cast<std::size_t>(counts.emptyNames) != said[4] ||
+        said[0] + said[1] + said[2] + said[3] + said[4] != reporter.warningCount() || !dump.failure().empty()) {
+        if (std::getenv("FUZZ_DEBUG") != nullptr)
+            std::fprintf(stderr, "points %d console %d said %zu %zu %zu %zu %zu counts %d %d %d %d\n%s\n--\n%s\n--\n%s\n",
+                         expected == points, expectedConsole.str() == messages.str(), said[0], said[1], said[2], said[3],
+                         said[4], counts.cutLines, counts.namesBeforeMarkers, counts.openMarkers, counts.emptyNames,
+                         warnings.str().c_str(), expectedConsole.str().c_str(), messages.str().c_str());
         __builtin_trap();
+    }
     return 0;
 }
