@@ -23,7 +23,7 @@ version=$(sed -n 's/^project(Telvorin VERSION \([0-9.]*\) .*/\1/p' "$top/CMakeLi
 tar xzf "$dist/telvorin-$version-linux-x86_64.tar.gz" -C "$work"
 linux="$work/telvorin-$version-linux-x86_64"
 [ "$("$linux/bin/telvorin" --version)" = "telvorin $version" ] || fail "--version is not $version"
-[ -f "$linux/share/man/man1/telvorin.1" ] || fail "the Linux package lacks its manual page"
+[ -f "$linux/share/man/man1/telvorin.1.gz" ] || fail "the Linux package lacks its manual page"
 for file in $documents; do
   cmp -s "$linux/share/doc/telvorin/$file" "$top/$file" || fail "share/doc/telvorin/$file differs or is missing"
 done
@@ -40,8 +40,11 @@ grep -q "^ Version: $version$" <<<"$info" || fail "the Debian package's version 
 grep -q "^ Package: telvorin$" <<<"$info" || fail "the Debian package is not named telvorin"
 dpkg -x "$deb" "$work/root"
 [ "$("$work/root/usr/bin/telvorin" --version)" = "telvorin $version" ] || fail "the Debian package's telvorin does not run"
-[ -f "$work/root/usr/share/man/man1/telvorin.1" ] || fail "the Debian package lacks its manual page"
+[ -f "$work/root/usr/share/man/man1/telvorin.1.gz" ] || fail "the Debian package lacks its compressed manual page"
 [ -f "$work/root/usr/share/doc/telvorin/LICENSE" ] || fail "the Debian package lacks its license"
+[ -f "$work/root/usr/share/doc/telvorin/copyright" ] || fail "the Debian package lacks its copyright file"
+# Debian's own check of a package: no error.
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian finds errors in the Debian package"
 
 # The Windows archive, flat.
 unzip -q "$dist/telvorin-$version-windows-x86_64.zip" -d "$work"

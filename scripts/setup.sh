@@ -56,6 +56,7 @@ if [ "$want_package" = 1 ]; then
   command -v unzip >/dev/null 2>&1 || missing+=(unzip)
   command -v man >/dev/null 2>&1 || missing+=(man-db)
   command -v dpkg-deb >/dev/null 2>&1 || missing+=(dpkg)
+  command -v lintian >/dev/null 2>&1 || missing+=(lintian)
 fi
 
 if [ "$want_wine" = 1 ] && ! command -v wine64 >/dev/null 2>&1 && ! command -v wine >/dev/null 2>&1 \
