@@ -67,6 +67,10 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
          head + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3 0\nB ; 4 5 6 0\n{ inner\n}\n}\n",
          {"menu.txt:10: warning: this list item is ignored, and the items right after it: the list ended at the \"{\"",
           "menu.txt:12: warning: this list item is ignored, and the items right after it: the list ended at the \"{\""}},
+        // A comment or a remark between stray lines does not end their run: one warning.
+        {"stray lines around a comment and a remark",
+         clean + "% no_popup = 1\nstray\n// a comment\n& a remark\nstray too\n", clean + "% no_popup = 1\n",
+         {"menu.txt:11: warning: this line is ignored, and the list items right after it: no list is open"}},
         {"a stray line after a list with no name, the list before ended at a \"{\"",
          head + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3 0\n{ inner\n$() = x\nstray\n}\n}\n",
          head + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3 0\n{ inner\n$() = x\n}\n}\n",
@@ -108,6 +112,10 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
         {"a source saved as UTF-16 with its byte-order mark", "\xFF\xFE" + utf16(clean), "",
          {"menu.txt:1: warning: this file is saved as UTF-16 (Notepad's \"Unicode\"), which is not read as text: save "
           "it as ANSI or UTF-8"}},
+        // Text in UTF-16 holds a NUL byte beside nearly every letter: a third of a line, or more.
+        {"a first line a third NUL bytes", std::string("//a\0b\0\n", 7) + clean, clean,
+         {"menu.txt:1: warning: this file is saved as UTF-16"}},
+        {"a first line less than a third NUL bytes", std::string("//ab\0c\0\n", 8) + clean, clean, {}},
         {"a big-endian byte-order mark on a line of its own", "\xFE\xFF\n" + clean, clean,
          {"menu.txt:1: warning: this file is saved as UTF-16"}},
         {"a little-endian one", "\xFF\xFE\n" + clean, clean, {"menu.txt:1: warning: this file is saved as UTF-16"}},
