@@ -2,23 +2,22 @@
 
 #include <cctype>
 #include <cstdio>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 
 #include "check/check_summary.h"
 #include "check/expected_menu.h"
 #include "check/menu_in_game.h"
+#include "console/console_text.h"
+#include "console/key_names.h"
 #include "document/document.h"
 #include "driver/command_line.h"
 #include "driver/usage.h"
 #include "extractor/extract_file.h"
 #include "extractor/marker_scan.h"
 #include "extractor/point_insertion.h"
-#include "picture/menu_picture.h"
-#include "platform/atomic_file.h"
-#include "platform/file_system.h"
 #include "generator/credits.h"
 #include "generator/menu.h"
 #include "generator/menu_checks.h"
@@ -27,6 +26,9 @@
 #include "generator/script_names.h"
 #include "generator/settings.h"
 #include "generator/source_checks.h"
+#include "picture/menu_picture.h"
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/interrupt.h"
 #include "platform/paths.h"
@@ -366,6 +368,24 @@ int runOne(const std::string& path, const CommandLine& line, Toolkit& toolkit, G
     return line.into.empty() ? 0 : putIntoSource(line, points, false, reporter);
 }
 
+// Returns `text` in double quotes as a terminal may show it.
+std::string quotedText(const std::string& text) { return "\"" + shownOnTerminal(text) + "\""; }
+
+// Returns the warnings of a check again in short, for the end of its
+// listing: their count and where they are; nothing when there are none.
+std::string warningsInShort(const Warnings& warnings) {
+    if (warnings.count() == 0) return std::string();
+    std::string places;
+    constexpr std::size_t shown = 20;
+    for (std::size_t i = 0; i < warnings.kept().size() && i < shown; ++i) {
+        const Warning& warning = warnings.kept()[i];
+        places += (i == 0 ? "" : ", ") + shownOnTerminal(warning.path) +
+                  (warning.line == 0 ? std::string() : ":" + std::to_string(warning.line));
+    }
+    if (warnings.count() > shown) places += ", ...";
+    return "Warnings, on standard error above: " + std::to_string(warnings.count()) + " (" + places + ")\n";
+}
+
 // The most differences from the menu a check names; the count says the rest.
 constexpr std::size_t shownDifferences = 20;
 
@@ -411,15 +431,27 @@ int checkSourceFile(const std::string& path, std::size_t earlier, Reporter& repo
     }
     const Menu& menu = steps.menu;
     const MenuInGame game = playMenu(expectedMenu(menu), steps.script.files, menu.settings);
+    // The menu listing first; then, where the eye lands, the warnings again
+    // in short, the errors and the count.
     std::string summary = checkSummary(menu.settings, steps.script.files, replaces,
                                        consoleVariableCount(menu, steps.names), game.shown, standardOutputShowsColours());
-    for (std::size_t i = 0; i < game.differences.size() && i < shownDifferences; ++i)
-        summary += "ERROR : " + game.differences[i] + "\n";
-    if (game.differences.size() > shownDifferences)
-        summary += "ERROR : and " + std::to_string(game.differences.size() - shownDifferences) +
+    summary += warningsInShort(steps.warnings);
+    // A key that binds nothing makes every step that needs it fail: named
+    // once, as the cause.
+    std::vector<std::string> causes;
+    for (std::size_t i = 0; i < settingFields.size(); ++i) {
+        const std::string& key = menu.settings.*settingFields[i].text;
+        if (isKeySetting(settingFields[i]) && !key.empty() && keyOf(keyNameForBind(key)).empty())
+            causes.push_back("The key " + quotedText(key) + " of " + settingFields[i].key + " binds nothing in the game, so " +
+                             std::to_string(game.differences.size()) + " steps of the menu fail" + keySuggestion(key));
+    }
+    const std::vector<std::string>& errors = causes.empty() ? game.differences : causes;
+    for (std::size_t i = 0; i < errors.size() && i < shownDifferences; ++i) summary += "ERROR : " + errors[i] + "\n";
+    if (errors.size() > shownDifferences)
+        summary += "ERROR : and " + std::to_string(errors.size() - shownDifferences) +
                    " more steps where the game differs from the menu\n";
     reporter.message(summary);
-    return countLine(warnings, game.differences.size(), reporter);
+    return countLine(warnings, errors.size(), reporter);
 }
 
 // Checks the console dump `path`: lists the points a run would extract,

@@ -330,12 +330,14 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
         {"two maps whose names differ in letter case only", "menu.txt",
          menu + "$() maps = m1\nM1\n{ M1\n$() points = C ; 7 8 9 0\n}\n", 2,
          keyLines + "Script files:\n  FOLDER/tele.cfg: new, 23 lines, 1166 bytes\nIn the game's console, type: exec "
-                    "tele.cfg\nConsole variables: 8\n" + menuLines + "  M1: ^3\n    C -> 7 8 9 0\n1 warning, 0 errors\n",
+                    "tele.cfg\nConsole variables: 8\n" + menuLines + "  M1: ^3\n    C -> 7 8 9 0\n"
+                    "Warnings, on standard error above: 1 (menu.txt:13)\n1 warning, 0 errors\n",
          "menu.txt:13: warning: the maps \"m1\" (line 12) and \"M1\" would share their console variables"},
         {"one key for two actions", "menu.txt", menu + "$ key_go = F7\n", 1,
          "Keys:\n  F5  next map\n  F7  next point\n  F7  go: teleports to the point selected last\nScript files:\n"
          "  FOLDER/tele.cfg: new, 21 lines, 996 bytes\nIn the game's console, type: exec tele.cfg\nConsole variables: "
          "6\nMenu, as the game shows it:\n  m1: ^3First\n     -> nowhere\n     -> nowhere\n"
+         "Warnings, on standard error above: 1 (menu.txt:12)\n"
          "ERROR : In the game, F7 to point \"A\" of map \"m1\" shows nothing where the menu shows \"A\"\n"
          "ERROR : In the game, F7 on point \"A\" of map \"m1\" teleports nowhere where the menu teleports to "
          "\"1 2 3 0\"\n"
@@ -407,7 +409,7 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
 TEST(CommandLine, TakesOptionsAnywhere) {
     // A menu that writes tele.cfg, and waits at the end unless told not to.
     const std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
-    const std::string usageStart = "Usage: telvorin [OPTION]... [FILE]\n";
+    const std::string usageStart = "Usage: telvorin [OPTION]... [FILE]...\n";
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -478,6 +480,27 @@ TEST(Terminal, KeepsItsColoursAndHonoursNoColor) {
     const std::string run = onTerminal("", "--batch menu.txt");
     EXPECT_NE(run.find("Terminating program"), std::string::npos) << run;
     EXPECT_EQ(run.find("\033[37;44m"), std::string::npos) << "the window was painted";
+}
+
+TEST(Check, NamesTheCauseOfManyFailedStepsOnce) {
+    // A key that binds nothing: every step that needs it fails, named once,
+    // with the key it is likely meant to be; the warnings again in short.
+    TempFolder folder;
+    std::string source = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F77\n$ key_go = F9\n"
+                         "$() maps = m\n{ m\n$() points = P0 ; 0 2 3\n";
+    for (int i = 1; i < 40; ++i) source += "P" + std::to_string(i) + " ; " + std::to_string(i) + " 2 3\n";
+    writeFile(folder / "menu.txt", source + "}\n");
+    const Outcome run = runIn(folder.path(), {"--check", "menu.txt"});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = splitLines(run.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "Warnings, on standard error above: 1 (menu.txt:3)");
+    EXPECT_EQ(lines[lines.size() - 2],
+              "ERROR : The key \"F77\" of key_next_point binds nothing in the game, so 81 steps of the menu fail: did you "
+              "mean \"F7\"?");
+    EXPECT_EQ(lines.back(), "1 warning, 1 error");
+    EXPECT_EQ(run.err, "menu.txt:3: warning: \"F77\" is no key the game knows, so key_next_point binds nothing: did you "
+                       "mean \"F7\"?\n");
 }
 
 TEST(Check, NamesTwentyDifferencesAndCountsTheRest) {

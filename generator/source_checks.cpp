@@ -227,11 +227,8 @@ void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
         // The key as the game binds it, however it is named.
         const std::string key = keyOf(keyNameForBind(value));
         if (key.empty()) {
-            std::string upper = value;
-            for (char& c : upper)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
             diagnostics.warn(entry->line, "\"" + value + "\" is no key the game knows, so " + field +
-                                              " binds nothing" + didYouMean(upper, keyNames()));
+                                              " binds nothing" + keySuggestion(value));
             continue;
         }
         const auto [first, isNew] = given.emplace(key, i);
@@ -309,6 +306,18 @@ std::size_t editDistance(std::string_view a, std::string_view b, std::size_t lim
         if (least > limit) return beyond;
     }
     return row[m];
+}
+
+std::string keySuggestion(const std::string& key) {
+    std::string upper = key;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    const std::string near = didYouMean(upper, keyNames());
+    if (!near.empty()) return near;
+    // Key names are short: one slip from one ("F77" for "F7") is near enough.
+    for (const std::string& name : keyNames())
+        if (editDistance(upper, name, 1) == 1) return ": did you mean \"" + name + "\"?";
+    return std::string();
 }
 
 Warnings checkSource(const Document& document, const Menu& menu, const std::string& path) {

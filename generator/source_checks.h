@@ -21,6 +21,11 @@ struct Menu;
 std::size_t editDistance(std::string_view a, std::string_view b, std::size_t limit = SIZE_MAX,
                          std::size_t* work = nullptr);
 
+/// Returns ": did you mean \"NAME\"?" for the key name of the game's table
+/// nearest to `key` (in any letter case), or one a single edit from it
+/// however short, or "" when none is near.
+std::string keySuggestion(const std::string& key);
+
 /// Returns a warning about the source file `path` for every setting written
 /// with the wrong kind of line or with a name close to a setting's, every
 /// map of `menu` without a section and top-level section no map names,
