@@ -33,6 +33,17 @@ std::string engineProgram() {
     return findProgram("ioq3ded");
 }
 
+// Makes the game folder of a run of the dedicated server in `folder`: its
+// scripts' folder tv/ with the default.cfg the engine starts only with.
+// Returns the game folder.
+std::string gameFolder(const TempFolder& folder) {
+    const std::string game = folder / "game";
+    mkdir(game.c_str(), 0777);
+    mkdir((game + "/tv").c_str(), 0777);
+    writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
+    return game;
+}
+
 // What the dedicated server prints once it is ready for commands.
 const std::string engineStarted = "--- Common Initialization Complete ---";
 
@@ -140,10 +151,7 @@ public:
                  const std::string& output = "tele.cfg", bool inFrames = false) {
         SCOPED_TRACE(name);
         TempFolder folder;
-        const std::string game = folder / "game";
-        mkdir(game.c_str(), 0777);
-        mkdir((game + "/tv").c_str(), 0777);
-        writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
+        const std::string game = gameFolder(folder);
         writeFile(game + "/tv/menu.txt", source);
         const Outcome run = runIn(game + "/tv", {"--batch", "menu.txt"});
         ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -258,10 +266,7 @@ public:
     std::size_t ownVariables() {
         if (ownVariables_ == 0) {
             TempFolder folder;
-            const std::string game = folder / "game";
-            mkdir(game.c_str(), 0777);
-            mkdir((game + "/tv").c_str(), 0777);
-            writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
+            const std::string game = gameFolder(folder);
             writeFile(game + "/tv/presses.cfg", "echo " + markerStart + "\ncvarlist\n");
             ownVariables_ = engineVariables(runEngine(game, "+exec presses.cfg", "execing presses.cfg"));
         }
@@ -385,10 +390,7 @@ TEST(Engine, RunsAFileOnlyWhereItFitsBesideWhatIsQueued) {
     const std::string engine = engineProgram();
     ASSERT_FALSE(engine.empty()) << "the dedicated server ioq3ded is missing: scripts/setup.sh tests installs it";
     TempFolder folder;
-    const std::string game = folder / "game";
-    mkdir(game.c_str(), 0777);
-    mkdir((game + "/tv").c_str(), 0777);
-    writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
+    const std::string game = gameFolder(folder);
     // A file of `size` bytes that echoes "ran", executed by load.cfg with
     // `queued` after its exec line.
     const auto files = [](std::size_t size, const std::string& queued) {
@@ -458,10 +460,7 @@ TEST(Engine, RunsAFileOnlyWhereItFitsBesideWhatIsQueued) {
 TEST(Engine, StartsEachExecutionOfTheBufferOutsideAComment) {
     ASSERT_FALSE(engineProgram().empty()) << "the dedicated server ioq3ded is missing: scripts/setup.sh tests installs it";
     TempFolder folder;
-    const std::string game = folder / "game";
-    mkdir(game.c_str(), 0777);
-    mkdir((game + "/tv").c_str(), 0777);
-    writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
+    const std::string game = gameFolder(folder);
     const std::string script = "set v \"echo A /* x\"\n";
     writeFile(game + "/tv/comment.cfg", script);
     // A comment one frame leaves open; within a frame it goes on.
@@ -498,10 +497,7 @@ TEST(Engine, EndsTheGameWhereTheModelRunsOutOfVariables) {
         for (std::size_t p = 1; p < points; ++p) source += "P" + std::to_string(p) + " ; " + std::to_string(p) + " 2 3\n";
         source += "}\n";
         TempFolder folder;
-        const std::string game = folder / "game";
-        mkdir(game.c_str(), 0777);
-        mkdir((game + "/tv").c_str(), 0777);
-        writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
+        const std::string game = gameFolder(folder);
         writeFile(game + "/tv/menu.txt", source);
         ASSERT_EQ(runIn(game + "/tv", {"--batch", "menu.txt"}).status, 0);
         GameConsole model(gameVariableLimit - own);
