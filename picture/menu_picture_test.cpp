@@ -66,3 +66,19 @@ TEST(Picture, GrowsWithItsPoints) {
     EXPECT_LT(twice, many * 2 + many / 10);
     EXPECT_GT(twice, many * 2 - many / 2);
 }
+
+TEST(Picture, DrawsTheFirstPointRingedAndTextsAsTheGameShowsThem) {
+    PicturePanel panel;
+    panel.title = "m";
+    panel.shown = "^3First ^7arena";
+    panel.points = {at("^1red ^7white", 0, 0, 0), at("b", 10, 10, 0), at("c", 20, 0, 5)};
+    const std::string svg = renderPicture({panel}, "menu");
+    // The game's colour codes are its colours, not text.
+    EXPECT_NE(svg.find(">red white</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">shown as: First arena</text>"), std::string::npos);
+    // One ring, around the first point the next-point key selects.
+    std::size_t rings = 0;
+    for (std::size_t at = svg.find("r=\"9\""); at != std::string::npos; at = svg.find("r=\"9\"", at + 1)) ++rings;
+    EXPECT_EQ(rings, 1u);
+    EXPECT_LT(svg.find("r=\"9\""), svg.find("<title>^1red ^7white"));
+}
