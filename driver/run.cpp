@@ -286,11 +286,11 @@ int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& po
 }
 
 // Returns the path of the picture of `path`: beside it, its name's
-// extension (or the end of the name) ".svg".
+// extension (or the end of a name without one, such as ".menu") ".svg".
 std::string picturePath(const std::string& path) {
     const std::string::size_type start = lastPartStart(path);
     const std::string::size_type dot = path.rfind('.');
-    return (dot == std::string::npos || dot < start ? path : path.substr(0, dot)) + ".svg";
+    return (dot == std::string::npos || dot <= start ? path : path.substr(0, dot)) + ".svg";
 }
 
 // Writes the picture of the points of the source file or console dump at

@@ -432,6 +432,8 @@ TEST(CommandLine, TakesOptionsAnywhere) {
         {{"--batch", "menu.txt"}, 0, creditsText, true, false, ""},
         {{"menu.txt", "--check"}, 0, "Keys:\n", false, false, ""},
         {{"--check"}, 1, "ERROR : --check needs the name of the file to check.\n", false, false, ""},
+        {{"condump.txt", "--into"}, 1, "ERROR : --into needs a value after it\n", false, false, ""},
+        {{"--map"}, 1, "ERROR : --map needs a value after it\n", false, false, ""},
         {{"--", "--help"}, 1, creditsText + "\nInput : --help\n", false, true, "--help: error: No such file or directory\n"},
         {{"-"}, 1, creditsText + "\nInput : -\n", false, true, "-: error: No such file or directory\n"},
         {{"--no-pause", "menu.txt", "other.txt"}, 1, creditsText, true, false,

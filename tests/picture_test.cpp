@@ -94,6 +94,7 @@ TEST(Picture, IsWrittenLikeEveryFileAndWritesNothingElse) {
         {"a picture named as its file", "menu.svg", false, 1, "ERROR : The picture would overwrite menu.svg.\n"},
         {"a picture whose name is a folder", "menu.txt", true, 1, "ERROR : Cannot write the picture menu.svg\n"},
         {"a file without an extension", "menu", false, 0, "Picture of 1 panel, 1 point: menu.svg\n"},
+        {"a file whose name begins with a dot", ".menu", false, 0, "Picture of 1 panel, 1 point: .menu.svg\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,7 +108,8 @@ TEST(Picture, IsWrittenLikeEveryFileAndWritesNothingElse) {
         std::size_t files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             ++files;
-            EXPECT_TRUE(entry.path().filename() == c.file || entry.path().filename() == "menu.svg") << entry.path();
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == c.file || name == "menu.svg" || name == ".menu.svg") << name;
         }
         EXPECT_EQ(files, c.status == 0 || c.folder ? 2u : 1u);
     }
