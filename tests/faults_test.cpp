@@ -394,18 +394,28 @@ TEST(Faults, MemoryStaysBoundedWhateverTheInput) {
 TEST(Faults, AStandardOutputThatCannotBeWrittenIsAnErrorInEveryMode) {
     // A full disk under standard output loses what a run shows: status 1
     // and a line on standard error, and a run still writes its files.
-    const std::vector<std::string> modes[] = {{"--check", "menu.txt"}, {"--help"}, {"-V"}, {"--batch", "menu.txt"}};
+    // A large menu: its progress lines fill the output's buffer many times over.
+    std::string large = source(menu, "A ; 1 2 3 0\n", "");
+    std::string points;
+    for (int i = 0; i < 3000; ++i) points += "Point " + std::to_string(i) + " ; " + std::to_string(i) + " 2 3 0\n";
+    large.insert(large.find("$() points = ") + 13, points);
+    const std::vector<std::string> modes[] = {{"--check", "menu.txt"}, {"--help"}, {"-V"}, {"--batch", "menu.txt"},
+                                              {"--batch", "large.txt"}};
     for (const std::vector<std::string>& arguments : modes) {
-        SCOPED_TRACE(arguments[0]);
+        SCOPED_TRACE(arguments.back());
         TempFolder folder;
         writeFile(folder / "menu.txt", menu);
+        writeFile(folder / "large.txt", large);
         Invocation invocation;
         invocation.folder = folder.path();
         invocation.arguments = arguments;
         invocation.wrapper = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
         const Outcome run = runTelvorinBinary(invocation);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "standard output: error: No space left on device\n");
+        // Last, after the warnings: the system's reason, whichever write met it.
+        const std::string lost = "standard output: error: No space left on device\n";
+        ASSERT_GE(run.err.size(), lost.size());
+        EXPECT_EQ(run.err.substr(run.err.size() - lost.size()), lost);
         EXPECT_EQ(pathExists(folder / "tele.cfg"), arguments[0] == "--batch");
         // The same, shown: no error.
         invocation.wrapper.clear();
