@@ -46,7 +46,8 @@ Status insertPoints(const std::string& source, const Document& document, const s
                     const std::vector<ExtractedPoint>& points, Insertion& result) {
     const DocumentSection top = document.section(std::string());
     const std::vector<const DocumentEntry*> maps = top.listTexts(mapsListName);
-    if (maps.empty())
+    // A list of maps whose items are all numbers has no line to add a map after.
+    if (std::all_of(maps.begin(), maps.end(), [](const DocumentEntry* entry) { return entry == nullptr; }))
         return Status::failure("ERROR : The source file has no list \"maps\" to add the map to: start one with a line "
                                "such as \"$() maps = " + map + "\".\n");
     const std::vector<SourceLine> lines = splitSource(source);

@@ -93,6 +93,8 @@ TEST(Into, RefusesWhatItCannotDoAndWritesNothing) {
          "ERROR : --into needs the map to put the points into: --map NAME. The maps of menu.txt: m1, m2.\n", false},
         {"no list maps", keys + "{ m1\n}\n", {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m1"},
          "ERROR : The source file has no list \"maps\" to add the map to", true},
+        {"a list maps of numbers", keys + "%() maps = 1\n2\n", {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m1"},
+         "ERROR : The source file has no list \"maps\" to add the map to", true},
         {"a read-only source", menu, {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m1"},
          "ERROR : The source file menu.txt is read-only: it stays as it was.\n", true, true},
         {"--map without --into", menu, {"--batch", "condump.txt", "--map", "m1"}, "ERROR : --map names the map", false},

@@ -3,6 +3,11 @@
 #include <cmath>
 
 Scale roundScale(double least, double most) {
+    // Numbers past what a double holds give no scale of their own.
+    if (!std::isfinite(most - least)) {
+        least = 0;
+        most = 100;
+    }
     if (!(most - least > 0)) {  // one value, or values too near to tell apart
         least -= 50;
         most += 50;
@@ -20,7 +25,7 @@ Scale roundScale(double least, double most) {
     scale.low = std::floor(least / step) * step;
     scale.high = std::ceil(most / step) * step;
     if (!(scale.high > scale.low)) scale.high = scale.low + step;
-    for (double tick = scale.low; tick <= scale.high + step / 2; tick += step)
+    for (double tick = scale.low; tick <= scale.high + step / 2 && scale.ticks.size() < 20; tick += step)
         scale.ticks.push_back(std::abs(tick) < step / 1e6 ? 0 : tick);
     return scale;
 }
