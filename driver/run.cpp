@@ -506,9 +506,10 @@ int runTelvorin(const std::vector<std::string>& arguments) {
     if (!standardOutputIsTerminal()) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     Reporter reporter(std::cout, std::cerr, standardOutputIsTerminal());
     int status = runAll(arguments, reporter);
-    // What was not shown is a failure too, in every mode.
+    // What a file or a pipe did not receive is a failure too, in every mode;
+    // a console window shows what it can, and one that goes away ends the run.
     const std::string lost = reporter.outputFailure();
-    if (!lost.empty()) {
+    if (!lost.empty() && !standardOutputIsTerminal()) {
         reporter.error("standard output", lost);
         status = 1;
     }
