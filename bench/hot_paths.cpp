@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "document/document.h"
 #include "extractor/marker_scan.h"
+#include "platform/files.h"
 #include "toolkit/report.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/toolkit.h"
@@ -70,7 +72,8 @@ void scanDump(benchmark::State& state) {
     const auto fileSize = static_cast<std::size_t>(std::ifstream(dumpFile(), std::ios::ate).tellg());
     std::size_t bytes = 0;
     for (auto _ : state) {
-        LineReader dump(dumpFile(), LineReader::defaultBufferSize, true);
+        const std::unique_ptr<LineReader> opened = openLines(dumpFile(), LineReader::defaultBufferSize, true);
+        LineReader& dump = *opened;
         std::size_t points = 0;
         scanConsoleDump(dump, dumpFile(), reporter, [&points](const std::string&, const std::string&, std::int64_t) { ++points; });
         benchmark::DoNotOptimize(points);

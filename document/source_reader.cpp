@@ -5,6 +5,7 @@
 
 #include "toolkit/warnings.h"
 #include "document/document.h"
+#include "platform/files.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
@@ -334,7 +335,8 @@ void SourceReader::continuation(std::string_view line) {
 }  // namespace
 
 LoadedDocument loadDocument(const std::string& path, Diagnostics* diagnostics) {
-    LineReader file(path);
+    const std::unique_ptr<LineReader> opened = openLines(path);
+    LineReader& file = *opened;
     if (!file.isOpen()) return {Document(), Status::failure("", path, file.failure())};
     DocumentBuilder builder;
     SourceReader reader(builder, diagnostics);

@@ -2,9 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "check/check_summary.h"
@@ -219,9 +217,8 @@ Status readIntoSource(const std::string& path, IntoSource& source) {
         return source.loaded->status.message().empty() ? source.loaded->status.withMessage("ERROR : Cannot read " +
                                                                                            shownOnTerminal(path) + "\n")
                                                       : source.loaded->status;
-    std::ifstream file(path, std::ios::binary);
-    source.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) return cannotRead(path, "Input/output error");
+    const std::string reason = readWholeFile(path, source.bytes);
+    if (!reason.empty()) return cannotRead(path, reason);
     return Status();
 }
 

@@ -36,7 +36,8 @@ std::string_view pointLineText(std::string_view line) { return line.substr(1, li
 Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, const PointLineSink* check,
                           std::vector<ExtractedPoint>* points) {
     const std::string path = extractFilePath(inputPath);
-    LineReader dump(inputPath, LineReader::defaultBufferSize, true);
+    const std::unique_ptr<LineReader> opened = openLines(inputPath, LineReader::defaultBufferSize, true);
+    LineReader& dump = *opened;
     if (!dump.isOpen()) return Status::failure("Error opening condump file...\n", inputPath, dump.failure());
     if (isSameFile(path, inputPath))
         return Status::failure("ERROR : The extract file would overwrite the console dump.\n");

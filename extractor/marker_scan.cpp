@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/files.h"
 #include "toolkit/report.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/toolkit.h"
@@ -171,7 +172,8 @@ void scanConsoleDump(LineReader& dump, const std::string& path, Reporter& report
 }
 
 bool looksLikeConsoleDump(const std::string& path) {
-    LineReader file(path, LineReader::defaultBufferSize, true);
+    const std::unique_ptr<LineReader> opened = openLines(path, LineReader::defaultBufferSize, true);
+    LineReader& file = *opened;
     bool marker = false, naming = false;
     std::string_view line;
     for (int read = 0; read < 100000 && !(marker && naming) && file.next(line); ++read) {

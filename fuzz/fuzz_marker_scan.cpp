@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "extractor/extract_file.h"
 #include "extractor/marker_scan.h"
 #include "fuzz/fuzz_files.h"
+#include "platform/files.h"
 #include "toolkit/report.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/toolkit.h"
@@ -77,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A small buffer, so that lines often span two of its fills and some
     // are longer than it.
     const std::size_t limit = 1 + size % 61;
-    LineReader dump(path, limit, true);
+    const std::unique_ptr<LineReader> opened = openLines(path, limit, true);
+    LineReader& dump = *opened;
     scanConsoleDump(dump, path, reporter,
                     [&](const std::string& name, const std::string& coordinates, std::int64_t number) {
                         std::string line;

@@ -3,10 +3,12 @@
 // plain scan of the rows' full keys does.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 
 #include "document/document.h"
 #include "fuzz/fuzz_files.h"
+#include "platform/files.h"
 #include "generator/menu.h"
 #include "generator/source_checks.h"
 #include "toolkit/report.h"
@@ -81,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Document& document = loaded.document;
     // The same file through a small buffer reads the same.
     {
-        LineReader whole(path);
-        LineReader small(path, 1 + size % 61);
+        const std::unique_ptr<LineReader> wholeFile = openLines(path);
+        const std::unique_ptr<LineReader> smallFile = openLines(path, 1 + size % 61);
+        LineReader& whole = *wholeFile;
+        LineReader& small = *smallFile;
         std::string a, b;
         for (;;) {
             const bool more = whole.next(a);

@@ -1,6 +1,6 @@
 #include "generator/script_files.h"
 
-#include <fstream>
+#include <cstdio>
 #include <memory>
 
 #include "console/console_text.h"
@@ -26,10 +26,13 @@ Status cannotWrite(const Status& failure) {
 // the line that opens it; line ends of either kind.
 bool looksLikeScript(const std::string& path, bool first) {
     const std::string& start = first ? headerBanner.substr(0, 3 * (headerBanner.find('\n') + 1)) : followOnStart;
-    std::ifstream file(path, std::ios::binary);
+    std::string reason;
+    std::FILE* file = openForReading(path, reason);
+    if (file == nullptr) return false;
     std::string begun;
-    for (char c; begun.size() < start.size() && file.get(c);)
-        if (c != '\r') begun += c;
+    for (int c; begun.size() < start.size() && (c = std::fgetc(file)) != EOF;)
+        if (c != '\r') begun += static_cast<char>(c);
+    std::fclose(file);
     return begun == start;
 }
 

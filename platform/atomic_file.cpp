@@ -34,8 +34,9 @@ Status AtomicFile::open() {
     if (where_.kind == FileTarget::Kind::Special)
         return Status::failure("", target_, "Not a file (a FIFO, a socket or a device), which a run does not write into");
     if (where_.kind == FileTarget::Kind::Device) {
-        file_ = std::fopen(where_.path.c_str(), binary_ ? "wb" : "w");
-        return file_ != nullptr ? Status() : Status::failure("", target_, systemReason());
+        std::string reason;
+        file_ = openDevice(where_.path, binary_, reason);
+        return file_ != nullptr ? Status() : Status::failure("", target_, reason);
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = temporaryName(where_.path);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 /// What is at a path a run is about to write, and where writing goes.
@@ -31,6 +32,24 @@ FileTarget inspectTarget(const std::string& path);
 /// when it cannot (also when it exists), with the system's reason in
 /// `reason`.
 std::FILE* createNewFile(const std::string& path, int permissions, std::string& reason, bool binary = false);
+
+/// Opens the existing file `path` for reading its bytes as they are.
+/// Returns nullptr when it cannot, with the system's reason in `reason`:
+/// also for a folder ("Is a directory") and for a name that holds a NUL
+/// byte ("Invalid argument"), which no file has.
+std::FILE* openForReading(const std::string& path, std::string& reason);
+
+/// Opens `path`, a device such as the null device, for writing as it is
+/// (in binary mode with `binary`). Returns nullptr when it cannot, with the
+/// system's reason in `reason`.
+std::FILE* openDevice(const std::string& path, bool binary, std::string& reason);
+
+/// Returns `path`, the program's text of a path, as the system's path
+/// (on Windows its UTF-16, see platform/unicode_windows.h).
+std::filesystem::path systemPath(const std::string& path);
+
+/// Returns the system's path `path` as the program's text of it.
+std::string pathText(const std::filesystem::path& path);
 
 /// Puts the file `from` in place of `to`, replacing what is there, in one
 /// step, with a plain rename. Returns an empty text when done, the system's

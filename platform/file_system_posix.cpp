@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -55,6 +56,32 @@ std::FILE* createNewFile(const std::string& path, int permissions, std::string& 
     }
     return file;
 }
+
+std::FILE* openForReading(const std::string& path, std::string& reason) {
+    std::error_code error;
+    if (path.find('\0') != std::string::npos) {
+        reason = std::strerror(EINVAL);
+        return nullptr;
+    }
+    // Some systems open a folder for reading; it is not a file to read.
+    if (std::filesystem::is_directory(path, error)) {
+        reason = std::strerror(EISDIR);
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) reason = systemReason();
+    return file;
+}
+
+std::FILE* openDevice(const std::string& path, bool binary, std::string& reason) {
+    std::FILE* file = std::fopen(path.c_str(), binary ? "wb" : "w");
+    if (file == nullptr) reason = systemReason();
+    return file;
+}
+
+std::filesystem::path systemPath(const std::string& path) { return std::filesystem::path(path); }
+
+std::string pathText(const std::filesystem::path& path) { return path.string(); }
 
 std::string replaceFile(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? std::string() : systemReason();

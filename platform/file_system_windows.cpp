@@ -7,16 +7,18 @@
 
 #include <windows.h>
 
+#include "platform/unicode_windows.h"
+
 namespace {
 
 DWORD lastError = 0;
 
 std::string reasonOf(DWORD error) {
     lastError = error;
-    char text[512] = {};
-    const DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                      text, sizeof text, nullptr);
-    std::string reason(text, size);
+    wchar_t text[512] = {};
+    const DWORD size = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                      text, sizeof text / sizeof *text, nullptr);
+    std::string reason = utf8Of(std::wstring_view(text, size));
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
         reason.pop_back();
     return reason.empty() ? "error " + std::to_string(error) : reason;
@@ -27,13 +29,14 @@ std::string reasonOf(DWORD error) {
 FileTarget inspectTarget(const std::string& path) {
     FileTarget target;
     target.path = path;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::wstring wide = wideOf(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         target.kind = FileTarget::Kind::Folder;
         return target;
     }
     // Devices such as NUL answer no attributes of a file but can be opened.
-    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    const HANDLE handle = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return target;
     const DWORD type = GetFileType(handle);
@@ -47,13 +50,13 @@ FileTarget inspectTarget(const std::string& path) {
         if (GetFileInformationByHandle(handle, &information) != 0) target.otherNames = information.nNumberOfLinks > 1;
         // Opened through a symbolic link, the file where the link leads:
         // that file is replaced, and the link keeps working.
-        char final[MAX_PATH * 4] = {};
-        char full[MAX_PATH * 4] = {};
-        const DWORD size = GetFinalPathNameByHandleA(handle, final, sizeof final, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (size > 0 && size < sizeof final && GetFullPathNameA(path.c_str(), sizeof full, full, nullptr) != 0) {
-            std::string resolved = final;
-            if (resolved.compare(0, 4, "\\\\?\\") == 0) resolved.erase(0, 4);
-            if (lstrcmpiA(resolved.c_str(), full) != 0) target.path = resolved;
+        wchar_t final[MAX_PATH * 4] = {};
+        wchar_t full[MAX_PATH * 4] = {};
+        const DWORD size = GetFinalPathNameByHandleW(handle, final, MAX_PATH * 4, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (size > 0 && size < MAX_PATH * 4 && GetFullPathNameW(wide.c_str(), MAX_PATH * 4, full, nullptr) != 0) {
+            std::wstring resolved = final;
+            if (resolved.compare(0, 4, L"\\\\?\\") == 0) resolved.erase(0, 4);
+            if (lstrcmpiW(resolved.c_str(), full) != 0) target.path = utf8Of(resolved);
         }
     }
     CloseHandle(handle);
@@ -63,7 +66,8 @@ FileTarget inspectTarget(const std::string& path) {
 std::FILE* createNewFile(const std::string& path, int, std::string& reason, bool binary) {
     // Shared for deletion, so that an interrupted run can remove it while
     // it is still open.
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+    const std::wstring wide = wideOf(path);
+    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         reason = reasonOf(GetLastError());
@@ -75,14 +79,40 @@ std::FILE* createNewFile(const std::string& path, int, std::string& reason, bool
     if (file == nullptr) {
         reason = std::strerror(errno);
         if (fd >= 0) _close(fd); else CloseHandle(handle);
-        DeleteFileA(path.c_str());
+        DeleteFileW(wide.c_str());
     }
     return file;
 }
 
+std::FILE* openForReading(const std::string& path, std::string& reason) {
+    if (path.find('\0') != std::string::npos) {
+        reason = std::strerror(EINVAL);
+        return nullptr;
+    }
+    const std::wstring wide = wideOf(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        reason = std::strerror(EISDIR);
+        return nullptr;
+    }
+    std::FILE* file = _wfopen(wide.c_str(), L"rb");
+    if (file == nullptr) reason = systemReason();
+    return file;
+}
+
+std::FILE* openDevice(const std::string& path, bool binary, std::string& reason) {
+    std::FILE* file = _wfopen(wideOf(path).c_str(), binary ? L"wb" : L"w");
+    if (file == nullptr) reason = systemReason();
+    return file;
+}
+
+std::filesystem::path systemPath(const std::string& path) { return std::filesystem::path(wideOf(path)); }
+
+std::string pathText(const std::filesystem::path& path) { return utf8Of(path.wstring()); }
+
 std::string replaceFile(const std::string& from, const std::string& to) {
     // The rename is on the disk once it returns.
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+    if (MoveFileExW(wideOf(from).c_str(), wideOf(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
         return std::string();
     return reasonOf(GetLastError());
 }
@@ -93,7 +123,7 @@ std::string syncToDisk(std::FILE* file) {
     return reasonOf(GetLastError());
 }
 
-void removeFile(const std::string& path) { DeleteFileA(path.c_str()); }
+void removeFile(const std::string& path) { DeleteFileW(wideOf(path).c_str()); }
 
 std::string systemReason() { return std::strerror(errno); }
 
@@ -105,15 +135,15 @@ bool lockFolderOf(const std::string& path, bool wait) {
     static HANDLE held = nullptr;  // the mutex this process owns until it ends
     if (held != nullptr) return true;
     // One name for the folder however it is spelled: its full path, hashed.
-    char full[MAX_PATH * 4] = {};
+    wchar_t full[MAX_PATH * 4] = {};
     std::string folder = path.substr(0, path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\"));
     if (folder.empty()) folder = ".";
-    if (GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr) == 0) return true;
+    if (GetFullPathNameW(wideOf(folder).c_str(), MAX_PATH * 4, full, nullptr) == 0) return true;
+    CharLowerW(full);
     unsigned long hash = 5381;
-    for (const char* c = full; *c != '\0'; ++c)
-        hash = hash * 33 + static_cast<unsigned char>(*c >= 'A' && *c <= 'Z' ? *c + ('a' - 'A') : *c);
-    const std::string name = "Local\\telvorin-" + std::to_string(hash);
-    const HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+    for (const wchar_t* c = full; *c != L'\0'; ++c) hash = hash * 33 + static_cast<unsigned long>(*c);
+    const std::wstring name = L"Local\\telvorin-" + std::to_wstring(hash);
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
     if (mutex == nullptr) return true;
     const DWORD waited = WaitForSingleObject(mutex, wait ? INFINITE : 0);
     if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {

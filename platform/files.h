@@ -1,7 +1,10 @@
 // Questions about files that every system answers the same way.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "toolkit/line_reader.h"
 
 /// Returns true when `a` and `b` name one and the same existing file,
 /// however each path is spelled (links included).
@@ -10,3 +13,13 @@ bool isSameFile(const std::string& a, const std::string& b);
 /// Returns `path` in full, from the root of its file system; `path` as it
 /// is when the system cannot tell.
 std::string fullPath(const std::string& path);
+
+/// Returns a reader of the lines of the file `path` (see LineReader), one
+/// that is not open, with the system's reason, when the file cannot be
+/// opened for reading.
+std::unique_ptr<LineReader> openLines(const std::string& path, std::size_t bufferSize = LineReader::defaultBufferSize,
+                                      bool cutLongLines = false);
+
+/// Reads the whole file `path` into `bytes`. Returns an empty text when
+/// done, the system's reason otherwise (`bytes` then holds what was read).
+std::string readWholeFile(const std::string& path, std::string& bytes);

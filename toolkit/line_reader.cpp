@@ -2,28 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
-LineReader::LineReader(const std::string& path, std::size_t bufferSize, bool cutLongLines)
-    : size_(bufferSize < 1 ? 1 : bufferSize), cutLongLines_(cutLongLines) {
-    // A folder is not a file to read, although some systems open one; no
-    // file name holds a NUL byte.
-    std::error_code error;
-    if (path.find('\0') != std::string::npos) {
-        failure_ = std::strerror(EINVAL);
-        return;
-    }
-    if (std::filesystem::is_directory(path, error)) {
-        failure_ = std::strerror(EISDIR);
-        return;
-    }
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr)
-        failure_ = std::strerror(errno);
-    else
+LineReader::LineReader(std::FILE* file, std::string failure, std::size_t bufferSize, bool cutLongLines)
+    : file_(file), size_(bufferSize < 1 ? 1 : bufferSize), cutLongLines_(cutLongLines), failure_(std::move(failure)) {
+    if (file_ != nullptr) {
+        failure_.clear();
         buffer_.reset(new char[size_]);
+    }
 }
 
 LineReader::~LineReader() {

@@ -39,11 +39,13 @@ public:
     /// The size the buffer starts with; it grows to hold the longest line.
     static constexpr std::size_t defaultBufferSize = 1 << 18;
 
-    /// Opens the file `path` for reading; see isOpen. A folder is not opened.
-    /// With `cutLongLines`, the buffer never grows: a line longer than it
-    /// is handed over cut (see nextBlock).
-    explicit LineReader(const std::string& path, std::size_t bufferSize = defaultBufferSize,
-                        bool cutLongLines = false);
+    /// Reads `file`, opened for reading (platform/file_system.h opens one
+    /// by its path), and closes it at the end; a null `file` is one that
+    /// could not be opened, for the reason `failure` (see isOpen). With
+    /// `cutLongLines`, the buffer never grows: a line longer than it is
+    /// handed over cut (see nextBlock).
+    LineReader(std::FILE* file, std::string failure, std::size_t bufferSize = defaultBufferSize,
+               bool cutLongLines = false);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;

@@ -134,25 +134,13 @@ TEST(RandomText, MapsTheEndsOfTheDrawRange) {
     }
 }
 
-TEST(LineReader, AFileNotOpenedReadsAsNothing) {
-    struct Case {
-        std::string path;
-        std::string failure;
-    };
-    const Case cases[] = {
-        {"/nonexistent-telvorin/menu.txt", "No such file or directory"},
-        {std::filesystem::temp_directory_path().string(), "Is a directory"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        LineReader reader(c.path);
-        EXPECT_FALSE(reader.isOpen());
-        EXPECT_EQ(reader.failure(), c.failure);
-        std::string line = "left";
-        EXPECT_FALSE(reader.next(line));
-        EXPECT_EQ(line, "");
-        LineReader blocks(c.path);
-        std::string_view block;
-        EXPECT_FALSE(blocks.nextBlock(block));
-    }
+TEST(LineReader, AFileNotOpenedReadsAsNothingAndSaysWhy) {
+    LineReader reader(nullptr, "No such file or directory");
+    EXPECT_FALSE(reader.isOpen());
+    EXPECT_EQ(reader.failure(), "No such file or directory");
+    std::string line = "left";
+    EXPECT_FALSE(reader.next(line));
+    EXPECT_EQ(line, "");
+    std::string_view block;
+    EXPECT_FALSE(reader.nextBlock(block));
 }
