@@ -1,9 +1,7 @@
-#include <string>
-#include <vector>
-
 #include "driver/run.h"
+#include "platform/terminal.h"
 
 int main(int argc, char* argv[]) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    return runTelvorin(arguments);
+    useConsoleText();
+    return runTelvorin(programArguments(argc, argv));
 }

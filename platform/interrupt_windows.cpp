@@ -1,22 +1,26 @@
 #include "platform/interrupt.h"
 
-#include <cstring>
 #include <list>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include <windows.h>
+
+#include "platform/unicode_windows.h"
 
 namespace {
 
 // The handler runs on a thread of its own: the list is shared under a lock.
+// Each path is kept as the system names the file, ready for the handler.
 std::mutex lock;
-std::list<std::string> registered;
+std::list<std::pair<std::string, std::wstring>> registered;
 
 BOOL WINAPI cleanUpAndEnd(DWORD) {
     std::lock_guard<std::mutex> held(lock);
     // The files are opened for sharing their deletion: an open one goes when
     // the process ends.
-    for (const std::string& path : registered) DeleteFileA(path.c_str());
+    for (const auto& path : registered) DeleteFileW(path.second.c_str());
     return FALSE;  // the system's own handling ends the process
 }
 
@@ -25,14 +29,15 @@ BOOL WINAPI cleanUpAndEnd(DWORD) {
 void cleanUpOnInterrupt() { SetConsoleCtrlHandler(cleanUpAndEnd, TRUE); }
 
 void removeOnInterrupt(const std::string& path) {
+    std::wstring wide = wideOf(path);
     std::lock_guard<std::mutex> held(lock);
-    registered.push_back(path);
+    registered.emplace_back(path, std::move(wide));
 }
 
 void keepOnInterrupt(const std::string& path) {
     std::lock_guard<std::mutex> held(lock);
     for (auto it = registered.begin(); it != registered.end(); ++it)
-        if (*it == path) {
+        if (it->first == path) {
             registered.erase(it);
             return;
         }

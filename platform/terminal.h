@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 /// Returns true when the user asked for no colours: NO_COLOR is set and not
 /// empty.
@@ -26,10 +27,27 @@ bool standardOutputShowsColours();
 /// rather than the end of the program, so that every file is still written.
 void surviveClosedOutput();
 
-/// Shows the console window as white text on blue, on Windows, where
-/// standard output is a console and NO_COLOR is not set; a terminal of
-/// another system keeps its own colours, and a pipe or a file never
-/// receives an escape code.
+/// Returns the arguments the program was started with, after its name, as
+/// the program holds text: on Windows read through the system's wide
+/// interface and given as UTF-8, whatever the code page (so a path in any
+/// script reaches the program whole); elsewhere as `argv` holds them.
+std::vector<std::string> programArguments(int argc, char* argv[]);
+
+/// Makes a console show and read the program's text as it is meant: on
+/// Windows, standard output, standard error and standard input that are a
+/// console pass through its wide interface, UTF-8 inside the program (a
+/// line that is not UTF-8 is shown in the system's ANSI code page, as the
+/// game's texts are). A pipe or a file takes and gives bytes as they are,
+/// and other systems' terminals already take the bytes.
+void useConsoleText();
+
+/// Shows the console window as white text on blue, on Windows, where the
+/// program has a console of its own (startedByDesktop), standard output is
+/// that console and NO_COLOR is not set, and gives the console back its
+/// own colours when the program ends, also after Ctrl+C, Ctrl+Break or the
+/// window closed. A command prompt the program was started from keeps its
+/// colours; a terminal of another system keeps its own, and a pipe or a
+/// file never receives an escape code.
 void setConsoleColours();
 
 /// Waits for one key press, after the system's "Press any key" prompt.

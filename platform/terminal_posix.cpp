@@ -53,6 +53,13 @@ bool standardOutputShowsColours() {
 
 void surviveClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
 
+std::vector<std::string> programArguments(int argc, char* argv[]) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+// A terminal here takes the program's bytes as they are.
+void useConsoleText() {}
+
 // A terminal keeps the colours its user chose: the whole-window colours
 // are the Windows console's convention.
 void setConsoleColours() {}

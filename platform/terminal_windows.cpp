@@ -1,11 +1,130 @@
 #include "platform/terminal.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <io.h>
 #include <iostream>
+#include <streambuf>
 
 #include <windows.h>
 #include <shellapi.h>
+
+#include "platform/unicode_windows.h"
+
+namespace {
+
+// Returns true when `handle` is a console (not a pipe or a file).
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
+}
+
+// A console's output: the program's text, gathered up to a line's end (so
+// that no UTF-8 sequence is cut), written through the wide interface. A
+// console that takes nothing is no failure: it shows what it can.
+class ConsoleOutput : public std::streambuf {
+public:
+    explicit ConsoleOutput(HANDLE console) : console_(console) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        pending_ += traits_type::to_char_type(c);
+        if (c == '\n') writeLines();
+        return c;
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize size) override {
+        pending_.append(text, static_cast<std::size_t>(size));
+        if (std::memchr(text, '\n', static_cast<std::size_t>(size)) != nullptr) writeLines();
+        return size;
+    }
+
+    int sync() override {
+        write(pending_.size());
+        return 0;
+    }
+
+private:
+    void writeLines() { write(pending_.find_last_of('\n') + 1); }
+
+    // Writes the first `size` bytes of what is pending.
+    void write(std::size_t size) {
+        if (size == 0) return;
+        // Each line is read as UTF-8 or in the ANSI code page by itself: a
+        // path and a menu's text in the game's code page may meet in one write.
+        std::wstring wide;
+        for (std::size_t start = 0; start < size;) {
+            std::size_t end = pending_.find('\n', start);
+            end = end == std::string::npos || end >= size ? size : end + 1;
+            wide += wideOf(std::string_view(pending_).substr(start, end - start));
+            start = end;
+        }
+        pending_.erase(0, size);
+        for (std::size_t done = 0; done < wide.size();) {
+            DWORD written = 0;
+            const DWORD part = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+            if (WriteConsoleW(console_, wide.data() + done, part, &written, nullptr) == 0 || written == 0) return;
+            done += written;
+        }
+    }
+
+    HANDLE console_;
+    std::string pending_;
+};
+
+// A console's input: the lines typed, read through the wide interface and
+// handed over as UTF-8, a line ending in a line feed. Ctrl+Z at the start of
+// a line ends the input, as it does for the narrow interface.
+class ConsoleInput : public std::streambuf {
+public:
+    explicit ConsoleInput(HANDLE console) : console_(console) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (ended_) return traits_type::eof();
+        wchar_t typed[1024];
+        DWORD read = 0;
+        if (ReadConsoleW(console_, typed, sizeof typed / sizeof *typed, &read, nullptr) == 0 || read == 0 ||
+            typed[0] == L'\x1A') {
+            ended_ = true;
+            return traits_type::eof();
+        }
+        line_ = utf8Of(std::wstring_view(typed, read));
+        // The console ends a line with CR LF.
+        for (std::string::size_type cr; (cr = line_.find("\r\n")) != std::string::npos;) line_.erase(cr, 1);
+        setg(line_.data(), line_.data(), line_.data() + line_.size());
+        return line_.empty() ? underflow() : traits_type::to_int_type(*gptr());
+    }
+
+private:
+    HANDLE console_;
+    std::string line_;
+    bool ended_ = false;
+};
+
+// The colours the console had before the program painted it.
+WORD originalColours = 0;
+
+void restoreColours() {
+    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(console, &info) == 0) return;
+    // "color" painted every cell: each gets its colours back.
+    DWORD done = 0;
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    FillConsoleOutputAttribute(console, originalColours, cells, COORD{0, 0}, &done);
+    SetConsoleTextAttribute(console, originalColours);
+}
+
+BOOL WINAPI restoreColoursAndEnd(DWORD) {
+    restoreColours();
+    return FALSE;  // the next handler, then the system's own, ends the process
+}
+
+}  // namespace
 
 bool standardOutputIsTerminal() {
     static const bool terminal = _isatty(_fileno(stdout)) != 0;
@@ -26,8 +145,35 @@ void surviveClosedOutput() {
     // A write to a closed pipe fails here without stopping the program.
 }
 
+std::vector<std::string> programArguments(int argc, char* argv[]) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(utf8Of(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+void useConsoleText() {
+    // Kept to the very end: the streams are flushed after every object of
+    // the program is gone.
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (isConsole(output)) std::cout.rdbuf(new ConsoleOutput(output));
+    if (isConsole(errors)) std::cerr.rdbuf(new ConsoleOutput(errors));
+    if (isConsole(input)) std::cin.rdbuf(new ConsoleInput(input));
+}
+
 void setConsoleColours() {
-    if (!standardOutputIsTerminal() || noColourAsked()) return;
+    if (!standardOutputIsTerminal() || noColourAsked() || !startedByDesktop()) return;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0) return;
+    originalColours = info.wAttributes;
+    SetConsoleCtrlHandler(restoreColoursAndEnd, TRUE);
+    std::atexit(restoreColours);
+    std::cout.flush();
     std::system("color 17");
 }
 
@@ -48,5 +194,5 @@ void pauseForKey() {
 void openInDesktopShell(const std::string& path) {
     if (path.empty()) return;
     std::cout.flush();
-    ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", wideOf(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

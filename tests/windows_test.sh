@@ -4,12 +4,14 @@
 # over earlier ones replace them, a chain in sub/ execs its files by name
 # alone on both, a dump given as sub/condump.txt writes
 # sub/condump_extract.txt, a write that fails leaves the old file, and a
-# menu dropped onto the program writes beside itself, and a symbolic link to
-# a script is followed.
-# Usage: tests/windows_test.sh WINDOWS-ZIP LINUX-TELVORIN EXAMPLES-FOLDER
+# menu dropped onto the program writes beside itself, a symbolic link to
+# a script is followed, paths in any script (Cyrillic, Greek, CJK,
+# accented) pass whole, and the console's colours are the player's.
+# Usage: tests/windows_test.sh WINDOWS-ZIP LINUX-TELVORIN EXAMPLES-FOLDER COLOURS-PROBE
+# (COLOURS-PROBE: console_colours_probe.exe of the Windows build.)
 # Exits 77 (skipped) when the package or Wine is missing.
 set -euo pipefail
-zip=$1 linux=$2 examples=$3
+zip=$1 linux=$2 examples=$3 probe=$4
 [ -f "$zip" ] || { echo "no Windows package at $zip: run scripts/package.sh first"; exit 77; }
 wine=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null || true)
 [ -n "$wine" ] || { echo "Wine is not installed: run scripts/setup.sh wine"; exit 77; }
@@ -155,6 +157,91 @@ cp "$work/example-windows/menu.txt" "$folder/menus/menu.txt"
   fail "a dropped menu failed"
 [ -f "$folder/menus/teleport.cfg" ] || fail "a dropped menu's script is not beside it"
 [ ! -f "$folder/teleport.cfg" ] || fail "a dropped menu's script went to the working folder"
+
+# 6. Folders named in other scripts than Latin: the arguments and every
+# file reach the program whole, on both builds alike; the script goes where
+# the menu says, into such a folder too, and a dump's extract beside it.
+for name in Дмитрий Σπύρος 玩家 Joël; do
+  for system in linux windows; do
+    folder="$work/unicode-$system"
+    mkdir -p "$folder/$name/out"
+    sed -e "s|^\$ output = .*|\$ output = $name/out/tele.cfg|" "$work/example-windows/menu.txt" >"$folder/$name/menu.txt"
+    cp "$examples/condump.txt" "$folder/$name/condump.txt"
+    run "$system" "$folder" "$name/menu.txt" || fail "a menu in $name failed on $system: $(cat "$folder/err.txt")"
+    mv "$folder/out.txt" "$work/$name-menu.$system"
+    run "$system" "$folder" --no-pause "$name/condump.txt" || fail "a dump in $name failed on $system"
+    mv "$folder/out.txt" "$work/$name-dump.$system"
+    rm "$folder/err.txt"
+    [ -f "$folder/$name/out/tele.cfg" ] || fail "no script in $name/out on $system"
+    [ -f "$folder/$name/condump_extract.txt" ] || fail "no extract in $name on $system"
+  done
+  for run in menu dump; do
+    cmp -s "$work/$name-$run.linux" "$work/$name-$run.windows" ||
+      fail "the console of a $run run in $name differs: $(diff "$work/$name-$run.linux" "$work/$name-$run.windows" | head -5)"
+  done
+done
+same_files "$work/unicode-linux" "$work/unicode-windows"
+
+# 6b. A path a menu names in the ANSI code page (an older editor's), which
+# is not UTF-8, still names the file it named.
+folder="$work/ansi"
+mkdir -p "$folder"
+sed -e "s|^\$ output = .*|\$ output = caf$(printf '\xe9').cfg|" "$work/example-windows/menu.txt" >"$folder/menu.txt"
+run windows "$folder" menu.txt || fail "a menu naming its script in the ANSI code page failed"
+[ -f "$folder/café.cfg" ] || fail "a script named in the ANSI code page was not written as café.cfg: $(ls "$folder")"
+
+# 6c. The console shows such a path readably and reads one typed at the
+# prompt (the program in a terminal, through Wine's console).
+folder="$work/typed"
+mkdir -p "$folder/Дмитрий"
+cp "$work/example-windows/menu.txt" "$folder/Дмитрий/menu.txt"
+shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$1" 2>/dev/null; }  # a transcript without its escape codes
+# Typed once the prompt is there, as a player types; the run ends on its own.
+type_path() {
+  for _ in $(seq 90); do shown transcript | grep -aq 'Enter source file' && break; sleep 1; done
+  printf 'Дмитрий/menu.txt\r'
+  for _ in $(seq 90); do [ -f Дмитрий/teleport.cfg ] && break; sleep 1; done
+  sleep 2
+}
+(cd "$folder" && type_path | LANG=C.UTF-8 timeout 180 script -qec "'$wine' '$exe' --no-pause" transcript \
+  >/dev/null 2>&1) || fail "a path typed at the prompt failed"
+[ -f "$folder/Дмитрий/teleport.cfg" ] || fail "a path typed at the prompt was not read whole"
+(cd "$folder" && LANG=C.UTF-8 timeout 120 script -qec "'$wine' '$exe' --no-pause Дмитрий/missing.txt </dev/null" shown \
+  >/dev/null 2>&1) || true
+shown "$folder/shown" | grep -aq '^Дмитрий/missing.txt: error: No such file' ||
+  fail "the console does not show the path readably: $(shown "$folder/shown" | grep -a error)"
+
+# 7. A menu dropped from a folder named in another script: beside itself.
+folder="$work/drop-unicode"
+mkdir -p "$folder/Дмитрий"
+cp "$work/example-windows/menu.txt" "$folder/Дмитрий/menu.txt"
+(cd "$folder" && "$wine" start /wait /unix "$exe" 'Z:'"$(echo "$folder/Дмитрий/menu.txt" | tr / '\\')" </dev/null >out.txt 2>&1) ||
+  fail "a menu dropped from a Cyrillic folder failed"
+[ -f "$folder/Дмитрий/teleport.cfg" ] || fail "a menu dropped from a Cyrillic folder has no script beside it"
+
+# 8. The console's colours. Started from a command prompt, the program
+# shares the prompt's console and leaves its colours alone; alone in a
+# console, as from the desktop, it paints the window white on blue. (Wine
+# shows the console in a terminal, the colours as escape codes.)
+folder="$work/colours"
+mkdir -p "$folder"
+(cd "$folder" && env -u NO_COLOR LANG=C.UTF-8 timeout 120 script -qec "'$wine' cmd /c '$exe' --no-pause missing.txt </dev/null" \
+  prompt >/dev/null 2>&1) || true
+shown "$folder/prompt" | grep -aq 'Terminating program' || fail "the run from a command prompt did not end"
+! grep -aq $'\x1b\[44m' "$folder/prompt" || fail "a run from a command prompt painted the prompt's console blue"
+(cd "$folder" && env -u NO_COLOR LANG=C.UTF-8 timeout 120 script -qec "'$wine' '$exe' --no-pause missing.txt </dev/null" \
+  alone >/dev/null 2>&1) || true
+grep -aq $'\x1b\[44m' "$folder/alone" || fail "a run in a console of its own did not paint it"
+# Painted, the console gets its colours back when the program ends, and
+# when Ctrl+C ends it: the probe paints as a run does and reports the
+# colours before, while painted and after.
+for end in exit interrupt; do
+  rm -f "$folder/$end.txt"
+  (cd "$folder" && env -u NO_COLOR LANG=C.UTF-8 timeout 120 script -qec "'$wine' '$probe' $end $end.txt </dev/null" \
+    /dev/null >/dev/null 2>&1) || true
+  [ "$(tr -d '\r' <"$folder/$end.txt" 2>/dev/null)" = "07 17 07" ] ||
+    fail "after $end the console's colours are not restored (before, painted, after): $(cat "$folder/$end.txt" 2>/dev/null)"
+done
 
 if [ "$failures" -gt 0 ]; then
   echo "0 passed, $failures failed"
