@@ -148,7 +148,7 @@ public:
     /// Generates `source` and runs its scripts in both consoles; each
     /// disagreement fails the test naming `name` and the press.
     void compare(const std::string& name, const std::string& source, const std::vector<std::string>& keys,
-                 const std::string& output = "tele.cfg", bool inFrames = false) {
+                 const std::string& script = "tele.cfg", bool inFrames = false) {
         SCOPED_TRACE(name);
         TempFolder folder;
         const std::string game = gameFolder(folder);
@@ -159,7 +159,7 @@ public:
         GameConsole model(1u << 20);
         for (const auto& file : std::filesystem::directory_iterator(game + "/tv"))
             model.addFile(file.path().filename().string(), readFile(file.path().string()));
-        const std::string exec = execCommand(output);
+        const std::string exec = execCommand(script);
         model.run(exec);
         // What each key runs, and the go key's variable.
         std::string presses;
