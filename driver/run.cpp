@@ -294,7 +294,7 @@ std::string picturePath(const std::string& path) {
 // `path` beside it, and opens it as `closing` allows. Returns the exit status.
 int plot(const std::string& path, const Closing& closing, Reporter& reporter) {
     const std::string picture = picturePath(path);
-    if (picture == path || isSameFile(picture, path)) {
+    if (isSameFile(picture, path)) {
         reporter.message("ERROR : The picture would overwrite " + shownOnTerminal(path) + ".\n");
         return 1;
     }

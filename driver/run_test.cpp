@@ -247,6 +247,16 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out.find("Displaying output"), std::string::npos);
     EXPECT_EQ(readFile(folder / "record"), "1\n" + output + "\n1\ncondump_extract.txt\n1\n" + output + "\n");
+
+    // An empty part of PATH is the working folder, as the shell reads it.
+    TempFolder working, empty;
+    writeFile(working / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n");
+    writeFile(working / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$RECORD\"\n");
+    chmod((working / "xdg-open").c_str(), 0755);
+    invocation.folder = working.path();
+    invocation.environment = {{"PATH", ":" + empty.path()}, {"RECORD", working / "record"}, {"DISPLAY", ":0"}};
+    const Outcome here = runTelvorinBinary(invocation);
+    EXPECT_NE(here.out.find("Displaying output\nTerminating program\n"), std::string::npos) << here.out;
 }
 
 TEST(Run, DrawsItsNamesFromTheTimeItRunsAt) {
@@ -482,6 +492,28 @@ TEST(Terminal, KeepsItsColoursAndHonoursNoColor) {
     const std::string run = onTerminal("", "--batch menu.txt");
     EXPECT_NE(run.find("Terminating program"), std::string::npos) << run;
     EXPECT_EQ(run.find("\033[37;44m"), std::string::npos) << "the window was painted";
+}
+
+TEST(Check, NamesTwentyWarningsInShortAndEndsAMoreWithDots) {
+    // Each stray "$" line is a warning; the short list names up to twenty.
+    const std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                             "$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n";
+    for (const int count : {20, 21}) {
+        SCOPED_TRACE(count);
+        TempFolder folder;
+        std::string source = menu, places;
+        for (int i = 0; i < count; ++i) {
+            source += "$ stray\n";
+            if (i < 20) places += (i == 0 ? "menu.txt:" : ", menu.txt:") + std::to_string(9 + i);
+        }
+        writeFile(folder / "menu.txt", source);
+        const Outcome run = runIn(folder.path(), {"--check", "menu.txt"});
+        EXPECT_EQ(run.status, 2);
+        const std::vector<std::string> lines = splitLines(run.out);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "Warnings, on standard error above: " + std::to_string(count) + " (" + places +
+                                               (count > 20 ? ", ...)" : ")"));
+    }
 }
 
 TEST(Check, NamesTheCauseOfManyFailedStepsOnce) {
