@@ -198,7 +198,7 @@ cp "$work/example-windows/menu.txt" "$folder/Дмитрий/menu.txt"
 shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$1" 2>/dev/null; }  # a transcript without its escape codes
 # Typed once the prompt is there, as a player types; the run ends on its own.
 type_path() {
-  for _ in $(seq 90); do shown transcript | grep -aq 'Enter source file' && break; sleep 1; done
+  for _ in $(seq 90); do shown transcript | grep -aq 'Enter source file' && { touch prompted; break; }; sleep 1; done
   printf 'Дмитрий/menu.txt\r'
   for _ in $(seq 90); do [ -f Дмитрий/teleport.cfg ] && break; sleep 1; done
   sleep 2
@@ -206,6 +206,7 @@ type_path() {
 (cd "$folder" && type_path | LANG=C.UTF-8 timeout 180 script -qec "'$wine' '$exe' --no-pause" transcript \
   >/dev/null 2>&1) || fail "a path typed at the prompt failed"
 [ -f "$folder/Дмитрий/teleport.cfg" ] || fail "a path typed at the prompt was not read whole"
+[ -f "$folder/prompted" ] || fail "the prompt did not show before a line was typed"
 (cd "$folder" && LANG=C.UTF-8 timeout 120 script -qec "'$wine' '$exe' --no-pause Дмитрий/missing.txt </dev/null" shown \
   >/dev/null 2>&1) || true
 shown "$folder/shown" | grep -aq '^Дмитрий/missing.txt: error: No such file' ||
