@@ -203,7 +203,7 @@ type_path() {
   for _ in $(seq 90); do [ -f Дмитрий/teleport.cfg ] && break; sleep 1; done
   sleep 2
 }
-(cd "$folder" && type_path | LANG=C.UTF-8 timeout 180 script -qec "'$wine' '$exe' --no-pause" transcript \
+(cd "$folder" && type_path | LANG=C.UTF-8 timeout 180 script -fqec "'$wine' '$exe' --no-pause" transcript \
   >/dev/null 2>&1) || fail "a path typed at the prompt failed"
 [ -f "$folder/Дмитрий/teleport.cfg" ] || fail "a path typed at the prompt was not read whole"
 [ -f "$folder/prompted" ] || fail "the prompt did not show before a line was typed"
@@ -212,13 +212,21 @@ type_path() {
 shown "$folder/shown" | grep -aq '^Дмитрий/missing.txt: error: No such file' ||
   fail "the console does not show the path readably: $(shown "$folder/shown" | grep -a error)"
 
-# 7. A menu dropped from a folder named in another script: beside itself.
+# 7. A menu dropped from a folder named in another script: beside itself,
+# and the script opened in the program the desktop has for it (here one
+# that copies the file it is given, which it finds only by its whole path).
 folder="$work/drop-unicode"
 mkdir -p "$folder/Дмитрий"
-cp "$work/example-windows/menu.txt" "$folder/Дмитрий/menu.txt"
-(cd "$folder" && "$wine" start /wait /unix "$exe" 'Z:'"$(echo "$folder/Дмитрий/menu.txt" | tr / '\\')" </dev/null >out.txt 2>&1) ||
+sed 's/^% no_popup = .*/% no_popup = 0/' "$work/example-windows/menu.txt" >"$folder/Дмитрий/menu.txt"
+windows_path() { printf 'Z:%s' "$(echo "$1" | tr / '\\')"; }
+"$wine" reg add 'HKCR\.cfg' /ve /d telvorin.test /f >/dev/null 2>&1
+"$wine" reg add 'HKCR\telvorin.test\shell\open\command' /ve /f >/dev/null 2>&1 \
+  /d "cmd /c copy \"%1\" \"$(windows_path "$folder/opened.cfg")\""
+(cd "$folder" && "$wine" start /wait /unix "$exe" "$(windows_path "$folder/Дмитрий/menu.txt")" </dev/null >out.txt 2>&1) ||
   fail "a menu dropped from a Cyrillic folder failed"
 [ -f "$folder/Дмитрий/teleport.cfg" ] || fail "a menu dropped from a Cyrillic folder has no script beside it"
+for _ in $(seq 30); do [ -s "$folder/opened.cfg" ] && break; sleep 1; done
+cmp -s "$folder/opened.cfg" "$folder/Дмитрий/teleport.cfg" || fail "the script in a Cyrillic folder was not opened"
 
 # 8. The console's colours. Started from a command prompt, the program
 # shares the prompt's console and leaves its colours alone; alone in a
