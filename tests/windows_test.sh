@@ -207,10 +207,13 @@ type_path() {
   >/dev/null 2>&1) || fail "a path typed at the prompt failed"
 [ -f "$folder/Дмитрий/teleport.cfg" ] || fail "a path typed at the prompt was not read whole"
 [ -f "$folder/prompted" ] || fail "the prompt did not show before a line was typed"
-(cd "$folder" && LANG=C.UTF-8 timeout 120 script -qec "'$wine' '$exe' --no-pause Дмитрий/missing.txt </dev/null" shown \
+# (A name that ends in a letter of two bytes ends its line with them.)
+(cd "$folder" && LANG=C.UTF-8 timeout 120 script -qec "'$wine' '$exe' --no-pause Дмитрий/пропал </dev/null" shown \
   >/dev/null 2>&1) || true
-shown "$folder/shown" | grep -aq '^Дмитрий/missing.txt: error: No such file' ||
-  fail "the console does not show the path readably: $(shown "$folder/shown" | grep -a error)"
+shown "$folder/shown" | tr -d '\r' | grep -aq '^Input : Дмитрий/пропал$' ||
+  fail "the console does not show the path readably: $(shown "$folder/shown" | grep -a Input)"
+shown "$folder/shown" | grep -aq '^Дмитрий/пропал: error: No such file' ||
+  fail "the console does not show the path in an error readably: $(shown "$folder/shown" | grep -a error)"
 
 # 7. A menu dropped from a folder named in another script: beside itself,
 # and the script opened in the program the desktop has for it (here one
