@@ -58,12 +58,12 @@ std::FILE* createNewFile(const std::string& path, int permissions, std::string& 
 }
 
 std::FILE* openForReading(const std::string& path, std::string& reason) {
-    std::error_code error;
     if (path.find('\0') != std::string::npos) {
         reason = std::strerror(EINVAL);
         return nullptr;
     }
     // Some systems open a folder for reading; it is not a file to read.
+    std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         reason = std::strerror(EISDIR);
         return nullptr;

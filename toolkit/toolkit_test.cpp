@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "toolkit/line_reader.h"
 #include "toolkit/random.h"
