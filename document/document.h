@@ -27,6 +27,15 @@ enum class EntryKind : std::int32_t {
     Number = 1,  ///< made by a "%" line or a number list item
 };
 
+/// How the line that made a DocumentEntry wrote it: what an edit of the
+/// source must write to give the same kind of row again.
+enum class EntryForm : std::int32_t {
+    Plain = 0,         ///< a "$" or "%" line: "$ name = value"
+    Indexed = 1,       ///< a "$" or "%" line whose key names an item: "$ points(2) = value"
+    ListStart = 2,     ///< the first item of a list, on its "$()" or "%()" line
+    Continuation = 3,  ///< a later item of a list, on a line of its own
+};
+
 /// One row of the table. Its full key, such as base/arena1.points(2), is the
 /// text of its path (every part up to and with the key's last ".") followed
 /// by `name` and, for a list item, "(" `item` ")"; Document::keyOf spells it
@@ -39,6 +48,14 @@ struct DocumentEntry {
     double number = 0;      ///< the value of a number entry; 0 for a text
     EntryKind kind = EntryKind::Text;
     std::int32_t line = 0;  ///< the source-file line that made it, from 1
+    EntryForm form = EntryForm::Plain;
+};
+
+/// What the reader had still open when the file ended: what a line added at
+/// the end of the file is read inside.
+struct SourceEnd {
+    bool inComment = false;         ///< a block comment runs to the end
+    std::int32_t openSections = 0;  ///< how many "}" lines would close every open section
 };
 
 /// One part of a key path, stored once for every row whose key runs
@@ -145,6 +162,9 @@ public:
     /// entryCount() on are empty.
     const DocumentEntry& entry(std::int32_t row) const { return entries_[static_cast<std::size_t>(row)]; }
 
+    /// What was still open when the file ended.
+    const SourceEnd& end() const { return end_; }
+
     /// The sections the reader saw opened at the top level, in file order.
     const std::vector<TopLevelSection>& topLevelSections() const { return topLevelSections_; }
 
@@ -191,6 +211,7 @@ private:
     std::string pathText(std::int32_t path) const;
 
     std::string crToken_;
+    SourceEnd end_;
     std::int32_t entryCount_ = 0;
     std::vector<DocumentEntry> entries_;  // documentCapacity rows
     std::vector<TopLevelSection> topLevelSections_;
@@ -275,6 +296,9 @@ public:
         document_.topLevelSections_.push_back({std::move(name), line});
     }
 
+    /// Records what was still open at the end of the file.
+    void setEnd(const SourceEnd& end) { document_.end_ = end; }
+
     /// Records that a "{" line at the top level opened the path `path`.
     void markOpened(std::int32_t path) { document_.paths_[static_cast<std::size_t>(path)].opened = true; }
 
@@ -293,6 +317,11 @@ private:
 /// "#" (a directive), "{" and "}" (sections), "\xA7" (a remark). Any other
 /// line inside a list is one of its items.
 bool isLineSign(char first);
+
+/// Returns what a text value `value` (the text after "=", or a list item's
+/// line) reads as: without its blanks at both ends and its one pair of
+/// double quotes around it, each `crToken` (when not empty) a line feed.
+std::string cleanedValue(std::string_view value, const std::string& crToken);
 
 /// Returns `item` as a list item's line gives it so that the reader reads
 /// it back as itself: as it stands when it begins with no line sign and is
@@ -315,3 +344,9 @@ struct LoadedDocument {
 /// Document. Adds what the reader had to skip to `diagnostics` when given,
 /// in the order of the lines.
 LoadedDocument loadDocument(const std::string& path, Diagnostics* diagnostics = nullptr);
+
+/// Returns the Document of a source file whose bytes are `bytes` (read
+/// already), read line by line exactly as loadDocument reads a file; the
+/// rows' lines number the lines of `bytes`. Adds warnings to `diagnostics`
+/// when given. Never fails.
+Document readDocument(std::string_view bytes, Diagnostics* diagnostics = nullptr);

@@ -24,7 +24,12 @@ public:
     SourceReader(DocumentBuilder& document, Diagnostics* diagnostics)
         : document_(document), diagnostics_(diagnostics) {}
 
-    void read(LineReader& file);
+    /// Reads every line `file` hands over (a LineReader, or TextLines).
+    template <typename Lines>
+    void read(Lines& file);
+
+    /// True when a line that begins with `start` is only passed over.
+    bool passedOver(std::string_view start) const;
 
 private:
     void handle(std::string_view line);
@@ -39,8 +44,9 @@ private:
     void fill(DocumentEntry& entry, std::string_view text, double number);
     // The path "." alone: a section with an empty name at the top level,
     // which "}" lines do not close.
-    bool isLoneEmptySection() const {
-        const DocumentPath& path = document_.path(section_);
+    bool isLoneEmptySection() const { return isLoneEmptySectionAt(section_); }
+    bool isLoneEmptySectionAt(std::int32_t section) const {
+        const DocumentPath& path = document_.path(section);
         return path.parent == 0 && path.part.empty();
     }
     // Returns `value` cleaned: a view of `value`, or of cleaned_ when the
@@ -50,8 +56,8 @@ private:
         if (diagnostics_ != nullptr && !utf16_) diagnostics_->warn(lineNumber_, message);
     }
     void warnAtEnd();
+    void recordEnd();
     void noticeEncoding(std::string_view line);
-    bool passedOver(std::string_view start) const;
     bool roomForSection(const std::string& name) const;
 
     DocumentBuilder& document_;
@@ -73,13 +79,42 @@ private:
     bool utf16_ = false;
     bool carriageReturnInside_ = false;  // in the first line
     bool sectionsFull_ = false;  // no more sections: nothing more is read
+    EntryForm form_ = EntryForm::Plain;  // of the row being stored
 };
 
-void SourceReader::read(LineReader& file) {
-    // A line longer than the reader's buffer that is only passed over is
-    // not kept whole: a source of any size is read in the memory of its
-    // table and of its longest line that stores something.
-    file.passOverLongLines([this](std::string_view start) { return passedOver(start); });
+// The lines of a source file held in memory, handed over as LineReader
+// hands over those of a file.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : rest_(text) {}
+    bool next(std::string_view& line) {
+        if (rest_.empty()) return false;
+        const std::string_view::size_type feed = rest_.find('\n');
+        if (feed == std::string_view::npos) {
+            line = rest_;  // the last line, without a line feed
+            rest_ = std::string_view();
+            return true;
+        }
+        line = withoutCarriageReturn(rest_.substr(0, feed));
+        rest_.remove_prefix(feed + 1);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+void SourceReader::recordEnd() {
+    SourceEnd end;
+    end.inComment = inComment_;
+    for (std::int32_t path = section_; path > 0 && !isLoneEmptySectionAt(path);
+         path = document_.path(path).parent)
+        ++end.openSections;
+    document_.setEnd(end);
+}
+
+template <typename Lines>
+void SourceReader::read(Lines& file) {
     std::string_view line;
     while (document_.document().entryCount() < documentCapacity && !sectionsFull_ && file.next(line)) {
         ++lineNumber_;
@@ -90,6 +125,7 @@ void SourceReader::read(LineReader& file) {
         if (diagnostics_ != nullptr && lineNumber_ <= 100) noticeEncoding(line);
         handle(trimBlanks(line));
     }
+    recordEnd();
     if (diagnostics_ == nullptr) return;
     if (lineNumber_ == 1 && carriageReturnInside_)
         warn(carriageReturnsAlone + ": save it with Windows (CR LF) or Unix (LF) line ends");
@@ -110,6 +146,7 @@ void SourceReader::read(LineReader& file) {
         }
         handle(text);
     }
+    recordEnd();
     warnAtEnd();  // what is still open at the end
 }
 
@@ -157,6 +194,22 @@ bool isLineSign(char first) {
         case '/': case '$': case '%': case '&': case '#': case '{': case '}': return true;
         default: return first == sectionSign[0];
     }
+}
+
+namespace {
+
+// The value without blanks at its ends and without its pair of quotes.
+std::string_view unquoted(std::string_view value) {
+    std::string_view v = trimBlanks(value);
+    if (!v.empty() && v.front() == '"' && v.back() == '"') v = v.size() < 2 ? std::string_view() : v.substr(1, v.size() - 2);
+    return v;
+}
+
+}  // namespace
+
+std::string cleanedValue(std::string_view value, const std::string& crToken) {
+    const std::string_view v = unquoted(value);
+    return crToken.empty() ? std::string(v) : globalToolkit.replace(crToken, "\n", std::string(v), -1, 0);
 }
 
 std::string itemAsWritten(std::string_view item) {
@@ -216,13 +269,14 @@ void SourceReader::fill(DocumentEntry& entry, std::string_view text, double numb
     else
         entry.number = number;
     entry.line = lineNumber_;
+    // A "$" line whose key names an item is a list item all the same.
+    entry.form = form_ == EntryForm::Plain && entry.item >= 0 ? EntryForm::Indexed : form_;
 }
 
 std::string_view SourceReader::cleanValue(std::string_view value) {
-    std::string_view v = trimBlanks(value);
-    if (!v.empty() && v.front() == '"' && v.back() == '"') v = v.size() < 2 ? std::string_view() : v.substr(1, v.size() - 2);
-    if (document_.document().crToken().empty()) return v;
-    cleaned_ = globalToolkit.replace(document_.document().crToken(), "\n", std::string(v), -1, 0);
+    // Most files have no line-break token: the value is a view, no copy.
+    if (document_.document().crToken().empty()) return unquoted(value);
+    cleaned_ = cleanedValue(value, document_.document().crToken());
     return cleaned_;
 }
 
@@ -253,9 +307,13 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
         listClosedByBrace_ = false;
         // A number list's first item is read as it stands, not cleaned.
         if (!text) toNumber(value, listNumber_);
+        form_ = EntryForm::ListStart;
         storeItem(0, text ? cleanValue(value) : std::string_view(), listNumber_);
         listIndex_ = 1;
-    } else if (text) {
+        return;
+    }
+    form_ = EntryForm::Plain;
+    if (text) {
         store(name, kind, cleanValue(value), 0);
     } else {
         std::string cleaned(cleanValue(value));
@@ -323,6 +381,7 @@ void SourceReader::continuation(std::string_view line) {
         return;
     }
     const auto index = static_cast<std::uint32_t>(listIndex_);
+    form_ = EntryForm::Continuation;
     if (listKind_ == EntryKind::Text) {
         storeItem(index, cleanValue(line), 0);
     } else {
@@ -340,7 +399,19 @@ LoadedDocument loadDocument(const std::string& path, Diagnostics* diagnostics) {
     if (!file.isOpen()) return {Document(), Status::failure("", path, file.failure())};
     DocumentBuilder builder;
     SourceReader reader(builder, diagnostics);
+    // A line longer than the reader's buffer that is only passed over is
+    // not kept whole: a source of any size is read in the memory of its
+    // table and of its longest line that stores something.
+    file.passOverLongLines([&reader](std::string_view start) { return reader.passedOver(start); });
     reader.read(file);
     if (!file.failure().empty()) return {builder.finish(), cannotRead(path, file.failure())};
     return {builder.finish(), Status()};
+}
+
+Document readDocument(std::string_view bytes, Diagnostics* diagnostics) {
+    DocumentBuilder builder;
+    SourceReader reader(builder, diagnostics);
+    TextLines lines(bytes);
+    reader.read(lines);
+    return builder.finish();
 }

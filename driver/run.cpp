@@ -202,24 +202,16 @@ int generate(const std::string& path, Toolkit& toolkit, GeneratorSettings& setti
     return 0;
 }
 
-// The source file --into puts a dump's points into, read: its bytes and
-// its document.
-struct IntoSource {
-    std::string bytes;
-    std::optional<LoadedDocument> loaded;
-};
-
-// Reads the source file `path` for --into; fails as a run that cannot read
-// it fails.
-Status readIntoSource(const std::string& path, IntoSource& source) {
-    source.loaded.emplace(loadDocument(path));
-    if (!source.loaded->status.ok())
-        return source.loaded->status.message().empty() ? source.loaded->status.withMessage("ERROR : Cannot read " +
-                                                                                           shownOnTerminal(path) + "\n")
-                                                      : source.loaded->status;
-    const std::string reason = readWholeFile(path, source.bytes);
-    if (!reason.empty()) return cannotRead(path, reason);
-    return Status();
+// Fails when the source file of --into is no file to read and replace: a
+// FIFO, a socket, a device or a folder (never opened: a FIFO would wait).
+Status refuseSpecialSource(const std::string& path) {
+    const FileTarget target = inspectTarget(path);
+    if (target.kind == FileTarget::Kind::Missing || target.kind == FileTarget::Kind::Regular) return Status();
+    return Status::failure("ERROR : The source file " + shownOnTerminal(path) + " is not a file that --into can " +
+                               "edit: it stays as it was.\n",
+                           path,
+                           target.kind == FileTarget::Kind::Folder ? "Is a directory"
+                                                                   : "Not a file (a FIFO, a socket or a device)");
 }
 
 // Fails when --into is given without --map: the error names the source's
@@ -234,34 +226,52 @@ Status needMap(const CommandLine& line) {
 }
 
 // Puts `points` into the map of --map of the source file of --into, or with
-// `check` says only what would change. Returns the exit status.
+// `check` says only what would change and whether it could be written.
+// The source is read once, after the lock is taken, and the bytes read are
+// the bytes edited. Returns the exit status.
 int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& points, bool check, Reporter& reporter) {
     const std::string shownSource = shownOnTerminal(line.into);
-    IntoSource source;
+    Status done = refuseSpecialSource(line.into);
+    // One --into at a time on a source: the second reads what the first wrote.
+    if (done.ok() && !check && !lockFolderOf(line.into, false)) {
+        reporter.message("Waiting for another run that writes beside " + shownSource + "...\n");
+        lockFolderOf(line.into, true);
+    }
+    std::string bytes;
+    if (done.ok()) {
+        const std::string reason = readWholeFile(line.into, bytes);
+        if (!reason.empty()) done = cannotRead(line.into, reason);
+    }
+    const Document document = readDocument(done.ok() ? bytes : std::string());
     Insertion insertion;
-    Status done = readIntoSource(line.into, source);
-    if (done.ok()) done = insertPoints(source.bytes, source.loaded->document, line.map, points, insertion);
+    if (done.ok()) done = insertPoints(bytes, document, line.map, points, insertion);
     if (done.ok() && !check && points.empty()) {
         reporter.message("No point to put into " + shownSource + ": it stays as it was.\n");
         return 0;
     }
-    if (done.ok() && !check) {
-        const FileTarget target = inspectTarget(line.into);
-        if (target.permissions >= 0 && (target.permissions & 0222) == 0)
-            done = Status::failure("ERROR : The source file " + shownSource + " is read-only: it stays as it was.\n");
-    }
-    if (done.ok() && !check) {
+    const bool changes = !insertion.changes.empty();
+    const FileTarget target = inspectTarget(line.into);
+    if (done.ok() && changes && target.permissions >= 0 && (target.permissions & 0222) == 0)
+        done = Status::failure("ERROR : The source file " + shownSource + " is read-only: it stays as it was.\n");
+    if (done.ok() && changes) {
         AtomicFile file(line.into, true);
         done = file.open();
-        if (done.ok() && !file.write(insertion.text)) done = file.finish();
-        if (done.ok()) done = file.finish();
-        if (done.ok()) done = file.commit();
+        if (check) {
+            file.discard();  // only tried: the folder takes a new file
+        } else {
+            if (done.ok() && !file.write(insertion.text)) done = file.finish();
+            if (done.ok()) done = file.finish();
+            if (done.ok()) done = file.commit();
+        }
         if (!done.ok()) done = done.withMessage("ERROR : Cannot write the source file " + shownSource + "\n");
     }
     if (!done.ok()) {
         report(done, reporter);
         return 1;
     }
+    if (changes && target.otherNames)
+        reporter.warning(line.into, 0, "this file has other names (hard links), and --into replaces this name only: "
+                                       "the others keep the earlier source");
     std::string said = check ? "What --into would change in " + shownSource + ", map " + shownOnTerminal(line.map) +
                                    " (nothing is written):\n"
                              : "Into " + shownSource + ", map " + shownOnTerminal(line.map) + ":\n";
@@ -274,7 +284,10 @@ int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& po
             case SourceChange::Kind::Other: said += "  after line " + std::to_string(change.line) + ": " + text + "\n"; break;
         }
     }
-    if (insertion.changes.empty()) said += "  nothing: the dump has no point\n";
+    if (points.empty())
+        said += "  nothing: the dump has no point\n";
+    else if (!changes)
+        said += "  nothing: every point is in the map already, at its place; the file is unchanged\n";
     if (insertion.mapAdded)
         said += "The map " + shownOnTerminal(line.map) + " is not in the list maps of " + shownSource +
                 (check ? ": it would be added to it.\n" : ": it is added to it.\n");
@@ -545,7 +558,8 @@ int runAll(const std::vector<std::string>& arguments, Reporter& reporter) {
                              consoleDumpSuffix + "\") into a source file: name the dump before it.\n");
             return 1;
         }
-        const Status mapped = needMap(line);
+        Status mapped = refuseSpecialSource(line.into);
+        if (mapped.ok()) mapped = needMap(line);
         if (!mapped.ok()) {
             report(mapped, reporter);
             return 1;

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "document/document.h"
 #include "generator/menu.h"
+#include "toolkit/report.h"
 #include "toolkit/toolkit.h"
 
 namespace {
+
+const std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 // One line of the source: where its text lies and its line end.
 struct SourceLine {
@@ -15,9 +19,12 @@ struct SourceLine {
     std::string_view lineEnd;
 };
 
+// The lines of `source`, as the reader numbers them; the first begins after
+// a byte-order mark.
 std::vector<SourceLine> splitSource(const std::string& source) {
     std::vector<SourceLine> lines;
-    for (std::size_t start = 0; start < source.size();) {
+    std::size_t start = source.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
+    while (start < source.size()) {
         const std::size_t feed = source.find('\n', start);
         if (feed == std::string::npos) {
             lines.push_back({start, source.size(), std::string_view()});
@@ -33,6 +40,118 @@ std::vector<SourceLine> splitSource(const std::string& source) {
 // The blanks a line begins with.
 std::string_view indentOf(std::string_view line) { return line.substr(0, line.find_first_not_of(" \t")); }
 
+// A point of the dump as a list of points reads it back, and the item that
+// gives it.
+struct DumpPoint {
+    std::string item;
+    std::string label;
+    std::string coordinates;
+    std::int64_t dumpLine = 0;
+};
+
+DumpPoint readBack(const ExtractedPoint& point, const std::string& crToken) {
+    DumpPoint read;
+    read.item = pointItem(point.label, point.coordinates);
+    const std::string value = cleanedValue(read.item, crToken);
+    const PointView view = splitPointView(value);
+    read.label = std::string(view.label);
+    read.coordinates = std::string(view.coordinates);
+    read.dumpLine = point.line;
+    return read;
+}
+
+// What the points of a dump do to a map's list of points: each point whose
+// label the list holds gives that item new coordinates (the later of two
+// with one label wins); each other is added at the end, once per label.
+struct PointsPlan {
+    std::vector<std::pair<std::size_t, DumpPoint>> moved;  // the item's index in the list
+    std::vector<DumpPoint> added;
+};
+
+PointsPlan planPoints(const std::vector<MenuPoint>& existing, const std::vector<ExtractedPoint>& points,
+                      const std::string& crToken) {
+    std::unordered_map<std::string_view, std::size_t> byLabel;  // the first item of each label
+    for (std::size_t i = 0; i < existing.size(); ++i)
+        if (existing[i].entry != nullptr) byLabel.emplace(existing[i].label, i);
+    PointsPlan plan;
+    std::unordered_map<std::size_t, std::size_t> movedAt;     // an item's index -> its place in plan.moved
+    std::unordered_map<std::string, std::size_t> addedAt;     // a label -> its place in plan.added
+    for (const ExtractedPoint& point : points) {
+        DumpPoint read = readBack(point, crToken);
+        const auto found = byLabel.find(read.label);
+        if (found != byLabel.end()) {
+            const MenuPoint& item = existing[found->second];
+            const auto [at, fresh] = movedAt.emplace(found->second, plan.moved.size());
+            const bool same = item.coordinates == read.coordinates;
+            if (fresh && same) {
+                movedAt.erase(at);  // marked again at the same place: nothing to write
+            } else if (fresh) {
+                plan.moved.emplace_back(found->second, std::move(read));
+            } else {
+                plan.moved[at->second].second = std::move(read);
+            }
+            continue;
+        }
+        const auto [at, fresh] = addedAt.emplace(read.label, plan.added.size());
+        if (fresh)
+            plan.added.push_back(std::move(read));
+        else
+            plan.added[at->second] = std::move(read);
+    }
+    return plan;
+}
+
+// The line `line` of an indexed item ("$ points(4) = ..."), with the index
+// `index` and the value `value`; empty when the line is not of that form.
+std::string indexedLine(std::string_view line, std::int32_t index, const std::string& value) {
+    const std::string_view::size_type equals = line.find('=');
+    if (equals == std::string_view::npos) return std::string();
+    const std::string_view::size_type close = line.rfind(')', equals);
+    if (close == std::string_view::npos) return std::string();
+    const std::string_view::size_type open = line.rfind('(', close);
+    if (open == std::string_view::npos) return std::string();
+    return std::string(line.substr(0, open + 1)) + std::to_string(index) +
+           std::string(line.substr(close, equals + 1 - close)) + " " + value;
+}
+
+// The line `line` of an item, whose form is `form`, giving `value` instead.
+std::string replacedItemLine(std::string_view line, EntryForm form, const std::string& value) {
+    if (form == EntryForm::Continuation) return std::string(indentOf(line)) + value;
+    const std::string_view::size_type equals = line.find('=');
+    return std::string(line.substr(0, equals + 1)) + " " + value;
+}
+
+// The lines that add `values` after the item `last` of a list, written as
+// it is written: `indent` and the value after an item of a list started by
+// "$()", the next index after an indexed item. Empty when `last` is of
+// another form.
+std::vector<std::string> itemsAfter(std::string_view lastLine, const DocumentEntry& last, std::string_view indent,
+                                    const std::vector<std::string>& values) {
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (last.form == EntryForm::Indexed) {
+            lines.push_back(indexedLine(lastLine, last.item + 1 + static_cast<std::int32_t>(k), values[k]));
+            if (lines.back().empty()) return {};
+        } else if (last.form == EntryForm::ListStart || last.form == EntryForm::Continuation) {
+            lines.push_back(std::string(indent) + values[k]);
+        } else {
+            return {};
+        }
+    }
+    return lines;
+}
+
+Status cannotEdit(const std::string& what) {
+    return Status::failure("ERROR : --into cannot put the points into the source file safely: " + what +
+                           ". The source file stays as it was: paste the points from " + extractFileName +
+                           " by hand.\n");
+}
+
+// The map `map` of a menu, as a name compares.
+bool isMap(const MenuMap& candidate, std::string_view map) {
+    return candidate.nameEntry != nullptr && trimBlanks(candidate.name) == map;
+}
+
 }  // namespace
 
 std::vector<std::string> mapNames(const Document& document) {
@@ -42,14 +161,32 @@ std::vector<std::string> mapNames(const Document& document) {
     return names;
 }
 
-Status insertPoints(const std::string& source, const Document& document, const std::string& map,
+std::string mapNameProblem(std::string_view map, const std::string& crToken) {
+    const std::string_view name = trimBlanks(map);
+    if (name.empty()) return "it is empty";
+    if (name.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos)
+        return "it holds a line break, a carriage return or a NUL byte";
+    if (!crToken.empty() && name.find(crToken) != std::string_view::npos)
+        return "it holds \"" + crToken + "\", which the source file reads as a line break";
+    if (isLineSign(name.front()) || name.front() == '"')
+        return "it begins with \"" + std::string(1, name.front()) + "\", which makes a line of another kind";
+    if (name == "*/") return "it is the line that ends a block comment";
+    return std::string();
+}
+
+Status insertPoints(const std::string& source, const Document& document, const std::string& mapGiven,
                     const std::vector<ExtractedPoint>& points, Insertion& result) {
-    const DocumentSection top = document.section(std::string());
-    const std::vector<const DocumentEntry*> maps = top.listTexts(mapsListName);
+    const std::string map(trimBlanks(mapGiven));
+    const Menu menu = readMenu(document);
     // A list of maps whose items are all numbers has no line to add a map after.
-    if (std::all_of(maps.begin(), maps.end(), [](const DocumentEntry* entry) { return entry == nullptr; }))
+    if (std::none_of(menu.maps.begin(), menu.maps.end(), [](const MenuMap& m) { return m.nameEntry != nullptr; }))
         return Status::failure("ERROR : The source file has no list \"maps\" to add the map to: start one with a line "
                                "such as \"$() maps = " + map + "\".\n");
+    const std::string problem = mapNameProblem(map, document.crToken());
+    if (!problem.empty())
+        return Status::failure("ERROR : The map name " + shownOnTerminal("\"" + map + "\"") +
+                               " cannot be written into a source file: " + problem + ".\n");
+
     const std::vector<SourceLine> lines = splitSource(source);
     const std::string_view newline =
         std::any_of(lines.begin(), lines.end(), [](const SourceLine& l) { return l.lineEnd == "\r\n"; }) ? "\r\n" : "\n";
@@ -58,84 +195,83 @@ Status insertPoints(const std::string& source, const Document& document, const s
         return std::string_view(source).substr(l.start, l.end - l.start);
     };
 
-    // What the file says of the map.
-    std::int32_t lastMapLine = 0;
-    bool listed = false;
-    for (const DocumentEntry* entry : maps) {
-        if (entry == nullptr) continue;
-        lastMapLine = std::max(lastMapLine, entry->line);
-        listed |= trimBlanks(entry->text) == trimBlanks(map);
-    }
-    const DocumentSection section = document.section(map);
-    std::vector<const DocumentEntry*> items;
-    for (const DocumentEntry* entry : section.listTexts(MapSectionSettings::points))
-        if (entry != nullptr) items.push_back(entry);
+    // What the file says of the map: its points as the menu reads them
+    // (from its section, listed or not), and the line of its section.
+    const bool listed = std::any_of(menu.maps.begin(), menu.maps.end(), [&map](const MenuMap& m) { return isMap(m, map); });
+    const std::vector<MenuPoint> existing = readMapPoints(document.section(map));
     std::int32_t sectionLine = 0;
     for (const TopLevelSection& opened : document.topLevelSections())
-        if (opened.name == trimBlanks(map)) {
+        if (opened.name == map) {
             sectionLine = opened.line;
             break;
         }
+    const PointsPlan plan = planPoints(existing, points, document.crToken());
 
-    // Each point: a new line for a label the map has not, the item's line anew for one it has.
-    std::map<std::int32_t, std::string> moved;  // by the line they replace
-    std::vector<std::pair<std::string, std::string>> added;  // label and item
-    for (const ExtractedPoint& point : points) {
-        const std::string item = pointItem(point.label, point.coordinates);
-        const auto existing = std::find_if(items.begin(), items.end(), [&point](const DocumentEntry* entry) {
-            return splitPointView(entry->text).label == point.label;
-        });
-        if (existing != items.end()) {
-            const std::string_view old = textOf((*existing)->line);
-            const bool first = (*existing)->item == 0 && old.find('=') != std::string_view::npos &&
-                               trimBlanks(old).substr(0, 1) == "$";
-            moved[(*existing)->line] =
-                first ? std::string(old.substr(0, old.find('=') + 1)) + " " + item : std::string(indentOf(old)) + item;
-            continue;
-        }
-        const auto again = std::find_if(added.begin(), added.end(), [&point](const auto& a) { return a.first == point.label; });
-        if (again != added.end())
-            again->second = item;
-        else
-            added.emplace_back(point.label, item);
-    }
-
-    // The lines to put after a line of the file (0: at its end).
-    std::map<std::int32_t, std::vector<SourceChange>> after;
+    std::unordered_map<std::int32_t, std::string> replaced;  // by line
+    std::map<std::int32_t, std::vector<SourceChange>> after;  // the lines to put after a line
     const auto put = [&after](std::int32_t line, SourceChange::Kind kind, std::string text) {
         after[line].push_back({kind, line, std::move(text)});
     };
+    for (const auto& [index, point] : plan.moved) {
+        const DocumentEntry& entry = *existing[index].entry;
+        replaced[entry.line] = replacedItemLine(textOf(entry.line), entry.form, point.item);
+    }
     if (!listed) {
-        put(lastMapLine, SourceChange::Kind::Map, std::string(indentOf(textOf(lastMapLine))) + itemAsWritten(map));
+        // After the last map, written as it is.
+        const MenuMap& last = menu.maps.back();
+        if (last.nameEntry == nullptr) return cannotEdit("the list maps ends in a number, after which no map can be added");
+        const std::string_view lastLine = textOf(last.nameEntry->line);
+        const std::vector<std::string> added = itemsAfter(lastLine, *last.nameEntry, indentOf(lastLine), {map});
+        if (added.empty()) return cannotEdit("the last map of the list maps is written in a way a map cannot follow");
+        put(last.nameEntry->line, SourceChange::Kind::Map, added.front());
         result.mapAdded = true;
     }
-    if (!added.empty()) {
-        std::int32_t at = 0;
-        bool first = items.empty();
-        if (!items.empty()) {
-            for (const DocumentEntry* entry : items) at = std::max(at, entry->line);
-        } else if (sectionLine != 0) {
-            at = sectionLine;
+    if (!plan.added.empty()) {
+        std::vector<std::string> items;
+        for (const DumpPoint& point : plan.added) items.push_back(point.item);
+        const auto putPoints = [&put](std::int32_t line, const std::vector<std::string>& texts) {
+            for (const std::string& text : texts) put(line, SourceChange::Kind::Added, text);
+        };
+        if (!existing.empty()) {
+            const DocumentEntry* last = existing.back().entry;
+            if (last == nullptr) return cannotEdit("the list of points of map " + shownOnTerminal(map) + " ends in a number");
+            const std::vector<std::string> added = itemsAfter(textOf(last->line), *last, "\t", items);
+            if (added.empty())
+                return cannotEdit("the last point of map " + shownOnTerminal(map) + " is written in a way no point can follow");
+            putPoints(last->line, added);
         } else {
-            at = static_cast<std::int32_t>(lines.size());
-            put(at, SourceChange::Kind::Other, "{ " + std::string(trimBlanks(map)));
+            // A list of its own: in the map's section, or in a new one at the end.
+            std::vector<std::string> list = {"$() " + MapSectionSettings::points + " = " + items.front()};
+            for (std::size_t k = 1; k < items.size(); ++k) list.push_back("\t" + items[k]);
+            if (sectionLine != 0) {
+                putPoints(sectionLine, list);
+            } else {
+                const auto end = static_cast<std::int32_t>(lines.size());
+                // What is still open at the end would hold the new section.
+                if (document.end().inComment) put(end, SourceChange::Kind::Other, "*/");
+                for (std::int32_t i = 0; i < document.end().openSections; ++i) put(end, SourceChange::Kind::Other, "}");
+                put(end, SourceChange::Kind::Other, "{ " + map);
+                put(end, SourceChange::Kind::Other, "$ " + MapSectionSettings::name + " = " + map);
+                putPoints(end, list);
+                put(end, SourceChange::Kind::Other, "}");
+            }
         }
-        for (const auto& [label, item] : added) {
-            put(at, SourceChange::Kind::Added, (first ? "$() " + MapSectionSettings::points + " = " : std::string("\t")) + item);
-            first = false;
-        }
-        if (items.empty() && sectionLine == 0) put(at, SourceChange::Kind::Other, "}");
+    }
+    if (replaced.empty() && after.empty()) {
+        result.text = source;
+        return Status();
     }
 
     // The file anew: each line as it was, or replaced, then what comes after it.
     std::string& text = result.text;
-    text.reserve(source.size() + 64 * (points.size() + 4));
+    text.reserve(source.size() + 64 * (points.size() + 8));
+    text.assign(source, 0, lines.empty() ? source.size() : lines.front().start);  // a byte-order mark
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto number = static_cast<std::int32_t>(i + 1);
-        const auto replaced = moved.find(number);
-        if (replaced != moved.end()) {
-            text += replaced->second;
-            result.changes.push_back({SourceChange::Kind::Moved, number, replaced->second});
+        const auto changed = replaced.find(number);
+        if (changed != replaced.end()) {
+            text += changed->second;
+            result.changes.push_back({SourceChange::Kind::Moved, number, changed->second});
         } else {
             text += textOf(number);
         }
@@ -153,5 +289,107 @@ Status insertPoints(const std::string& source, const Document& document, const s
             result.changes.push_back(following->second[k]);
         }
     }
+    return proveInsertion(document, map, points, text);
+}
+
+namespace {
+
+// A point as the menu after putting the dump's points in should show it.
+struct ExpectedPoint {
+    std::string label;
+    std::string coordinates;
+    std::int32_t sourceLine = 0;  // where the earlier menu read it; 0 for a point of the dump
+    std::int64_t dumpLine = 0;
+};
+
+struct ExpectedMap {
+    std::string name;
+    std::string display;
+    std::vector<ExpectedPoint> points;
+};
+
+std::vector<ExpectedPoint> expectedPoints(const std::vector<MenuPoint>& existing, const PointsPlan& plan) {
+    std::vector<ExpectedPoint> points;
+    for (const MenuPoint& point : existing)
+        points.push_back({std::string(point.label), std::string(point.coordinates), point.entry == nullptr ? 0 : point.entry->line, 0});
+    for (const auto& [index, moved] : plan.moved) {
+        points[index].coordinates = moved.coordinates;
+        points[index].dumpLine = moved.dumpLine;
+    }
+    for (const DumpPoint& added : plan.added) points.push_back({added.label, added.coordinates, 0, added.dumpLine});
+    return points;
+}
+
+std::string named(std::string_view text) { return shownOnTerminal("\"" + std::string(text) + "\""); }
+
+std::string whereFrom(const ExpectedPoint& point) {
+    if (point.sourceLine != 0) return " (line " + std::to_string(point.sourceLine) + " of the source file)";
+    return " (line " + std::to_string(point.dumpLine) + " of the dump)";
+}
+
+// What differs between the expected points of map `map` and `actual`; empty when nothing.
+std::string pointsDiffer(const std::string& map, const std::vector<ExpectedPoint>& expected,
+                         const std::vector<MenuPoint>& actual) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ExpectedPoint& want = expected[i];
+        if (i >= actual.size() || actual[i].label != want.label)
+            return "point " + named(want.label) + whereFrom(want) + " would be lost from map " + named(map);
+        if (actual[i].coordinates != want.coordinates)
+            return "point " + named(want.label) + whereFrom(want) + " of map " + named(map) + " would be at " +
+                   named(actual[i].coordinates) + " instead of " + named(want.coordinates);
+    }
+    if (actual.size() > expected.size())
+        return "map " + named(map) + " would gain a point " + named(actual[expected.size()].label) + " the dump does not hold";
+    return std::string();
+}
+
+std::string textOfEntry(const DocumentEntry* entry) { return entry == nullptr ? std::string() : std::string(entry->text); }
+
+}  // namespace
+
+Status proveInsertion(const Document& before, const std::string& mapGiven, const std::vector<ExtractedPoint>& points,
+                      const std::string& after) {
+    const std::string map(trimBlanks(mapGiven));
+    const Menu earlier = readMenu(before);
+    const Document written = readDocument(after);
+    const Menu now = readMenu(written);
+
+    for (const SettingField& field : settingFields) {
+        const bool same = field.text != nullptr    ? earlier.settings.*field.text == now.settings.*field.text
+                          : field.number != nullptr ? earlier.settings.*field.number == now.settings.*field.number
+                                                    : earlier.settings.*field.count == now.settings.*field.count;
+        if (!same) return cannotEdit("the setting " + std::string(field.key) + " would change");
+    }
+
+    const PointsPlan plan = planPoints(readMapPoints(before.section(map)), points, before.crToken());
+    // A map given a section of its own is given its name as the name the game shows.
+    const bool newSection = !before.section(map).exists() && !plan.added.empty();
+    const std::string display = newSection ? map : textOfEntry(before.section(map).findText(MapSectionSettings::name));
+    std::vector<ExpectedMap> expected;
+    for (const MenuMap& m : earlier.maps) {
+        ExpectedMap& want = expected.emplace_back();
+        want.name = std::string(trimBlanks(m.name));
+        want.display = isMap(m, map) ? display : textOfEntry(m.displayEntry);
+        want.points = expectedPoints(m.points, isMap(m, map) ? plan : PointsPlan());
+    }
+    if (std::none_of(earlier.maps.begin(), earlier.maps.end(), [&map](const MenuMap& m) { return isMap(m, map); })) {
+        ExpectedMap& added = expected.emplace_back();
+        added.name = map;
+        added.display = display;
+        added.points = expectedPoints(readMapPoints(before.section(map)), plan);
+    }
+
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ExpectedMap& want = expected[i];
+        if (i >= now.maps.size() || trimBlanks(now.maps[i].name) != want.name)
+            return cannotEdit("map " + named(want.name) + " would be lost from the list maps");
+        if (textOfEntry(now.maps[i].displayEntry) != want.display)
+            return cannotEdit("map " + named(want.name) + " would change its name to " +
+                              named(textOfEntry(now.maps[i].displayEntry)));
+        const std::string differ = pointsDiffer(want.name, want.points, now.maps[i].points);
+        if (!differ.empty()) return cannotEdit(differ);
+    }
+    if (now.maps.size() > expected.size())
+        return cannotEdit("the list maps would gain a map " + named(now.maps[expected.size()].name));
     return Status();
 }

@@ -1,9 +1,11 @@
 // Putting the points of a console dump into a map of a source file, every
-// other byte of the file kept as it was.
+// other byte of the file kept as it was, and proving the result before it
+// replaces the file.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "extractor/extract_file.h"
@@ -27,22 +29,48 @@ struct SourceChange {
 /// A source file with the points put into it.
 struct Insertion {
     std::string text;                   ///< the whole source file, as it is to be written
-    std::vector<SourceChange> changes;  ///< in the order of the file
+    std::vector<SourceChange> changes;  ///< in the order of the file; none when nothing changes
     bool mapAdded = false;              ///< the map was not in the list maps
 };
 
 /// Returns the names of the maps of the list maps of `document`, in order.
 std::vector<std::string> mapNames(const Document& document);
 
+/// Returns why a source file whose line-break token is `crToken` cannot
+/// hold a map named `map` (trimmed), as a list item and as a section's name:
+/// empty when it can. A map that is empty, holds a line break, a carriage
+/// return, a NUL or the line-break token, begins with a sign of the format
+/// ("$", "{", "/", ...) or a double quote, or is the end of a block comment,
+/// cannot.
+std::string mapNameProblem(std::string_view map, const std::string& crToken);
+
 /// Puts `points` into the map `map` of the source file whose bytes are
-/// `source`, read into `document`: each point whose label the map's list of
-/// points holds already replaces that item (its new coordinates, in place),
-/// each other point is added after the last item of the list, in dump order.
-/// A map without a list of points gets one after the line that opens its
-/// section; a map without a section, a section at the end of the file; a map
-/// that is not in the list maps is added after its last item. Line ends are
-/// those of the file (CR LF where it has them); a file without a last line
-/// feed stays without one; no other byte changes. Fails with "ERROR : ..."
-/// when the source has no list maps.
+/// `source`, read into `document` (readDocument of the same bytes): each
+/// point whose label (as the file reads it back) the map's list of points
+/// holds already replaces that item in place, on the line the item was read
+/// from and in the form it was written in; each other point is added after
+/// the last item of the list, in dump order and in the list's form (an
+/// indexed list gets the next indices). A map without a list of points gets
+/// one after the line that opens its section; a map without a section, a
+/// section at the end of the file (after what closes a block comment or
+/// sections still open there) with `$ name = MAP`; a map that is not in the
+/// list maps is added after its last item. Line ends are those of the file
+/// (CR LF where it has them); a file without a last line feed stays without
+/// one; no other byte changes, and a point whose item reads the same already
+/// changes nothing. The result is then proved (proveInsertion). Fails with
+/// "ERROR : ..." when the source has no list maps, when the map's name
+/// cannot be written, or when the proof fails; `result` is then of no use.
 Status insertPoints(const std::string& source, const Document& document, const std::string& map,
                     const std::vector<ExtractedPoint>& points, Insertion& result);
+
+/// Reads `after` with the source reader and requires of its menu what
+/// putting `points` into map `map` of the source read into `before` means:
+/// the same settings, every map of the earlier menu in order with its name
+/// and display name, each of its points in order with its label and
+/// coordinates, except that each point of the dump is in map `map` (added
+/// at its end, or in place where the map had its label) with the dump's
+/// coordinates, and a map not listed before is the last. Fails with
+/// "ERROR : ..." naming the first point (or map, or setting) that would be
+/// lost or wrong, and the line of the source it was read from.
+Status proveInsertion(const Document& before, const std::string& map, const std::vector<ExtractedPoint>& points,
+                      const std::string& after);

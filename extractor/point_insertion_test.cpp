@@ -37,9 +37,9 @@ TEST(Into, PutsTheDumpsPointsIntoEachShapeOfSource) {
         {"a map without a list", keys + maps + m1 + "{ m2\n$ name = Two\n}\n", "m2",
          keys + maps + m1 + "{ m2\n$() points = Roof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\"\n$ name = Two\n}\n"},
         {"a map without a section", keys + maps + m1, "m2",
-         keys + maps + m1 + "{ m2\n$() points = Roof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\"\n}\n"},
+         keys + maps + m1 + "{ m2\n$ name = m2\n$() points = Roof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\"\n}\n"},
         {"a map not in the list maps", keys + "$() maps = m1\n" + m1, "m3",
-         keys + "$() maps = m1\nm3\n" + m1 + "{ m3\n$() points = Roof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\"\n}\n"},
+         keys + "$() maps = m1\nm3\n" + m1 + "{ m3\n$ name = m3\n$() points = Roof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\"\n}\n"},
         {"a list followed by a nested section",
          keys + maps + "{ m1\n$() points = Spawn ; 1 2 3\n{ inner\n$ x = 1\n}\n}\n", "m1",
          keys + maps + "{ m1\n$() points = Spawn ; 1 2 3\n\tRoof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\"\n"

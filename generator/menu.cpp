@@ -45,11 +45,17 @@ Menu readMenu(const Document& document) {
         map.sectionPath = section.path();
         map.displayEntry = section.findText(MapSectionSettings::name);
         map.prefixEntry = section.findText(MapSectionSettings::echoPointPrefix);
-        for (const DocumentEntry* entry : section.listTexts(MapSectionSettings::points)) {
-            const PointView view = splitPointView(entry == nullptr ? std::string_view() : entry->text);
-            map.points.push_back({entry, view.label, view.coordinates,
-                                  entry != nullptr && entry->text.find(';') != std::string_view::npos});
-        }
+        map.points = readMapPoints(section);
     }
     return menu;
+}
+
+std::vector<MenuPoint> readMapPoints(const DocumentSection& section) {
+    std::vector<MenuPoint> points;
+    for (const DocumentEntry* entry : section.listTexts(MapSectionSettings::points)) {
+        const PointView view = splitPointView(entry == nullptr ? std::string_view() : entry->text);
+        points.push_back({entry, view.label, view.coordinates,
+                          entry != nullptr && entry->text.find(';') != std::string_view::npos});
+    }
+    return points;
 }

@@ -13,6 +13,7 @@
 #include "generator/settings.h"
 
 class Document;
+class DocumentSection;
 struct DocumentEntry;
 
 /// The settings of a map's section, as the menu reads them: the name the
@@ -80,3 +81,7 @@ struct Menu {
 
 /// Returns the menu of `document`, read through its queries.
 Menu readMenu(const Document& document);
+
+/// Returns the points of the map whose section is `section`, as readMenu
+/// reads them: points(0) up to the first gap.
+std::vector<MenuPoint> readMapPoints(const DocumentSection& section);

@@ -7,7 +7,8 @@
 #include <string>
 
 /// Makes the interruptions above clean up first; called once at the start
-/// of a run. Ignored interruptions stay ignored.
+/// of a run. Ignored interruptions stay ignored. A write past the file
+/// size limit fails as a write instead of ending the run.
 void cleanUpOnInterrupt();
 
 /// Adds `path` to the files an interruption removes; registered before the

@@ -52,6 +52,9 @@ void cleanUpOnInterrupt() {
         action.sa_flags = 0;
         sigaction(signalNumber, &action, nullptr);
     }
+    // A write past the file size limit (ulimit -f) fails as a write, with
+    // its reason, instead of ending the run without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void removeOnInterrupt(const std::string& path) {
