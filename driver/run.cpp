@@ -560,6 +560,8 @@ int runAll(const std::vector<std::string>& arguments, Reporter& reporter) {
         }
         Status mapped = refuseSpecialSource(line.into);
         if (mapped.ok()) mapped = needMap(line);
+        // Refused before anything is written; the source's line-break sign is asked of it later.
+        if (mapped.ok()) mapped = checkMapName(line.map, std::string());
         if (!mapped.ok()) {
             report(mapped, reporter);
             return 1;

@@ -141,6 +141,9 @@ std::vector<std::string> itemsAfter(std::string_view lastLine, const DocumentEnt
     return lines;
 }
 
+// `text` in double quotes, as a terminal may show it.
+std::string named(std::string_view text) { return shownOnTerminal("\"" + std::string(text) + "\""); }
+
 Status cannotEdit(const std::string& what) {
     return Status::failure("ERROR : --into cannot put the points into the source file safely: " + what +
                            ". The source file stays as it was: paste the points from " + extractFileName +
@@ -174,6 +177,13 @@ std::string mapNameProblem(std::string_view map, const std::string& crToken) {
     return std::string();
 }
 
+Status checkMapName(std::string_view map, const std::string& crToken) {
+    const std::string problem = mapNameProblem(map, crToken);
+    if (problem.empty()) return Status();
+    return Status::failure("ERROR : The map name " + named(map) + " cannot be written into a source file: " + problem +
+                           ".\n");
+}
+
 Status insertPoints(const std::string& source, const Document& document, const std::string& mapGiven,
                     const std::vector<ExtractedPoint>& points, Insertion& result) {
     const std::string map(trimBlanks(mapGiven));
@@ -182,10 +192,8 @@ Status insertPoints(const std::string& source, const Document& document, const s
     if (std::none_of(menu.maps.begin(), menu.maps.end(), [](const MenuMap& m) { return m.nameEntry != nullptr; }))
         return Status::failure("ERROR : The source file has no list \"maps\" to add the map to: start one with a line "
                                "such as \"$() maps = " + map + "\".\n");
-    const std::string problem = mapNameProblem(map, document.crToken());
-    if (!problem.empty())
-        return Status::failure("ERROR : The map name " + shownOnTerminal("\"" + map + "\"") +
-                               " cannot be written into a source file: " + problem + ".\n");
+    const Status writable = checkMapName(map, document.crToken());
+    if (!writable.ok()) return writable;
 
     const std::vector<SourceLine> lines = splitSource(source);
     const std::string_view newline =
@@ -319,8 +327,6 @@ std::vector<ExpectedPoint> expectedPoints(const std::vector<MenuPoint>& existing
     for (const DumpPoint& added : plan.added) points.push_back({added.label, added.coordinates, 0, added.dumpLine});
     return points;
 }
-
-std::string named(std::string_view text) { return shownOnTerminal("\"" + std::string(text) + "\""); }
 
 std::string whereFrom(const ExpectedPoint& point) {
     if (point.sourceLine != 0) return " (line " + std::to_string(point.sourceLine) + " of the source file)";

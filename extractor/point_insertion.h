@@ -44,6 +44,10 @@ std::vector<std::string> mapNames(const Document& document);
 /// cannot.
 std::string mapNameProblem(std::string_view map, const std::string& crToken);
 
+/// Returns ok when mapNameProblem finds nothing, otherwise the failure
+/// "ERROR : The map name "MAP" cannot be written into a source file: ...".
+Status checkMapName(std::string_view map, const std::string& crToken);
+
 /// Puts `points` into the map `map` of the source file whose bytes are
 /// `source`, read into `document` (readDocument of the same bytes): each
 /// point whose label (as the file reads it back) the map's list of points

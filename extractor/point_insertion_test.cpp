@@ -3,10 +3,14 @@
 // menu the result gives.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 #include <sys/stat.h>
 
+#include "document/document.h"
+#include "extractor/point_insertion.h"
 #include "tests/process.h"
 
 namespace {
@@ -97,6 +101,8 @@ TEST(Into, RefusesWhatItCannotDoAndWritesNothing) {
          "ERROR : The source file has no list \"maps\" to add the map to", true},
         {"a read-only source", menu, {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m1"},
          "ERROR : The source file menu.txt is read-only: it stays as it was.\n", true, true},
+        {"a read-only source, checked", menu, {"--check", "condump.txt", "--into", "menu.txt", "--map", "m1"},
+         "ERROR : The source file menu.txt is read-only: it stays as it was.\n", false, true},
         {"--map without --into", menu, {"--batch", "condump.txt", "--map", "m1"}, "ERROR : --map names the map", false},
         {"--into after no dump", menu, {"--batch", "menu.txt", "--into", "menu.txt", "--map", "m1"},
          "ERROR : --into puts the points of a console dump", false},
@@ -163,4 +169,260 @@ TEST(Into, ARunStoppedPartWayLeavesTheSourceOldOrNew) {
     }
     EXPECT_GT(stopped, 0);
     EXPECT_NE(after, menu);
+}
+
+namespace {
+
+// The menu a source file gives, as --check shows it: each map and its
+// points, one line each.
+std::string menuOf(const std::string& folder, const std::string& source) {
+    const Outcome checked = runIn(folder, {"--check", source});
+    const std::string head = "Menu, as the game shows it:\n";
+    const std::string::size_type start = checked.out.find(head);
+    if (start == std::string::npos) return checked.out;
+    std::string::size_type end = start + head.size();
+    while (checked.out.compare(end, 2, "  ") == 0) end = checked.out.find('\n', end) + 1;
+    return checked.out.substr(start, end - start);
+}
+
+const std::string markerOf(const char* x, const char* name) {
+    return std::string("TELEPORT MARKER : (") + x + ")\n$$$ " + name + "\n";
+}
+
+}  // namespace
+
+TEST(Into, KeepsEveryPointOfSourcesWrittenInEveryForm) {
+    // Each shape of source, before and after byte for byte, and the menu it
+    // gives afterwards: every earlier point kept, the dump's in the map.
+    const std::string cd = markerOf("10 20 30", "C") + markerOf("1 1 1", "D");
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string dump;
+        std::string map;
+        std::string after;
+        std::string menu;  // as --check shows it
+    };
+    const std::string head = "Menu, as the game shows it:\n";
+    const Case cases[] = {
+        {"indexed items, one marked again after a setting between them",
+         keys + "$() maps = m\n{ m\n$ points(0) = A ; 1 2 3\n$ points(1) = B ; 4 5 6\n$ name = M\n$ points(2) = C ; 7 8 9\n}\n",
+         cd, "m",
+         keys + "$() maps = m\n{ m\n$ points(0) = A ; 1 2 3\n$ points(1) = B ; 4 5 6\n$ name = M\n"
+                "$ points(2) = C ; 10 20 30 0\n$ points(3) = D ; 1 1 1 0\n}\n",
+         head + "  m: M\n    A -> 1 2 3\n    B -> 4 5 6\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
+        {"indexed maps, a new map", keys + "$ maps(0) = m\n$ maps(1) = n\n", cd, "z",
+         keys + "$ maps(0) = m\n$ maps(1) = n\n$ maps(2) = z\n{ z\n$ name = z\n$() points = C ; 10 20 30 0\n"
+                "\tD ; 1 1 1 0\n}\n",
+         head + "  m: \n  n: \n  z: z\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
+        {"a map's section given twice",
+         keys + "$() maps = m\n{ m\n$() points = A ; 1 1 1\nB ; 2 2 2\nE ; 3 3 3\n}\n{ m\n$() points = F ; 4 4 4\n}\n",
+         cd + markerOf("5 5 5", "B"), "m",
+         keys + "$() maps = m\n{ m\n$() points = A ; 1 1 1\nB ; 5 5 5 0\nE ; 3 3 3\n\tC ; 10 20 30 0\n\tD ; 1 1 1 0\n}\n"
+                "{ m\n$() points = F ; 4 4 4\n}\n",
+         head + "  m: \n    F -> 4 4 4\n    B -> 5 5 5 0\n    E -> 3 3 3\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
+        {"the list maps started again", keys + "$() maps = a\nx\ny\n{ x\n$() points = X ; 1 1 1\n}\n$() maps = b\n", cd, "z",
+         keys + "$() maps = a\nx\ny\nz\n{ x\n$() points = X ; 1 1 1\n}\n$() maps = b\n{ z\n$ name = z\n"
+                "$() points = C ; 10 20 30 0\n\tD ; 1 1 1 0\n}\n",
+         head + "  b: \n  x: \n    X -> 1 1 1\n  y: \n  z: z\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
+        {"a section still open at the end", keys + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n", cd, "m2",
+         keys + "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\n}\n{ m2\n$ name = m2\n$() points = C ; 10 20 30 0\n"
+                "\tD ; 1 1 1 0\n}\n",
+         head + "  m1: \n    A -> 1 2 3\n  m2: m2\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
+        {"a block comment still open at the end", keys + "$() maps = m1\n/*\nold", cd, "m2",
+         keys + "$() maps = m1\nm2\n/*\nold\n*/\n{ m2\n$ name = m2\n$() points = C ; 10 20 30 0\n\tD ; 1 1 1 0\n}",
+         head + "  m1: \n  m2: m2\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
+        {"a byte-order mark before a dotted list on line 1",
+         "\xEF\xBB\xBF$() m.points = C ; 1 2 3\n" + keys + "$() maps = m\n", cd, "m",
+         "\xEF\xBB\xBF$() m.points = C ; 10 20 30 0\n\tD ; 1 1 1 0\n" + keys + "$() maps = m\n",
+         head + "  m: \n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
+        {"a label holding the line-break sign, marked again",
+         keys + "# CR = ||\n$() maps = m\n{ m\n$() points = Hall||East ; 1 2 3\n}\n", markerOf("7 7 7", "Hall||East"), "m",
+         keys + "# CR = ||\n$() maps = m\n{ m\n$() points = Hall||East ; 7 7 7 0\n}\n",
+         head + "  m: \n    Hall East -> 7 7 7 0\n"},
+        {"the same dump again: nothing changes", keys + "$() maps = m\n{ m\n$() points = C ; 10 20 30 0\nD ; 1 1 1 0\n}\n",
+         cd, "m", keys + "$() maps = m\n{ m\n$() points = C ; 10 20 30 0\nD ; 1 1 1 0\n}\n",
+         head + "  m: \n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        writeFile(folder / "menu.txt", c.before);
+        writeFile(folder / "condump.txt", c.dump);
+        const Outcome run = runIn(folder.path(), {"--batch", "condump.txt", "--into", "menu.txt", "--map", c.map});
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(readFile(folder / "menu.txt"), c.after);
+        EXPECT_EQ(menuOf(folder.path(), "menu.txt"), c.menu);
+        if (c.before == c.after) {
+            EXPECT_NE(run.out.find("the file is unchanged"), std::string::npos) << run.out;
+        }
+    }
+}
+
+TEST(Into, LeavesASourceUnchangedThatTheSameDumpWasPutInto) {
+    // Not rewritten: the file stays the one it was (its inode), not a copy.
+    TempFolder folder;
+    writeFile(folder / "menu.txt", keys + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n}\n");
+    writeFile(folder / "condump.txt", dump);
+    const std::vector<std::string> into = {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m1"};
+    ASSERT_EQ(runIn(folder.path(), into).status, 0);
+    const std::string once = readFile(folder / "menu.txt");
+    struct stat before {};
+    ASSERT_EQ(stat((folder / "menu.txt").c_str(), &before), 0);
+    const Outcome again = runIn(folder.path(), into);
+    EXPECT_EQ(again.status, 0);
+    struct stat after {};
+    ASSERT_EQ(stat((folder / "menu.txt").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(readFile(folder / "menu.txt"), once);
+    EXPECT_NE(again.out.find("  nothing: every point is in the map already, at its place; the file is unchanged\n"),
+              std::string::npos) << again.out;
+}
+
+TEST(Into, RefusesMapNamesTheFormatCannotHold) {
+    const std::string menu = keys + "# CR = ||\n$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n}\n";
+    const struct {
+        std::string map;
+        std::string reason;
+        bool extract;  // refused once the source is read: the extract is written before
+    } cases[] = {
+        {"*/", "it is the line that ends a block comment", false},
+        {"a\nb", "it holds a line break, a carriage return or a NUL byte", false},
+        {"a\rb", "it holds a line break, a carriage return or a NUL byte", false},
+        {"$x", "it begins with \"$\", which makes a line of another kind", false},
+        {"{ y", "it begins with \"{\", which makes a line of another kind", false},
+        {"\"q\"", "it begins with \"\"\", which makes a line of another kind", false},
+        {"   ", "it is empty", false},
+        {"a||b", "it holds \"||\", which the source file reads as a line break", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        TempFolder folder;
+        writeFile(folder / "menu.txt", menu);
+        writeFile(folder / "condump.txt", dump);
+        for (const char* mode : {"--check", "--batch"}) {
+            const Outcome run = runIn(folder.path(), {mode, "condump.txt", "--into", "menu.txt", "--map", c.map});
+            EXPECT_EQ(run.status, 1) << mode;
+            EXPECT_NE(run.out.find("cannot be written into a source file: " + c.reason + ".\n"), std::string::npos)
+                << mode << "\n" << run.out;
+            EXPECT_EQ(readFile(folder / "menu.txt"), menu);
+        }
+        EXPECT_EQ(pathExists(folder / "condump_extract.txt"), c.extract);
+    }
+}
+
+TEST(Into, ASourceLargerThanTheFileSizeLimitFailsAsAWriteAndLeavesNothing) {
+    // Past the limit, the write fails: the run says why, and the source and
+    // its folder are as they were (no temporary file left).
+    TempFolder folder;
+    const std::string menu = keys + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n}\n";
+    writeFile(folder / "menu.txt", menu);
+    writeFile(folder / "condump.txt", dump);
+    Invocation invocation;
+    invocation.folder = folder.path();
+    invocation.arguments = {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m1"};
+    invocation.fileSizeLimitBytes = menu.size() + 10;
+    const Outcome run = runTelvorinBinary(invocation);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("ERROR : Cannot write the source file menu.txt\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("menu.txt: error: File too large"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(folder / "menu.txt"), menu);
+    for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(file.path().extension(), ".txt") << file.path();
+}
+
+TEST(Into, RefusesAFifoAsItsSourceWithoutOpeningIt) {
+    TempFolder folder;
+    ASSERT_EQ(mkfifo((folder / "menu.txt").c_str(), 0644), 0);
+    writeFile(folder / "condump.txt", dump);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--batch", "condump.txt", "--into", "menu.txt", "--map", "m1"},
+          std::vector<std::string>{"--batch", "condump.txt", "--into", "menu.txt"},
+          std::vector<std::string>{"--check", "condump.txt", "--into", "menu.txt", "--map", "m1"}}) {
+        const Outcome run = runIn(folder.path(), arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find("ERROR : The source file menu.txt is not a file that --into can edit: it stays as it "
+                               "was.\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find("menu.txt: error: Not a file (a FIFO, a socket or a device)\n"), std::string::npos);
+    }
+}
+
+TEST(Into, TwoRunsIntoOneSourceAtOnceBothLand) {
+    const std::string strace = findProgram("strace");
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's leak check cannot run under strace";
+#endif
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it)";
+    // The first run is held back at the rename that puts the source in
+    // place; the second starts once the first has written its new source
+    // aside, so that it would read the source the first is replacing.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        TempFolder folder;
+        std::filesystem::create_directory(folder / "a");
+        std::filesystem::create_directory(folder / "b");
+        writeFile(folder / "menu.txt", keys + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n}\n");
+        writeFile(folder / "a/condump.txt", "TELEPORT MARKER : (1 1 1)\n$$$ First\n");
+        writeFile(folder / "b/condump.txt", "TELEPORT MARKER : (2 2 2)\n$$$ Second\n");
+        Invocation held;
+        held.folder = folder.path();
+        held.arguments = {"--batch", "a/condump.txt", "--into", "menu.txt", "--map", "m1"};
+        // The extract's rename is the first, the source's the second.
+        held.wrapper = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                        "inject=rename:delay_enter=1000000:when=2"};
+        Outcome first;
+        std::thread running([&] { first = runTelvorinBinary(held); });
+        // Wait for the first run's new source, written aside.
+        const auto asideExists = [&folder] {
+            for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+                if (file.path().filename().string().find(".menu.txt.telvorin-") == 0) return true;
+            return false;
+        };
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!asideExists() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const Outcome second = runIn(folder.path(), {"--batch", "b/condump.txt", "--into", "menu.txt", "--map", "m1"});
+        running.join();
+        EXPECT_EQ(first.status, 0) << first.out << first.err;
+        EXPECT_EQ(second.status, 0) << second.out << second.err;
+        const std::string source = readFile(folder / "menu.txt");
+        EXPECT_NE(source.find("\tFirst ; 1 1 1 0\n"), std::string::npos) << source;
+        EXPECT_NE(source.find("\tSecond ; 2 2 2 0\n"), std::string::npos) << source;
+    }
+}
+
+TEST(Into, TheProofRefusesAnEditThatLosesAPointOrPutsOneElsewhere) {
+    // The proof on its own, given edits that go wrong as a splice could: a
+    // point overwritten, a point put into the wrong list, coordinates lost.
+    const std::string before = "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 4 5 6\n}\n{ m2\n}\n";
+    const Document document = readDocument(before);
+    const std::vector<ExtractedPoint> points = {{"C", "7 8 9 0", 4}, {"B", "1 1 1 0", 6}};
+    const std::string right = "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n\tC ; 7 8 9 0\n}\n{ m2\n}\n";
+    EXPECT_TRUE(proveInsertion(document, "m1", points, right).ok());
+    const struct {
+        const char* what;
+        std::string after;
+        std::string says;
+    } wrong[] = {
+        {"an earlier point overwritten", "$() maps = m1\nm2\n{ m1\n$() points = C ; 7 8 9 0\nB ; 1 1 1 0\n}\n{ m2\n}\n",
+         "point \"A\" (line 4 of the source file) would be lost from map \"m1\""},
+        {"a point in the wrong map", "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n}\n{ m2\n$() points = C ; 7 8 9 0\n}\n",
+         "point \"C\" (line 4 of the dump) would be lost from map \"m1\""},
+        {"a point not moved", "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 4 5 6\n\tC ; 7 8 9 0\n}\n{ m2\n}\n",
+         "point \"B\" (line 5 of the source file) of map \"m1\" would be at \"4 5 6\" instead of \"1 1 1 0\""},
+        {"a map lost", "$() maps = m1\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n\tC ; 7 8 9 0\n}\n{ m2\n}\n",
+         "map \"m2\" would be lost from the list maps"},
+        {"a setting changed", "$ output = x.cfg\n" + right, "the setting output would change"},
+        {"a point too many", "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n\tC ; 7 8 9 0\n\tC ; 7 8 9 0\n}\n{ m2\n}\n",
+         "map \"m1\" would gain a point \"C\" the dump does not hold"},
+    };
+    for (const auto& w : wrong) {
+        SCOPED_TRACE(w.what);
+        const Status proved = proveInsertion(document, "m1", points, w.after);
+        EXPECT_FALSE(proved.ok());
+        EXPECT_EQ(proved.message(), "ERROR : --into cannot put the points into the source file safely: " + w.says +
+                                        ". The source file stays as it was: paste the points from condump_extract.txt by "
+                                        "hand.\n");
+    }
 }

@@ -85,7 +85,9 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
         if (invocation.fileSizeLimitBytes != 0) {
             const rlimit limit{invocation.fileSizeLimitBytes, invocation.fileSizeLimitBytes};
             setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+            // As a shell leaves it: the run itself must make the write fail
+            // instead of being ended by the signal.
+            std::signal(SIGXFSZ, SIG_DFL);
         }
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
