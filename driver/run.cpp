@@ -615,6 +615,8 @@ int runAll(const std::vector<std::string>& arguments, Reporter& reporter) {
         pause |= settings.terminate == 0;
     }
     reporter.message("Terminating program\n");
+    // Another run may write where this one wrote while it waits for a key.
+    unlockFolder();
     if (pause && closing.pause) pauseConsole(reporter);
     return status;
 }

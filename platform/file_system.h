@@ -78,3 +78,7 @@ unsigned long currentProcessId();
 /// it. The lock is the process's until it ends; a folder that cannot be
 /// opened is not locked (writing into it fails anyway).
 bool lockFolderOf(const std::string& path, bool wait);
+
+/// Gives up the lock lockFolderOf took, if this process has it: the run is
+/// done writing (it is about to wait for a key, say).
+void unlockFolder();

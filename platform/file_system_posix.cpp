@@ -97,8 +97,14 @@ bool lastFailureWasExisting() { return errno == EEXIST; }
 
 unsigned long currentProcessId() { return static_cast<unsigned long>(getpid()); }
 
+namespace {
+
+int heldFolder = -1;  // the folder this process has locked, kept open until it ends or gives it up
+
+}  // namespace
+
 bool lockFolderOf(const std::string& path, bool wait) {
-    static int held = -1;  // the folder this process has locked, kept open until it ends
+    int& held = heldFolder;
     if (held >= 0) return true;
     const std::string::size_type start = lastPartStart(path);
     const std::string folder = start == 0 ? std::string(".") : path.substr(0, start);
@@ -106,9 +112,16 @@ bool lockFolderOf(const std::string& path, bool wait) {
     if (fd < 0) return true;
     while (flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
         if (errno == EINTR) continue;
+        const bool taken = errno == EWOULDBLOCK;  // another run has it; anything else locks nothing
         close(fd);
-        return errno != EWOULDBLOCK;  // another run has it; anything else locks nothing
+        return !taken;
     }
     held = fd;
     return true;
+}
+
+void unlockFolder() {
+    if (heldFolder < 0) return;
+    close(heldFolder);  // the lock goes with the last descriptor of the folder
+    heldFolder = -1;
 }

@@ -131,8 +131,14 @@ bool lastFailureWasExisting() { return lastError == ERROR_FILE_EXISTS || lastErr
 
 unsigned long currentProcessId() { return GetCurrentProcessId(); }
 
+namespace {
+
+HANDLE heldFolder = nullptr;  // the mutex this process owns until it ends or gives it up
+
+}  // namespace
+
 bool lockFolderOf(const std::string& path, bool wait) {
-    static HANDLE held = nullptr;  // the mutex this process owns until it ends
+    HANDLE& held = heldFolder;
     if (held != nullptr) return true;
     // One name for the folder however it is spelled: its full path, hashed.
     wchar_t full[MAX_PATH * 4] = {};
@@ -152,4 +158,11 @@ bool lockFolderOf(const std::string& path, bool wait) {
     }
     CloseHandle(mutex);
     return waited == WAIT_FAILED;
+}
+
+void unlockFolder() {
+    if (heldFolder == nullptr) return;
+    ReleaseMutex(heldFolder);
+    CloseHandle(heldFolder);
+    heldFolder = nullptr;
 }

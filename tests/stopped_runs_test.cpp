@@ -9,8 +9,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "tests/process.h"
 
@@ -294,4 +297,41 @@ TEST(StoppedRuns, TwoRunsAtOnceLeaveTheFilesOfOne) {
         EXPECT_NE(readFile(folder / file).find("*second_"), std::string::npos) << file;
         EXPECT_EQ(readFile(folder / file).find("*first_"), std::string::npos) << file;
     }
+}
+
+TEST(StoppedRuns, ARunPausedAtItsEndHoldsNoFolder) {
+    // The first run waits for a key that comes only once the second, into
+    // the same folder, has ended: a lock held through the pause would keep
+    // the second waiting until its time runs out.
+    const std::string timeout = findProgram("timeout");
+    ASSERT_FALSE(timeout.empty());
+    TempFolder folder;
+    const std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                             "% no_popup = 1\n$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n";
+    writeFile(folder / "a.txt", menu);
+    writeFile(folder / "b.txt", menu);
+    ASSERT_EQ(mkfifo((folder / "keys").c_str(), 0600), 0);
+    Invocation paused;
+    paused.folder = folder.path();
+    paused.arguments = {"--no-open", "a.txt"};
+    paused.wrapper = {"/bin/sh", "-c", "exec \"$@\" < keys", "sh"};
+    Outcome first;
+    std::thread running([&] { first = runTelvorinBinary(paused); });
+    {
+        std::ofstream keys(folder / "keys");  // opened once the first run's input is
+        // The first run has written its script: it ends at its pause.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!pathExists(folder / "tele.cfg") && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Invocation second;
+        second.folder = folder.path();
+        second.arguments = {"--batch", "b.txt"};
+        second.wrapper = {timeout, "60"};
+        const Outcome later = runTelvorinBinary(second);
+        EXPECT_EQ(later.status, 0) << later.out;
+        keys << "\n";  // the key
+    }
+    running.join();
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_NE(first.out.find("Press any key"), std::string::npos) << first.out;
 }

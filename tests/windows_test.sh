@@ -6,8 +6,8 @@
 # sub/condump_extract.txt, a write that fails leaves the old file, and a
 # menu dropped onto the program writes beside itself, a symbolic link to
 # a script is followed, paths in any script (Cyrillic, Greek, CJK,
-# accented) pass whole, the console's colours are the player's, and two
-# runs into one folder take turns.
+# accented) pass whole, the console's colours are the player's, and a run
+# paused at its end holds no folder.
 # Usage: tests/windows_test.sh WINDOWS-ZIP LINUX-TELVORIN EXAMPLES-FOLDER COLOURS-PROBE
 # (COLOURS-PROBE: console_colours_probe.exe of the Windows build.)
 # Exits 77 (skipped) when the package or Wine is missing.
@@ -256,8 +256,8 @@ for end in exit interrupt; do
     fail "after $end the console's colours are not restored (before, painted, after): $(cat "$folder/$end.txt" 2>/dev/null)"
 done
 
-# 9. Two runs into one folder at once: the second waits until the first,
-# which holds the folder until it ends (here at its pause), has ended.
+# 9. A run paused at its end for a key holds no folder: a second run into
+# the same folder writes its files at once, while the first still waits.
 folder="$work/two-runs"
 mkdir -p "$folder"
 sed 's/^% terminate = .*/% terminate = 0/' "$work/example-windows/menu.txt" >"$folder/first.txt"
@@ -267,14 +267,13 @@ mkfifo "$folder/keys"
 first=$!
 exec 3>"$folder/keys"  # the key the first run waits for, not pressed yet
 for _ in $(seq 60); do grep -aq 'Press any key' "$folder/first.out" && break; sleep 1; done
-(cd "$folder" && "$wine" "$exe" --no-pause second.txt </dev/null >second.out 2>&1) 3>&- &
-second=$!
-sleep 3
+(cd "$folder" && timeout 120 "$wine" "$exe" --no-pause second.txt </dev/null >second.out 2>&1) 3>&- ||
+  fail "the second of two runs into one folder did not end while the first was paused"
+grep -aq 'Waiting for another run' "$folder/second.out" &&
+  fail "the second of two runs into one folder waited for the first, which was only paused at its end"
+kill -0 "$first" 2>/dev/null || fail "the first run ended before its key was pressed"
 exec 3>&-  # the end of input: the first run ends
 wait "$first" || true
-wait "$second" || fail "the second of two runs into one folder failed"
-grep -aq 'Waiting for another run that writes beside teleport.cfg' "$folder/second.out" ||
-  fail "the second of two runs into one folder did not wait for the first: $(tr -d '\r' <"$folder/second.out" | tail -3)"
 
 if [ "$failures" -gt 0 ]; then
   echo "0 passed, $failures failed"
