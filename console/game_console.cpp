@@ -46,6 +46,23 @@ std::string shownByEcho(const std::string& text) {
     return shown;
 }
 
+std::string printedByTypedLine(std::string_view typed) {
+    // A command typed with its slash prints its words as echo does; a line
+    // without one goes to the chat, all of its words.
+    std::string line = "echo ";
+    if (!typed.empty() && (typed.front() == '/' || typed.front() == '\\')) {
+        typed.remove_prefix(1);
+        std::size_t name = 0;
+        while (name < typed.size() && isConsoleBlank(typed[name])) ++name;
+        while (name < typed.size() && !isConsoleBlank(typed[name]) && typed[name] != '"' && typed[name] != ';') ++name;
+        typed.remove_prefix(name);
+    }
+    line.append(typed.substr(0, typed.find_first_of("\n\r")));
+    GameConsole console;
+    console.run(line);
+    return console.echoes.empty() ? std::string() : console.echoes.front();
+}
+
 GameConsole::GameConsole(std::size_t variableLimit) : variableLimit_(variableLimit) {}
 
 void GameConsole::addFile(const std::string& name, std::string text) {

@@ -23,6 +23,14 @@
 /// show), joined by single blanks.
 std::string shownByEcho(const std::string& text);
 
+/// Returns what the console prints when it runs the line `typed` that a
+/// player typed (as a dump records it after its "]"): a command ("/" or
+/// "\\" first) as echo and say print theirs, its words after the command's
+/// name joined by single blanks; any other line as the chat prints it, its
+/// words joined alike. Only the first command counts: the text is cut at a
+/// ";" or a line end, "//" ends it, double quotes go.
+std::string printedByTypedLine(std::string_view typed);
+
 /// Runs script text as the game's console does and records what it did.
 /// What the game would print about a failure is kept in `problems`; after a
 /// fatal one (too many variables) nothing more runs.

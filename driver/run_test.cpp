@@ -355,7 +355,7 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
          "ERROR : In the game, F7 on point \"B\" of map \"m1\" teleports nowhere where the menu teleports to "
          "\"4 5 6 0\"\n1 warning, 4 errors\n",
          "menu.txt:12: warning: key_next_point (line 3) and key_go are both the key \"F7\""},
-        {"a console dump", "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n$$$ \x1b[2JWall\n", 0,
+        {"a console dump", "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\nTELEPORT MARKER : (1 2 3)\n$$$ \x1b[2JWall\n", 0,
          "A console dump, whose points a run extracts into FOLDER/condump_extract.txt:\n  Roof ; 1 2 3 0\n"
          "  ?[2JWall ; 1 2 3 0\n2 points\n0 warnings, 0 errors\n",
          ""},

@@ -50,7 +50,7 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
         reporter.warning(path, 0, "this file has other names (hard links), and the run replaces this name only: "
                                   "the others keep the earlier extract");
     std::string point;  // the point line, its memory kept from one to the next
-    scanConsoleDump(dump, inputPath, reporter,
+    const DumpScan found = scanConsoleDump(dump, inputPath, reporter,
                     [&](const std::string& name, const std::string& coordinates, std::int64_t line) {
                         if (name.find(';') != std::string::npos)
                             reporter.warning(inputPath, line,
@@ -66,6 +66,14 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
                             extract.write(point);  // a failure shows at finish()
                     });
     if (!dump.failure().empty()) return cannotRead(inputPath, dump.failure());
+    // A dump of something else entirely would empty the extract of an
+    // earlier one, likely not yet pasted: it stays.
+    if (found.markers == 0 && found.names == 0 && inspectTarget(path).kind == FileTarget::Kind::Regular) {
+        extract.discard();
+        reporter.warning(inputPath, 0, "this dump holds no marker line and no name, so the extract file " +
+                                           shownOnTerminal(path) + " of an earlier dump is kept as it was");
+        return Status();
+    }
     if (written.ok() && check == nullptr) written = extract.finish();
     if (written.ok() && check == nullptr) written = extract.commit();
     if (!written.ok())

@@ -36,7 +36,9 @@ TEST(Extraction, WritesTheExampleDumpBesideTheDump) {
                                   "Naming instruction : 'Hall'\nNaming instruction : 'Hall again'\n"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "dumps/condump.txt:1: warning: this name comes before any marker line (\"TELEPORT MARKER : "
-                       "(...)\"), so its point is \"0 0 0 0\": mark the point in the game before naming it\n");
+                       "(...)\"), so its point is \"0 0 0 0\": mark the point in the game before naming it\n"
+                       "dumps/condump.txt:7: warning: this name follows the name \"Hall\" with no marker line between, "
+                       "so both points are at the place of one marker (0 0 24 0): mark each point before naming it\n");
     EXPECT_EQ(readFile(folder / "dumps/condump_extract.txt"),
               "\tStart ; 0 0 0 0\n\tBridge top ; 1024 -512 64 0\n\tHall ; 0 0 24 0\n\tHall again ; 0 0 24 0\n");
     EXPECT_FALSE(pathExists(folder / "condump_extract.txt"));
@@ -71,22 +73,27 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
         // The console records a typed line, "]" first, then what it printed.
         {"a typed naming line and what it printed are one point",
          "TELEPORT MARKER : (1 2 3)\n]/echo $$$ Quad spot\n$$$ Quad spot\n]say $$$ x\nPlayer: $$$ x\n",
-         "Detecting coordinates : '1 2 3 0'\nNaming instruction : 'Quad spot'\n"
-         "Naming instruction : 'Quad spot' again, with no marker between: the same point\nNaming instruction : 'x'\n"
-         "Naming instruction : 'x' again, with no marker between: the same point\n",
-         "\tQuad spot ; 1 2 3 0\n\tx ; 1 2 3 0\n", ""},
+         "Detecting coordinates : '1 2 3 0'\nNaming instruction : 'Quad spot'\nNaming instruction : 'x'\n"
+         "Names given twice in a row with no marker between (a typed line and what it printed), each one point: 2\n",
+         "\tQuad spot ; 1 2 3 0\n\tx ; 1 2 3 0\n",
+         "condump.txt:4: warning: this name follows the name \"Quad spot\" with no marker line between, so both points "
+         "are at the place of one marker (1 2 3 0): mark each point before naming it\n"},
         {"the same name after another marker is another point",
          "TELEPORT MARKER : (1 2 3)\n$$$ a\nTELEPORT MARKER : (4 5 6)\n$$$ a\n",
          "Detecting coordinates : '1 2 3 0'\nNaming instruction : 'a'\nDetecting coordinates : '4 5 6 0'\n"
          "Naming instruction : 'a'\n",
-         "\ta ; 1 2 3 0\n\ta ; 4 5 6 0\n", ""},
+         "\ta ; 1 2 3 0\n\ta ; 4 5 6 0\n",
+         "condump.txt:4: warning: the point \"a\" was named at line 2 already, at another place (1 2 3 0): both are "
+         "extracted, and --into keeps this one, the later\n"},
         {"a marker line as the game writes it", "TELEPORT MARKER : (4 5 6)\n$$$ y\n",
          "Detecting coordinates : '4 5 6 0'\nNaming instruction : 'y'\n", "\ty ; 4 5 6 0\n", ""},
         {"a naming line with nothing after $$$", "TELEPORT MARKER : (4 5 6)\n$$$\n$$$ z\n",
          "Detecting coordinates : '4 5 6 0'\nNaming instruction : ''\nNaming instruction : 'z'\n",
          "\t ; 4 5 6 0\n\tz ; 4 5 6 0\n",
          "condump.txt:2: warning: this naming instruction names nothing after \"$$$\", so its point has an empty label: "
-         "write the name after it\n"},
+         "write the name after it\n"
+         "condump.txt:3: warning: this name follows the name \"\" with no marker line between, so both points are at the "
+         "place of one marker (4 5 6 0): mark each point before naming it\n"},
         {"two names after one marker, two markers before one name",
          "TELEPORT MARKER : (1)\n$$$ a\n$$$ b\nTELEPORT MARKER : (2)\nTELEPORT MARKER : (3)\n$$$ c\n",
          "Detecting coordinates : '1 0'\nNaming instruction : 'a'\nNaming instruction : 'b'\n"
@@ -260,7 +267,12 @@ TEST(Extraction, ReadsLinesAcrossTheReadersBuffer) {
     const Outcome run = runIn(folder.path(), {"condump.txt"});
     EXPECT_TRUE(run.out == transcript("condump.txt", messages)) << "the console differs";
     EXPECT_TRUE(readFile(folder / "condump_extract.txt") == extract) << "the extract differs";
-    EXPECT_EQ(run.err, "condump.txt:20001: warning: this line is longer than 262144 bytes: only its first 262144 are "
+    // Of the warnings, those of the long lines (the others: names after
+    // names with no marker between).
+    std::string cut;
+    for (const std::string& line : splitLines(run.err))
+        if (line.find("this line is longer than") != std::string::npos) cut += line + "\n";
+    EXPECT_EQ(cut, "condump.txt:20001: warning: this line is longer than 262144 bytes: only its first 262144 are "
                        "read, so a marker or a name after them is missed\n"
                        "condump.txt:30001: warning: this line is longer than 262144 bytes: only its first 262144 are "
                        "read, so a marker or a name after them is missed\n");

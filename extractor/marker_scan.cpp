@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 
+#include "console/game_console.h"
 #include "platform/files.h"
 #include "toolkit/report.h"
 #include "toolkit/line_reader.h"
@@ -104,17 +107,30 @@ private:
                                   "this marker line does not end with \")\" as the game writes it, so its last "
                                   "character is taken for the bracket and its coordinates are \"" + coordinates_ + "\"");
             markerSeen_ = true;
+            ++markers_;
             return;
         }
         const std::string_view::size_type tag = line.find(namingTag);
         if (tag == none) return;
-        const std::string_view name = trimBlanks(line.substr(tag + namingTag.size()));
         // The console prints a typed line, "]" first, before what it runs
-        // prints: the same name twice, with no marker between, is one point.
+        // prints: the typed line names what the console printed of it.
+        std::string_view named = line.substr(tag + namingTag.size());
+        if (line.front() == ']') {
+            printed_ = printedByTypedLine(line.substr(1));
+            const std::string_view::size_type printedTag = printed_.find(namingTag);
+            if (printedTag == none) return;  // the tag was cut off or quoted away: nothing is named
+            named = std::string_view(printed_).substr(printedTag + namingTag.size());
+        }
+        const std::string_view name = trimBlanks(named);
+        // The same name twice, with no marker between, is one point.
         if (named_ && name == name_ && !markerSinceName_) {
-            reporter_.progress("Naming instruction : '", name_, "' again, with no marker between: the same point\n");
+            ++again_;
             return;
         }
+        if (named_ && !markerSinceName_ && markerSeen_)
+            reporter_.warning(path_, lineNumber_,
+                              "this name follows the name \"" + name_ + "\" with no marker line between, so both points "
+                              "are at the place of one marker (" + coordinates_ + "): mark each point before naming it");
         named_ = true;
         markerSinceName_ = false;
         name_.assign(name);
@@ -127,8 +143,28 @@ private:
             reporter_.warning(path_, lineNumber_,
                               "this name comes before any marker line (\"" + markerPrefix + "...)\"), so its point is \"" +
                                   coordinates_ + "\": mark the point in the game before naming it");
+        const auto [earlier, fresh] = places_.try_emplace(name_, lineNumber_, coordinates_);
+        if (!fresh && earlier->second.second != coordinates_)
+            reporter_.warning(path_, lineNumber_,
+                              "the point \"" + name_ + "\" was named at line " + std::to_string(earlier->second.first) +
+                                  " already, at another place (" + earlier->second.second +
+                                  "): both are extracted, and --into keeps this one, the later");
+        if (!fresh) earlier->second = {lineNumber_, coordinates_};
+        ++names_;
         sink_(name_, coordinates_, lineNumber_);
     }
+
+public:
+    /// Says what was read once the dump is read: how many names repeated
+    /// the one before them.
+    DumpScan finish() {
+        if (again_ > 0)
+            reporter_.progress("Names given twice in a row with no marker between (a typed line and what it printed), "
+                               "each one point: " + std::to_string(again_) + "\n");
+        return {markers_, names_};
+    }
+
+private:
 
 
     const std::string& path_;
@@ -143,6 +179,11 @@ private:
     std::string_view::size_type counted_ = 0;
     std::string coordinates_ = defaultCoordinates;
     std::string name_;  // the name of the last naming instruction
+    std::string printed_;  // what the console printed of a typed line
+    std::int64_t again_ = 0;  // names that repeated the one before them
+    std::int64_t markers_ = 0, names_ = 0;
+    // Each name's last line and coordinates, to tell a name given again elsewhere.
+    std::unordered_map<std::string, std::pair<std::int64_t, std::string>> places_;
     // Where the block holds its next naming tag and its next marker prefix at
     // the start of a line, or none.
     std::string_view::size_type nextTag_ = none;
@@ -151,7 +192,7 @@ private:
 
 }  // namespace
 
-void scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink) {
+DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink) {
     MarkerScan scan(path, reporter, sink);
     std::string_view block;
     bool cut = false;
@@ -169,6 +210,7 @@ void scanConsoleDump(LineReader& dump, const std::string& path, Reporter& report
                                 " bytes: only its first " + std::to_string(block.size()) +
                                 " are read, so a marker or a name after them is missed");
     }
+    return scan.finish();
 }
 
 bool looksLikeConsoleDump(const std::string& path) {

@@ -24,14 +24,23 @@ using PointSink =
 /// its name.
 bool looksLikeConsoleDump(const std::string& path);
 
+/// What a scan found in a dump.
+struct DumpScan {
+    std::int64_t markers = 0;  ///< marker lines
+    std::int64_t names = 0;    ///< points handed over
+};
+
 /// Reads `dump` (opened with its long lines cut) to its end, line by line,
 /// writing "Detecting coordinates" for each marker line and "Naming
 /// instruction" for each naming instruction to `reporter`, and hands `sink`
-/// one point per naming instruction (but one for the same name twice in a
-/// row with no marker line between, as the console records a typed line
-/// and then what it printed), with the coordinates of the marker line seen
-/// last (defaultCoordinates before the first), before the next
-/// line is read. A line longer than the reader's buffer is read up to that
-/// length only, with a warning naming `path` and the line. Whether the
-/// reading broke off, `dump` tells.
-void scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink);
+/// one point per naming instruction, with the coordinates of the marker
+/// line seen last (defaultCoordinates before the first), before the next
+/// line is read. A typed line (one that begins with "]") names what the
+/// console printed of it (printedByTypedLine); the same name twice in a row
+/// with no marker line between is one point, as the console records a
+/// typed line and then what it printed, and their count is said once at the
+/// end. Warns of a name given after another with no marker between, of a
+/// name given again at another place, and of a line longer than the
+/// reader's buffer (read up to that length only), naming `path` and the
+/// line. Whether the reading broke off, `dump` tells.
+DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink);

@@ -17,7 +17,8 @@ namespace {
 
 const std::string keys = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
                          "% no_popup = 1\n% terminate = 1\n";
-const std::string dump = "TELEPORT MARKER : (10 20 30)\n$$$ Roof\nTELEPORT MARKER : (7 8 9)\n$$$ Bridge\n$$$ /x\n";
+const std::string dump =
+    "TELEPORT MARKER : (10 20 30)\n$$$ Roof\nTELEPORT MARKER : (7 8 9)\n$$$ Bridge\nTELEPORT MARKER : (7 8 9)\n$$$ /x\n";
 
 struct Shape {
     const char* what;

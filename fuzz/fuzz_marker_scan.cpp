@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <tuple>
 #include <vector>
 
+#include "console/game_console.h"
 #include "extractor/extract_file.h"
 #include "extractor/marker_scan.h"
 #include "fuzz/fuzz_files.h"
@@ -25,16 +27,19 @@ using Points = std::vector<std::tuple<std::string, std::string, std::int64_t>>;
 
 // What the plain reading counts of what a scan warns of.
 struct Counts {
-    int cutLines = 0, namesBeforeMarkers = 0, openMarkers = 0, emptyNames = 0;
+    int cutLines = 0, namesBeforeMarkers = 0, openMarkers = 0, emptyNames = 0, namesOnOneMarker = 0, namedElsewhere = 0;
 };
 
-// Every line, in order: a marker line, else a naming instruction, but the
-// same name twice with no marker between. A line of `limit` bytes or more
+// Every line, in order: a marker line, else a naming instruction (a typed
+// one naming what the console printed of it), but the same name twice with
+// no marker between, counted once at the end. A line of `limit` bytes or more
 // (without its line feed) is read as its first `limit` bytes, as they stand.
 Points referenceScan(const std::string& path, std::size_t limit, std::ostream& out, Counts& counts) {
     Points points;
     bool marked = false, named = false, markerSinceName = false;
     std::string lastName;
+    int again = 0;
+    std::map<std::string, std::string> places;  // each name's last coordinates
     std::string coordinates = defaultCoordinates;
     std::ifstream dump(path, std::ios::binary);
     std::string line;
@@ -51,12 +56,19 @@ Points referenceScan(const std::string& path, std::size_t limit, std::ostream& o
             out << "Detecting coordinates : '" << shownOnTerminal(coordinates) << "'\n";
             if (line.back() != ')') ++counts.openMarkers;
         } else if (line.find(namingTag) != std::string::npos) {
+            // A typed line names what the console printed of it.
+            const std::string said = line[0] == ']' ? printedByTypedLine(line.substr(1)) : line;
+            if (said.find(namingTag) == std::string::npos) continue;
             const std::string name =
-                globalToolkit.removeBlanks(line.substr(line.find(namingTag) + namingTag.size()), true);
+                globalToolkit.removeBlanks(said.substr(said.find(namingTag) + namingTag.size()), true);
             if (named && name == lastName && !markerSinceName) {
-                out << "Naming instruction : '" << shownOnTerminal(name) << "' again, with no marker between: the same point\n";
+                ++again;
                 continue;
             }
+            if (named && !markerSinceName && marked) ++counts.namesOnOneMarker;
+            const auto earlier = places.find(name);
+            if (earlier != places.end() && earlier->second != coordinates) ++counts.namedElsewhere;
+            places[name] = coordinates;
             named = true;
             markerSinceName = false;
             lastName = name;
@@ -66,6 +78,9 @@ Points referenceScan(const std::string& path, std::size_t limit, std::ostream& o
             if (name.empty()) ++counts.emptyNames;
         }
     }
+    if (again > 0)
+        out << "Names given twice in a row with no marker between (a typed line and what it printed), each one point: "
+            << again << "\n";
     return points;
 }
 
@@ -94,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each kind of warning as often as the plain reading finds its cause;
     // the one about carriage returns alone at most once, for a dump with
     // one, and then no other about an open bracket.
-    std::size_t said[5] = {};
+    std::size_t said[7] = {};
     std::istringstream warned(warnings.str());
     for (std::string line; std::getline(warned, line);) {
         // Told apart by how each begins: what follows may quote the dump.
@@ -104,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                : begins("this name comes before")               ? 1
                : begins("this marker line does not end")        ? 3
                : begins("this naming instruction names nothing") ? 4
+               : begins("this name follows the name")            ? 5
+               : begins("the point \"")                          ? 6
                                                                  : 2];
     }
     const bool carriageReturn = std::string(reinterpret_cast<const char*>(data), size).find('\r') != std::string::npos;
@@ -113,7 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static_cast<std::size_t>(counts.cutLines) != said[0] ||
         static_cast<std::size_t>(counts.namesBeforeMarkers) != said[1] || said[2] > (carriageReturn ? 1u : 0u) ||
         !brackets || static_cast<std::size_t>(counts.emptyNames) != said[4] ||
-        said[0] + said[1] + said[2] + said[3] + said[4] != reporter.warningCount() || !dump.failure().empty()) {
+        static_cast<std::size_t>(counts.namesOnOneMarker) != said[5] ||
+        static_cast<std::size_t>(counts.namedElsewhere) != said[6] ||
+        said[0] + said[1] + said[2] + said[3] + said[4] + said[5] + said[6] != reporter.warningCount() ||
+        !dump.failure().empty()) {
         if (std::getenv("FUZZ_DEBUG") != nullptr)
             std::fprintf(stderr, "points %d console %d said %zu %zu %zu %zu %zu counts %d %d %d %d\n%s\n--\n%s\n--\n%s\n",
                          expected == points, expectedConsole.str() == messages.str(), said[0], said[1], said[2], said[3],
