@@ -78,6 +78,21 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
          "\tQuad spot ; 1 2 3 0\n\tx ; 1 2 3 0\n",
          "condump.txt:4: warning: this name follows the name \"Quad spot\" with no marker line between, so both points "
          "are at the place of one marker (1 2 3 0): mark each point before naming it\n"},
+        {"a typed line names what the console printed of it",
+         "TELEPORT MARKER : (1 1 1)\n]/echo $$$  Bridge   top\n$$$ Bridge top\n"
+         "TELEPORT MARKER : (2 2 2)\n]/say \"$$$ Red door\"\nPlayer: $$$ Red door\n"
+         "TELEPORT MARKER : (3 3 3)\n]/say $$$ Quad // spot\nPlayer: $$$ Quad\n"
+         "TELEPORT MARKER : (4 4 4)\n]/say $$$ Mega;health\nPlayer: $$$ Mega\n"
+         "TELEPORT MARKER : (5 5 5)\n]/echo $$$  Lone   one\n"
+         "TELEPORT MARKER : (6 6 6)\n]/echo \"x\" // $$$ not said\n",
+         "Detecting coordinates : '1 1 1 0'\nNaming instruction : 'Bridge top'\n"
+         "Detecting coordinates : '2 2 2 0'\nNaming instruction : 'Red door'\n"
+         "Detecting coordinates : '3 3 3 0'\nNaming instruction : 'Quad'\n"
+         "Detecting coordinates : '4 4 4 0'\nNaming instruction : 'Mega'\n"
+         "Detecting coordinates : '5 5 5 0'\nNaming instruction : 'Lone one'\n"
+         "Detecting coordinates : '6 6 6 0'\n"
+         "Names given twice in a row with no marker between (a typed line and what it printed), each one point: 4\n",
+         "\tBridge top ; 1 1 1 0\n\tRed door ; 2 2 2 0\n\tQuad ; 3 3 3 0\n\tMega ; 4 4 4 0\n\tLone one ; 5 5 5 0\n", ""},
         {"the same name after another marker is another point",
          "TELEPORT MARKER : (1 2 3)\n$$$ a\nTELEPORT MARKER : (4 5 6)\n$$$ a\n",
          "Detecting coordinates : '1 2 3 0'\nNaming instruction : 'a'\nDetecting coordinates : '4 5 6 0'\n"

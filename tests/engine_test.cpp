@@ -516,3 +516,25 @@ TEST(Engine, EndsTheGameWhereTheModelRunsOutOfVariables) {
         EXPECT_EQ(model.stopped(), engineEnded);
     }
 }
+
+TEST(Engine, PrintsWhatTheModelSaysATypedLinePrints) {
+    // A dump records a typed line, then what running it printed: the name
+    // of a point is read from the typed line as the console prints it.
+    ASSERT_FALSE(engineProgram().empty()) << "the dedicated server ioq3ded is missing: scripts/setup.sh tests installs it";
+    const std::vector<std::string> typed = {
+        "/echo $$$  Bridge   top", "/echo \"$$$ Red door\"", "/echo $$$ Quad // spot", "/echo $$$ Mega;echo health",
+        "/echo $$$ a\tb", "\\echo   $$$ \"two  words\" end", "/echo \"$$$ open quote", "/echo x//$$$ y", "/echo $$$ http://site",
+    };
+    TempFolder folder;
+    const std::string game = gameFolder(folder);
+    std::string script;
+    for (const std::string& line : typed) script += "echo BEGIN\n" + line.substr(1) + "\necho END\n";
+    writeFile(game + "/tv/typed.cfg", script);
+    const std::string output = runEngine(game, "+exec typed.cfg", "END");
+    const std::vector<std::string> lines = splitLines(output);
+    std::vector<std::string> printed;  // the first line each printed, or "" for none
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == "BEGIN") printed.push_back(i + 1 < lines.size() && lines[i + 1] != "END" ? lines[i + 1] : "");
+    ASSERT_EQ(printed.size(), typed.size()) << output;
+    for (std::size_t i = 0; i < typed.size(); ++i) EXPECT_EQ(printedByTypedLine(typed[i]), printed[i]) << typed[i];
+}
