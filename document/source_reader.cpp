@@ -1,5 +1,6 @@
 // Document::load: reads a source file, one line at a time, into the table.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -57,6 +58,7 @@ private:
     }
     void warnAtEnd();
     void recordEnd();
+    void warnIfStartedAgain();
     void noticeEncoding(std::string_view line);
     bool roomForSection(const std::string& name) const;
 
@@ -80,6 +82,11 @@ private:
     bool carriageReturnInside_ = false;  // in the first line
     bool sectionsFull_ = false;  // no more sections: nothing more is read
     EntryForm form_ = EntryForm::Plain;  // of the row being stored
+    // Where each list was started first, by its section's path, the line
+    // that opened the section at the top level (0 for the top level), and
+    // its name.
+    std::map<std::pair<std::pair<std::int32_t, std::int32_t>, std::string>, std::int32_t> listStarts_;
+    std::int32_t openedAt_ = 0;
 };
 
 // The lines of a source file held in memory, handed over as LineReader
@@ -103,6 +110,16 @@ public:
 private:
     std::string_view rest_;
 };
+
+void SourceReader::warnIfStartedAgain() {
+    if (diagnostics_ == nullptr) return;
+    // A section given again is warned of as a whole: its lists are its own.
+    const auto [first, fresh] = listStarts_.try_emplace({{section_, openedAt_}, listName_}, lineNumber_);
+    if (fresh) return;
+    warn("this line starts the list \"" + listName_ + "\" again (it was started at line " + toText(first->second) +
+         "): its items replace the earlier ones from the first on, and earlier items past them stay in the list; "
+         "give each list once");
+}
 
 void SourceReader::recordEnd() {
     SourceEnd end;
@@ -305,6 +322,7 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
     if (listStart) {
         listName_ = name;
         listClosedByBrace_ = false;
+        warnIfStartedAgain();
         // A number list's first item is read as it stands, not cleaned.
         if (!text) toNumber(value, listNumber_);
         form_ = EntryForm::ListStart;
@@ -341,7 +359,10 @@ void SourceReader::sectionStart(const std::string& trimmed) {
         return;
     }
     const bool topLevel = section_ == 0;
-    if (topLevel) document_.addTopLevelSection(name, lineNumber_);
+    if (topLevel) {
+        document_.addTopLevelSection(name, lineNumber_);
+        openedAt_ = lineNumber_;
+    }
     // Each "." of the name, and the one after it, ends a part of the path.
     std::string::size_type start = 0;
     for (std::string::size_type dot; (dot = name.find('.', start)) != std::string::npos; start = dot + 1)
@@ -354,6 +375,7 @@ void SourceReader::sectionStart(const std::string& trimmed) {
 void SourceReader::sectionEnd(const std::string& trimmed) {
     if (globalToolkit.countOccurrences("#", trimmed) > 0) {
         section_ = 0;
+        openedAt_ = 0;
         return;
     }
     const std::int32_t closings = globalToolkit.countOccurrences("}", trimmed);
@@ -365,6 +387,7 @@ void SourceReader::sectionEnd(const std::string& trimmed) {
         // A "}" takes the last part and its "." off the path, except from
         // the path "." alone.
         if (!isLoneEmptySection()) section_ = document_.path(section_).parent;
+        if (section_ == 0) openedAt_ = 0;
     }
 }
 

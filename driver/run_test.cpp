@@ -338,11 +338,11 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
         {"an output that names a folder", "menu.txt", menu + "$ output = .\n", 1,
          "ERROR : Cannot write the script file .\n0 warnings, 1 error\n", ".: error: Is a directory\n"},
         {"two maps whose names differ in letter case only", "menu.txt",
-         menu + "$() maps = m1\nM1\n{ M1\n$() points = C ; 7 8 9 0\n}\n", 2,
+         menu + "$ maps(1) = M1\n{ M1\n$() points = C ; 7 8 9 0\n}\n", 2,
          keyLines + "Script files:\n  FOLDER/tele.cfg: new, 23 lines, 1166 bytes\nIn the game's console, type: exec "
                     "tele.cfg\nConsole variables: 8\n" + menuLines + "  M1: ^3\n    C -> 7 8 9 0\n"
-                    "Warnings, on standard error above: 1 (menu.txt:13)\n1 warning, 0 errors\n",
-         "menu.txt:13: warning: the maps \"m1\" (line 12) and \"M1\" would share their console variables"},
+                    "Warnings, on standard error above: 1 (menu.txt:12)\n1 warning, 0 errors\n",
+         "menu.txt:12: warning: the maps \"m1\" (line 6) and \"M1\" would share their console variables"},
         {"one key for two actions", "menu.txt", menu + "$ key_go = F7\n", 1,
          "Keys:\n  F5  next map\n  F7  next point\n  F7  go: teleports to the point selected last\nScript files:\n"
          "  FOLDER/tele.cfg: new, 21 lines, 996 bytes\nIn the game's console, type: exec tele.cfg\nConsole variables: "

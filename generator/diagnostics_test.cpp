@@ -438,6 +438,11 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          "menu.txt:7: warning: \"colour\" is not a setting of a map section, so this line is not read (a map section "
          "has name, echo_point_prefix and points)",
          2},
+        {"a list started again", map + "$() points = A ; 1 2 3\nB ; 4 5 6\n$() points = C ; 7 8 9\n}\n",
+         map + "$() points = C ; 7 8 9\nB ; 4 5 6\n}\n",
+         "menu.txt:9: warning: this line starts the list \"points\" again (it was started at line 7): its items replace "
+         "the earlier ones from the first on",
+         2},
         {"a map section given twice", clean + "{ m1\n$() points = C ; 7 8 9\n}\n",
          clean.substr(0, clean.size() - 2) + "C ; 7 8 9\n}\n",
          "menu.txt:10: warning: the section \"m1\" is given again (first at line 6): what it sets again replaces the "
