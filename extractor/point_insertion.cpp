@@ -351,13 +351,29 @@ std::string pointsDiffer(const std::string& map, const std::vector<ExpectedPoint
 
 std::string textOfEntry(const DocumentEntry* entry) { return entry == nullptr ? std::string() : std::string(entry->text); }
 
+// What proveInsertion requires, of the Document the new bytes give.
+Status compareMenus(const Document& before, const std::string& map, const std::vector<ExtractedPoint>& points,
+                    const Document& written);
+
 }  // namespace
 
-Status proveInsertion(const Document& before, const std::string& mapGiven, const std::vector<ExtractedPoint>& points,
+Status proveInsertion(const Document& before, const std::string& map, const std::vector<ExtractedPoint>& points,
                       const std::string& after) {
+    const Document written = readDocument(after);
+    const Status proved = compareMenus(before, map, points, written);
+    // What the table cannot hold is the likeliest cause.
+    if (!proved.ok() && written.entryCount() >= documentCapacity)
+        return cannotEdit("the source would hold more than the " + std::to_string(documentCapacity) +
+                          " entries a source file can; split its maps over several source files");
+    return proved;
+}
+
+namespace {
+
+Status compareMenus(const Document& before, const std::string& mapGiven, const std::vector<ExtractedPoint>& points,
+                    const Document& written) {
     const std::string map(trimBlanks(mapGiven));
     const Menu earlier = readMenu(before);
-    const Document written = readDocument(after);
     const Menu now = readMenu(written);
 
     for (const SettingField& field : settingFields) {
@@ -399,3 +415,5 @@ Status proveInsertion(const Document& before, const std::string& mapGiven, const
         return cannotEdit("the list maps would gain a map " + named(now.maps[expected.size()].name));
     return Status();
 }
+
+}  // namespace

@@ -427,3 +427,55 @@ TEST(Into, TheProofRefusesAnEditThatLosesAPointOrPutsOneElsewhere) {
                                         "hand.\n");
     }
 }
+
+TEST(Into, TimeGrowsWithThePointsAlone) {
+    // A map of n points marked again, and n new ones: twice the points cost
+    // at most about twice the instructions (counted by valgrind, the same
+    // from run to run), not four times as a search through the list would.
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "valgrind cannot run a sanitized program";
+#endif
+    const std::string valgrind = findProgram("valgrind");
+    if (valgrind.empty()) GTEST_SKIP() << "valgrind is missing: scripts/setup.sh tests installs it";
+    const auto instructions = [&](int n) {
+        TempFolder folder;
+        std::string source = keys + "$() maps = m\n{ m\n$() points = P0 ; 0 0 0\n";
+        std::string marks;
+        for (int i = 1; i < n; ++i) source += "P" + std::to_string(i) + " ; 0 0 0\n";
+        for (int i = 0; i < 2 * n; ++i)
+            marks += "TELEPORT MARKER : (" + std::to_string(i) + " 1 2)\n$$$ P" + std::to_string(i) + "\n";
+        writeFile(folder / "menu.txt", source + "}\n");
+        writeFile(folder / "condump.txt", marks);
+        Invocation invocation;
+        invocation.folder = folder.path();
+        invocation.arguments = {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m"};
+        invocation.wrapper = {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"};
+        const Outcome run = runTelvorinBinary(invocation);
+        EXPECT_EQ(run.status, 0) << run.out.substr(run.out.size() - std::min<std::size_t>(run.out.size(), 500));
+        const std::string collected = "Collected : ";
+        const std::size_t at = run.err.find(collected);
+        return at == std::string::npos ? 0.0 : std::stod(run.err.substr(at + collected.size()));
+    };
+    const double once = instructions(1000), twice = instructions(2000);
+    ASSERT_GT(once, 0);
+    EXPECT_LE(twice / once, 2.5) << once << " then " << twice;
+}
+
+TEST(Into, RefusesPointsPastWhatASourceFileHolds) {
+    // The table holds documentCapacity entries: points past it would not be
+    // read back, and the refusal says why.
+    std::string source = "$() maps = m\n{ m\n$() points = P0 ; 0 0 0\n";
+    for (int i = 1; i < documentCapacity - 3; ++i) source += "P" + std::to_string(i) + " ; 0 0 0\n";
+    source += "}\n";
+    const Document document = readDocument(source);
+    ASSERT_EQ(document.entryCount(), documentCapacity - 2);
+    const std::vector<ExtractedPoint> points = {{"A", "1 1 1 0", 1}, {"B", "2 2 2 0", 2}, {"C", "3 3 3 0", 3}};
+    Insertion insertion;
+    const Status put = insertPoints(source, document, "m", points, insertion);
+    EXPECT_EQ(put.message(), "ERROR : --into cannot put the points into the source file safely: the source would hold "
+                             "more than the 11000 entries a source file can; split its maps over several source "
+                             "files. The source file stays as it was: paste the points from condump_extract.txt by "
+                             "hand.\n");
+    // Two fit.
+    EXPECT_TRUE(insertPoints(source, document, "m", {points[0], points[1]}, insertion).ok());
+}

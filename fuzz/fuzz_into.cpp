@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (got.size() < earlierCount) __builtin_trap();
     std::map<std::string, std::string> last;  // each dump label as read back, its last coordinates
     for (const ExtractedPoint& point : points) {
-        const PointView view = splitPointView(cleanedValue(pointItem(point.label, point.coordinates), before.crToken()));
+        const std::string value = cleanedValue(pointItem(point.label, point.coordinates), before.crToken());
+        const PointView view = splitPointView(value);
         last[std::string(view.label)] = std::string(view.coordinates);
     }
     for (std::size_t i = 0; i < earlierCount && listed; ++i) {
