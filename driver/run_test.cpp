@@ -275,7 +275,7 @@ TEST(Run, DrawsItsNamesFromTheTimeItRunsAt) {
         Invocation invocation;
         invocation.folder = folder.path();
         invocation.arguments = {"--batch", "menu.txt"};
-        invocation.wrapper = {faketime, time};
+        invocation.wrapper = {faketime, "-f", time};  // the clock stands still, however slow the start
         ASSERT_EQ(runTelvorinBinary(invocation).status, 0) << time;
         scripts.push_back(readFile(folder / "tele.cfg"));
     }
@@ -290,7 +290,7 @@ TEST(Run, DrawsItsNamesFromTheTimeItRunsAt) {
     Invocation other;
     other.folder = folder.path();
     other.arguments = {"--batch", "b.txt"};
-    other.wrapper = {faketime, "2026-01-01 00:00:00"};
+    other.wrapper = {faketime, "-f", "2026-01-01 00:00:00"};
     ASSERT_EQ(runTelvorinBinary(other).status, 0);
     GameConsole game;
     game.addFile("tele.cfg", scripts[0]);
