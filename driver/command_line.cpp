@@ -3,42 +3,93 @@
 #include <algorithm>
 #include <istream>
 
+#include "driver/modes.h"
+#include "driver/usage.h"
+#include "toolkit/report.h"
+
+namespace {
+
+// Each option: its names, and the field it sets (a flag, or a text that
+// takes the argument after the option as its value).
+struct Option {
+    const char* name;
+    const char* shortName;
+    bool CommandLine::*flag;
+    std::string CommandLine::*value;
+};
+
+const Option options[] = {
+    {"--help", "-h", &CommandLine::help, nullptr},
+    {"--version", "-V", &CommandLine::version, nullptr},
+    {"--check", nullptr, &CommandLine::check, nullptr},
+    {"--plot", nullptr, &CommandLine::plot, nullptr},
+    {"--quiet", "-q", &CommandLine::quiet, nullptr},
+    {"--no-pause", nullptr, &CommandLine::noPause, nullptr},
+    {"--no-open", nullptr, &CommandLine::noOpen, nullptr},
+    {"--batch", nullptr, &CommandLine::noPause, nullptr},  // and --no-open, below
+    {"--into", nullptr, nullptr, &CommandLine::into},
+    {"--map", nullptr, nullptr, &CommandLine::map},
+};
+
+}  // namespace
+
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
-    bool options = true;
+    bool optionsEnd = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (options && (argument == "--into" || argument == "--map")) {
-            if (i + 1 >= arguments.size()) {
-                if (line.missingValue.empty()) line.missingValue = argument;
-                continue;
-            }
-            (argument == "--into" ? line.into : line.map) = arguments[++i];
-        } else if (!options || argument.size() < 2 || argument[0] != '-') {
+        if (optionsEnd || argument.size() < 2 || argument[0] != '-') {
             line.files.push_back(argument);
-        } else if (argument == "--") {
-            options = false;
-        } else if (argument == "--help" || argument == "-h") {
-            line.help = true;
-        } else if (argument == "--version" || argument == "-V") {
-            line.version = true;
-        } else if (argument == "--check") {
-            line.check = true;
-        } else if (argument == "--plot") {
-            line.plot = true;
-        } else if (argument == "--quiet" || argument == "-q") {
-            line.quiet = true;
-        } else if (argument == "--no-pause") {
-            line.noPause = true;
-        } else if (argument == "--no-open") {
-            line.noOpen = true;
-        } else if (argument == "--batch") {
-            line.noPause = line.noOpen = true;
-        } else if (line.unknownOption.empty()) {
-            line.unknownOption = argument;
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        const Option* option = nullptr;
+        for (const Option& candidate : options)
+            if (argument == candidate.name || (candidate.shortName != nullptr && argument == candidate.shortName))
+                option = &candidate;
+        if (option == nullptr) {
+            if (line.unknownOption.empty()) line.unknownOption = argument;
+        } else if (option->value != nullptr) {
+            if (i + 1 < arguments.size())
+                line.*option->value = arguments[++i];
+            else if (line.missingValue.empty())
+                line.missingValue = argument;
+        } else {
+            line.*option->flag = true;
+            if (argument == "--batch") line.noOpen = true;
         }
     }
     return line;
+}
+
+Status usageError(const CommandLine& line) {
+    if (!line.unknownOption.empty())
+        return Status::failure("ERROR : unknown option " + shownOnTerminal(line.unknownOption) + "\n\n" + usageText)
+            .saying("unknown option \"" + line.unknownOption + "\"");
+    if (!line.missingValue.empty())
+        return Status::failure("ERROR : " + line.missingValue + " needs a value after it\n\n" + usageText);
+    if (line.help || line.version) return Status();
+    // The options that do not go together, and what each needs.
+    const char* wrong = nullptr;
+    if (line.plot && line.check)
+        wrong = "--plot draws a picture and --check writes nothing: give one of them";
+    else if (line.plot && !line.into.empty())
+        wrong = "--plot draws files as they are: --into goes without it";
+    else if (!line.map.empty() && line.into.empty())
+        wrong = "--map names the map of the source file --into puts a dump's points into: give --into too";
+    else if (!line.into.empty() && (line.files.empty() || !isConsoleDump(line.files[0])))
+        wrong = "--into puts the points of a console dump (a file whose name ends in \"condump.txt\") into a source "
+                "file: name the dump before it";
+    else if (line.check && line.files.empty())
+        wrong = "--check needs the name of the file to check";
+    else if (line.plot && line.files.empty())
+        wrong = "--plot needs the name of the file to picture";
+    else if (line.files.empty() && line.noPause && line.noOpen)
+        wrong = "--batch needs the names of the files to read: it asks for none";
+    return wrong == nullptr ? Status() : Status::failure("ERROR : " + std::string(wrong) + ".\n");
 }
 
 namespace {

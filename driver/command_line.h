@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/status.h"
+
 /// The options and files of a command line.
 struct CommandLine {
     bool help = false;
@@ -27,6 +29,13 @@ struct CommandLine {
 /// a "--" after which every argument is a file; --into and --map take the
 /// argument after them as their value.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+/// Returns ok when the options of `line` go together, otherwise the usage
+/// error: an unknown option or one without its value (the console shows the
+/// usage after it), options that do not combine (--plot with --check or
+/// --into, --map without --into, --into without a dump first), or a mode
+/// without the file it needs.
+Status usageError(const CommandLine& line);
 
 /// The longest path a system takes (Windows' long paths): a longer line at
 /// the prompt names no file.

@@ -119,18 +119,72 @@ TEST(Run, ReadsEachFileInTurn) {
     const Outcome none = runIn(folder.path(), {"--batch"}, "a.txt\n");
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "ERROR : --batch needs the names of the files to read: it asks for none.\n");
+    EXPECT_EQ(none.err, "telvorin: error: --batch needs the names of the files to read: it asks for none\n");
 }
 
-TEST(Run, QuietSaysOnlyWarningsErrorsAndWhatItWrote) {
+TEST(Run, QuietSaysOnlyWarningsErrorsAndTheSummary) {
     TempFolder folder;
     writeFile(folder / "a.txt", "$ output = a.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
                                 "% terminate = 1\n% no_popup = 1\n$() maps = m\n{ m\n$() points = A ; 1 2 3\nB\n}\n");
     writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n");
-    const Outcome run = runIn(folder.path(), {"--batch", "--quiet", "a.txt", "none.txt", "condump.txt"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "Written: a.cfg\nERROR : The file you indicated does not seem adequate.\nWritten: condump_extract.txt\n");
-    EXPECT_EQ(run.err, "a.txt:10: warning: this point has no \";\" between its label and its coordinates, so it teleports "
-                       "to \"0 0 0 0\"\nnone.txt: error: No such file or directory\n");
+    const std::string full = std::filesystem::canonical(folder.path()).string();
+    for (const char* quiet : {"--quiet", "--no-open"}) {
+        SCOPED_TRACE(quiet);
+        const Outcome run = runIn(folder.path(), {"--batch", quiet, "a.txt", "none.txt", "condump.txt"});
+        EXPECT_EQ(run.status, 1);
+        if (std::string(quiet) == "--quiet") {
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_EQ(run.err, "a.txt:10: warning: this point has no \";\" between its label and its coordinates, so it "
+                           "teleports to \"0 0 0 0\"\nnone.txt: error: No such file or directory\n");
+        EXPECT_EQ(run.summary, "Summary:\n  written: " + full + "/a.cfg\n  written: " + full +
+                                   "/condump_extract.txt\n  in the game's console, type: exec a.cfg\n"
+                                   "  1 warning: a.txt:10\n  1 error: none.txt\n");
+    }
+}
+
+TEST(Run, EndsEveryModeWithItsSummary) {
+    // A chain of three files with two warnings: every file by its full
+    // path, the command to type, the warnings again by their lines; quiet
+    // or not, and in each mode.
+    TempFolder folder;
+    const std::string full = std::filesystem::canonical(folder.path()).string();
+    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                                   "% max_lines = 1\n$ stray\n$() maps = m\n{ m\n$() points = A ; 1 2 3\nB ; 4 5\n"
+                                   "C ; 7 8 9\n}\n");
+    writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n");
+    const std::string warnings = "  2 warnings: menu.txt:6, menu.txt:10\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string summary;
+    } cases[] = {
+        {{"--batch", "menu.txt"},
+         "Summary:\n  written: " + full + "/tele.cfg\n  written: " + full + "/tele.cfg_1\n  written: " + full +
+             "/tele.cfg_2\n  in the game's console, type: exec tele.cfg\n" + warnings + "  0 errors\n"},
+        {{"--check", "menu.txt"}, "Summary:\n" + warnings + "  0 errors\n"},
+        {{"--plot", "--no-open", "menu.txt"}, "Summary:\n  written: " + full + "/menu.svg\n" + warnings + "  0 errors\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool quiet : {false, true}) {
+            std::vector<std::string> arguments = c.arguments;
+            if (quiet) arguments.push_back("-q");
+            SCOPED_TRACE(arguments[0] + " " + arguments[1] + (quiet ? " -q" : ""));
+            writeFile(folder / "menu.txt", readFile(folder / "menu.txt"));
+            const Outcome run = runIn(folder.path(), arguments);
+            EXPECT_EQ(run.summary, c.summary) << run.err;
+            if (quiet) {
+                EXPECT_EQ(run.out, "");
+            }
+        }
+    }
+    // The source --into wrote; and once it holds the points, nothing.
+    for (const char* written : {"  written: FULL/menu.txt\n", ""}) {
+        const Outcome run = runIn(folder.path(), {"--batch", "-q", "condump.txt", "--into", "menu.txt", "--map", "m"});
+        std::string menu = written;
+        if (!menu.empty()) menu.replace(menu.find("FULL"), 4, full);
+        EXPECT_EQ(run.summary, "Summary:\n  written: " + full + "/condump_extract.txt\n" + menu + "  0 warnings\n  0 errors\n");
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 TEST(Run, PausesUnlessTheSourceSaysTerminate) {
@@ -434,16 +488,28 @@ TEST(CommandLine, TakesOptionsAnywhere) {
         {{"menu.txt", "--help"}, 0, usageStart, false, false, ""},
         {{"--version"}, 0, "telvorin " TELVORIN_VERSION "\n", false, false, ""},
         {{"-V"}, 0, "telvorin " TELVORIN_VERSION "\n", false, false, ""},
-        {{"--bogus"}, 1, "ERROR : unknown option --bogus\n\n" + usageStart, false, false, ""},
-        {{"menu.txt", "-v"}, 1, "ERROR : unknown option -v\n\n" + usageStart, false, false, ""},
-        {{"--helpme", "--help"}, 1, "ERROR : unknown option --helpme\n", false, false, ""},
+        {{"--bogus"}, 1, "ERROR : unknown option --bogus\n\n" + usageStart, false, false,
+         "telvorin: error: unknown option \"--bogus\"\n"},
+        {{"menu.txt", "-v"}, 1, "ERROR : unknown option -v\n\n" + usageStart, false, false,
+         "telvorin: error: unknown option \"-v\"\n"},
+        {{"--helpme", "--help"}, 1, "ERROR : unknown option --helpme\n", false, false,
+         "telvorin: error: unknown option \"--helpme\"\n"},
         {{"menu.txt"}, 0, creditsText + "\nInput : menu.txt\n", true, true, ""},
         {{"menu.txt", "--no-pause"}, 0, creditsText + "\nInput : menu.txt\n", true, false, ""},
         {{"--batch", "menu.txt"}, 0, creditsText, true, false, ""},
         {{"menu.txt", "--check"}, 0, "Keys:\n", false, false, ""},
-        {{"--check"}, 1, "ERROR : --check needs the name of the file to check.\n", false, false, ""},
-        {{"condump.txt", "--into"}, 1, "ERROR : --into needs a value after it\n", false, false, ""},
-        {{"--map"}, 1, "ERROR : --map needs a value after it\n", false, false, ""},
+        {{"--check"}, 1, "ERROR : --check needs the name of the file to check.\n", false, false,
+         "telvorin: error: --check needs the name of the file to check\n"},
+        {{"condump.txt", "--into"}, 1, "ERROR : --into needs a value after it\n", false, false,
+         "telvorin: error: --into needs a value after it\n"},
+        {{"--map"}, 1, "ERROR : --map needs a value after it\n", false, false, "telvorin: error: --map needs a value after it\n"},
+        {{"--plot", "--check", "menu.txt"}, 1,
+         "ERROR : --plot draws a picture and --check writes nothing: give one of them.\n", false, false,
+         "telvorin: error: --plot draws a picture and --check writes nothing: give one of them\n"},
+        {{"--plot", "condump.txt", "--into", "menu.txt"}, 1,
+         "ERROR : --plot draws files as they are: --into goes without it.\n", false, false,
+         "telvorin: error: --plot draws files as they are: --into goes without it\n"},
+        {{"-q", "--bogus"}, 1, "", false, false, "telvorin: error: unknown option \"--bogus\"\n"},
         {{"--", "--help"}, 1, creditsText + "\nInput : --help\n", false, true, "--help: error: No such file or directory\n"},
         {{"-"}, 1, creditsText + "\nInput : -\n", false, true, "-: error: No such file or directory\n"},
         {{"--no-pause", "menu.txt", "other.txt"}, 1, creditsText, true, false,
@@ -534,7 +600,8 @@ TEST(Check, NamesTheCauseOfManyFailedStepsOnce) {
               "mean \"F7\"?");
     EXPECT_EQ(lines.back(), "1 warning, 1 error");
     EXPECT_EQ(run.err, "menu.txt:3: warning: \"F77\" is no key the game knows, so key_next_point binds nothing: did you "
-                       "mean \"F7\"?\n");
+                       "mean \"F7\"?\nmenu.txt: error: The key \"F77\" of key_next_point binds nothing in the game, so 81 "
+                       "steps of the menu fail: did you mean \"F7\"?\n");
 }
 
 TEST(Check, NamesTwentyDifferencesAndCountsTheRest) {

@@ -453,8 +453,9 @@ TEST(Into, TimeGrowsWithThePointsAlone) {
         const Outcome run = runTelvorinBinary(invocation);
         EXPECT_EQ(run.status, 0) << run.out.substr(run.out.size() - std::min<std::size_t>(run.out.size(), 500));
         const std::string collected = "Collected : ";
-        const std::size_t at = run.err.find(collected);
-        return at == std::string::npos ? 0.0 : std::stod(run.err.substr(at + collected.size()));
+        const std::string said = run.err + run.summary;  // valgrind's last words follow the summary
+        const std::size_t at = said.find(collected);
+        return at == std::string::npos ? 0.0 : std::stod(said.substr(at + collected.size()));
     };
     const double once = instructions(1000), twice = instructions(2000);
     ASSERT_GT(once, 0);

@@ -525,7 +525,12 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
         } else {
             ASSERT_EQ(warnings.size(), c.count) << run.err;
             EXPECT_EQ(warnings[0].substr(0, c.warning.size()), c.warning);
-            EXPECT_EQ(checked.err, run.err);  // the check warns as the run does
+            // The check warns as the run does (and names on standard error
+            // each step the game would show otherwise).
+            std::string checkWarnings;
+            for (const std::string& line : splitLines(checked.err))
+                if (line.find(": warning: ") != std::string::npos) checkWarnings += line + "\n";
+            EXPECT_EQ(checkWarnings, run.err);
         }
         // The twin, run over a script of its own, warns of nothing.
         EXPECT_EQ(runIn(twin.path(), {"menu.txt"}).status, 0);

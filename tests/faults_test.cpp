@@ -535,8 +535,9 @@ TEST(Faults, TimeGrowsWithTheInputAlone) {
         invocation.wrapper = {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"};
         const Outcome run = runTelvorinBinary(invocation);
         const std::string collected = "Collected : ";
-        const std::size_t at = run.err.find(collected);
-        return at == std::string::npos ? 0.0 : std::stod(run.err.substr(at + collected.size()));
+        const std::string said = run.err + run.summary;  // valgrind's last words follow the summary
+        const std::size_t at = said.find(collected);
+        return at == std::string::npos ? 0.0 : std::stod(said.substr(at + collected.size()));
     };
     for (const Dimension& d : dimensions) {
         SCOPED_TRACE(d.what);

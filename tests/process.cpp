@@ -201,6 +201,13 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
     outcome.peakKib = usage.ru_maxrss;
     outcome.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    // The summary closes standard error: kept apart, so that `err` holds
+    // the warnings and errors alone.
+    const std::string::size_type summary = outcome.err.rfind(summaryHead);
+    if (summary != std::string::npos) {
+        outcome.summary = outcome.err.substr(summary + 1);
+        outcome.err.erase(summary);
+    }
     return outcome;
 }
 

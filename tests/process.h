@@ -36,7 +36,8 @@ struct Invocation {
 /// What a run gave.
 struct Outcome {
     std::string out;
-    std::string err;
+    std::string err;      ///< standard error without its closing summary
+    std::string summary;  ///< the summary that closes standard error ("Summary:\n..."), or empty
     int status = -1;  ///< the exit status, or -1 when the process did not exit
     int signal = 0;   ///< the signal that ended the process, or 0
     long peakKib = 0; ///< the process's peak resident memory
@@ -46,6 +47,9 @@ struct Outcome {
     /// editing and echo.
     bool terminalRestored = false;
 };
+
+/// How the summary that closes standard error begins.
+inline const std::string summaryHead = "\nSummary:\n";
 
 /// Runs telvorin. DISPLAY and WAYLAND_DISPLAY are unset unless
 /// `environment` sets them.

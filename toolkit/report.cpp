@@ -119,11 +119,20 @@ void Reporter::warning(const std::string& path, std::int64_t line, const std::st
     text += '\n';
     err_ << text << std::flush;
     ++warnings_;
+    warningsSeen_.add(path, line);
 }
 
-void Reporter::error(const std::string& path, const std::string& reason) {
+void Reporter::error(const std::string& path, std::int64_t line, const std::string& reason) {
     flush();
-    err_ << shownOnTerminal(path) + ": error: " + shownOnTerminal(reason) + "\n" << std::flush;
+    std::string text = shownOnTerminal(path);
+    if (line != 0) text += ":" + std::to_string(line);
+    err_ << text + ": error: " + shownOnTerminal(reason) + "\n" << std::flush;
+    errors_.add(path, line);
+}
+
+void Reporter::Seen::add(const std::string& path, std::int64_t line) {
+    ++count;
+    if (places.size() < placesKept) places.push_back(line == 0 ? path : path + ":" + std::to_string(line));
 }
 
 void Reporter::flush() {

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Returns `text` as a terminal may be shown it: each byte below 32 other
 /// than TAB, and 127, made "?", so that no text read from a file (a name in
@@ -61,9 +62,20 @@ public:
     /// with PATH and MESSAGE as shownOnTerminal gives them.
     void warning(const std::string& path, std::int64_t line, const std::string& message);
 
-    /// Writes the error "PATH: error: REASON" to `err`, after everything
-    /// already written to `out`, as shownOnTerminal gives them.
-    void error(const std::string& path, const std::string& reason);
+    /// Writes the error "PATH:LINE: error: REASON" (without ":LINE" when
+    /// `line` is 0) to `err`, after everything already written to `out`, as
+    /// shownOnTerminal gives them; quiet or not.
+    void error(const std::string& path, std::int64_t line, const std::string& reason);
+    void error(const std::string& path, const std::string& reason) { error(path, 0, reason); }
+
+    /// Returns how many errors have been written.
+    std::size_t errorCount() const { return errors_.count; }
+
+    /// Where the first warnings and errors were ("PATH:LINE", or "PATH"),
+    /// at most `placesKept` of each, for a summary.
+    static constexpr std::size_t placesKept = 20;
+    const std::vector<std::string>& warningPlaces() const { return warningsSeen_.places; }
+    const std::vector<std::string>& errorPlaces() const { return errors_.places; }
 
     /// Returns how many warnings have been written.
     std::size_t warningCount() const { return warnings_; }
@@ -93,6 +105,14 @@ private:
     bool flushEachProgress_;
     std::string gathered_;  // progress messages not yet written
     std::size_t warnings_ = 0;
+    // What a summary says of the warnings or the errors: how many, and the
+    // first places.
+    struct Seen {
+        std::size_t count = 0;
+        std::vector<std::string> places;
+        void add(const std::string& path, std::int64_t line);
+    };
+    Seen warningsSeen_, errors_;
     bool quiet_ = false;
     std::string outputFailure_;  // of the first write to `out` that failed
 };
