@@ -1,5 +1,7 @@
 // A run of a console dump: its points extracted beside it, and with --into
 // put into a map of a source file.
+#include <cstdio>
+
 #include "driver/command_line.h"
 #include "driver/modes.h"
 #include "document/document.h"
@@ -39,8 +41,23 @@ Status needMap(const CommandLine& line) {
 
 }  // namespace
 
+namespace {
+
+// Fails when the source file of --into cannot be opened for reading, with
+// the system's reason.
+Status refuseUnreadableSource(const std::string& path) {
+    std::string reason;
+    std::FILE* file = openForReading(path, reason);
+    if (file == nullptr) return cannotRead(path, reason);
+    std::fclose(file);
+    return Status();
+}
+
+}  // namespace
+
 Status checkInto(const CommandLine& line) {
     Status checked = refuseSpecialSource(line.into);
+    if (checked.ok()) checked = refuseUnreadableSource(line.into);
     if (checked.ok()) checked = needMap(line);
     // Refused before anything is written; the source's line-break sign is asked of it later.
     if (checked.ok()) checked = checkMapName(line.map, std::string());

@@ -627,3 +627,67 @@ TEST(Check, NamesTwentyDifferencesAndCountsTheRest) {
     EXPECT_EQ(more[more.size() - 2], "ERROR : and 2 more steps where the game differs from the menu");
     EXPECT_EQ(more.back(), "1 warning, 22 errors");
 }
+
+TEST(Run, EveryModeNamesItsFailureOnStandardErrorAndWritesNothing) {
+    // Each mode and each way to fail: the status, the line standard error
+    // ends with (as a compiler writes it), no file written; quiet or not.
+    const std::string bare = "$ output = tele.cfg\n$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n";
+    const std::string noKeys =
+        "bare.txt: error: no key_next_map setting names the key that selects the next map (a line such as "
+        "\"$ key_next_map = F5\")\nbare.txt: error: no key_next_point setting names the key that selects the next point "
+        "(a line such as \"$ key_next_point = F7\")\nbare.txt: error: no key_go setting names the key that teleports (a "
+        "line such as \"$ key_go = F9\")\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"--batch", "none.txt"}, 1, "none.txt: error: No such file or directory\n"},
+        {{"--batch", "bare.txt"}, 1, noKeys},
+        {{"--batch", "dir.txt"}, 1, "dir.txt: error: Is a directory\n"},
+        {{"--batch"}, 1, "telvorin: error: --batch needs the names of the files to read: it asks for none\n"},
+        {{"--check", "none.txt"}, 1, "none.txt: error: No such file or directory\n"},
+        {{"--check", "bare.txt"}, 1, noKeys},
+        {{"--check", "dir.txt"}, 1, "dir.txt: error: Is a directory\n"},
+        {{"--check"}, 1, "telvorin: error: --check needs the name of the file to check\n"},
+        {{"--plot", "--no-open", "none.txt"}, 1, "none.txt: error: No such file or directory\n"},
+        {{"--plot", "--no-open", "dir.txt"}, 1, "dir.txt: error: Is a directory\n"},
+        {{"--plot", "--no-open", "utf16.txt"}, 1,
+         "utf16.txt: error: no list \"maps\" names a map to draw (a line such as \"$() maps = base/arena1\")\n"},
+        {{"--plot"}, 1, "telvorin: error: --plot needs the name of the file to picture\n"},
+        {{"--batch", "condump.txt", "--into", "none.txt", "--map", "m"}, 1, "none.txt: error: No such file or directory\n"},
+        {{"--batch", "condump.txt", "--into", "none.txt"}, 1, "none.txt: error: No such file or directory\n"},
+        {{"--batch", "condump.txt", "--into", "dir.txt", "--map", "m"}, 1, "dir.txt: error: Is a directory\n"},
+        {{"--batch", "bare.txt", "--into", "bare.txt", "--map", "m"}, 1,
+         "telvorin: error: --into puts the points of a console dump (a file whose name ends in \"condump.txt\") into a "
+         "source file: name the dump before it\n"},
+        {{"--batch", "none_condump.txt"}, 1, "none_condump.txt: error: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool quiet : {false, true}) {
+            std::vector<std::string> arguments = c.arguments;
+            if (quiet) arguments.push_back("--quiet");
+            std::string what;
+            for (const std::string& argument : arguments) what += argument + " ";
+            SCOPED_TRACE(what);
+            TempFolder folder;
+            writeFile(folder / "bare.txt", bare);
+            writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n");
+            writeFile(folder / "utf16.txt", std::string("\xFF\xFE$\0(\0)\0 \0m\0a\0p\0s\0", 18));
+            mkdir((folder / "dir.txt").c_str(), 0777);
+            const Outcome run = runIn(folder.path(), arguments);
+            EXPECT_EQ(run.status, c.status);
+            ASSERT_GE(run.err.size(), c.err.size()) << run.err;
+            EXPECT_EQ(run.err.substr(run.err.size() - c.err.size()), c.err);
+            EXPECT_NE(run.summary.find("error"), std::string::npos) << run.summary;
+            if (quiet) {
+                EXPECT_EQ(run.out, "");
+            }
+            std::vector<std::string> files;
+            for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+                files.push_back(file.path().filename().string());
+            std::sort(files.begin(), files.end());
+            EXPECT_EQ(files, (std::vector<std::string>{"bare.txt", "condump.txt", "dir.txt", "utf16.txt"}));
+        }
+    }
+}

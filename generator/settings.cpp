@@ -77,6 +77,8 @@ Status checkGeneratorSettings(const GeneratorSettings& settings) {
         failure = "ERROR : random_suffix_length must lie between 0 and 64.\n";
     else if (settings.output.find('"') != std::string::npos)
         failure = "ERROR : The output file name holds a double quote, which the game cannot execute.\n";
+    else if (settings.output.find_first_of("\n\r") != std::string::npos)
+        failure = "ERROR : The output file name holds a line break, which the game's exec cannot name.\n";
     if (failure != nullptr) return Status::failure(failure);
     // A key that the console would split, or read as another key, is never bound.
     for (const SettingField& field : settingFields) {
