@@ -119,6 +119,7 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
     context.closing.pause = !line.noPause;
     context.closing.fromDesktop = startedByDesktop();
     setConsoleColours();
+    setConsoleTitle();
     writeCredits(reporter);
     std::vector<std::string> paths = line.files;
     if (paths.empty()) paths.push_back(promptForPath(reporter));

@@ -50,6 +50,11 @@ void useConsoleText();
 /// file never receives an escape code.
 void setConsoleColours();
 
+/// Names the console window "Telvorin", on Windows, where standard output
+/// is a console, and gives it back its own title when the program ends,
+/// also after Ctrl+C, Ctrl+Break or the window closed. Elsewhere nothing.
+void setConsoleTitle();
+
 /// Waits for one key press, after the system's "Press any key" prompt.
 /// Returns at once at the end of standard input.
 void pauseForKey();

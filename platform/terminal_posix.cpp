@@ -64,6 +64,8 @@ void useConsoleText() {}
 // are the Windows console's convention.
 void setConsoleColours() {}
 
+void setConsoleTitle() {}
+
 bool startedByDesktop() { return false; }
 
 bool desktopShellAvailable() { return hasDisplay() && onPath(opener); }

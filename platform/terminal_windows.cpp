@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <cstring>
 #include <io.h>
 #include <iostream>
@@ -124,6 +125,18 @@ BOOL WINAPI restoreColoursAndEnd(DWORD) {
     return FALSE;  // the next handler, then the system's own, ends the process
 }
 
+// The console's own title, given back at the end; empty while not changed.
+std::wstring originalTitle;
+
+void restoreTitle() {
+    if (!originalTitle.empty()) SetConsoleTitleW(originalTitle.c_str());
+}
+
+BOOL WINAPI restoreTitleAndEnd(DWORD) {
+    restoreTitle();
+    return FALSE;  // the next handler, then the system's own, ends the process
+}
+
 }  // namespace
 
 bool standardOutputIsTerminal() {
@@ -175,6 +188,16 @@ void setConsoleColours() {
     std::atexit(restoreColours);
     std::cout.flush();
     std::system("color 17");
+}
+
+void setConsoleTitle() {
+    if (!standardOutputIsTerminal()) return;
+    wchar_t title[1024] = {};
+    if (GetConsoleTitleW(title, 1024) == 0) return;
+    originalTitle = title;
+    SetConsoleCtrlHandler(restoreTitleAndEnd, TRUE);
+    std::atexit(restoreTitle);
+    SetConsoleTitleW(L"Telvorin");
 }
 
 bool startedByDesktop() {

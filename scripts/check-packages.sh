@@ -55,6 +55,10 @@ for file in $documents; do
   # The same text, each line feed preceded by a carriage return.
   sed 's/$/\r/' "$top/$file" | cmp -s - "$windows/$file" || fail "$file is not the CR LF text in the Windows package"
 done
+# What a Windows player reads first: README.txt, Windows first, with Windows line ends.
+sed 's/$/\r/' "$top/cmake/README-windows.txt" | cmp -s - "$windows/README.txt" ||
+  fail "README.txt is not the Windows README with CR LF line ends in the Windows package"
+head -1 "$windows/README.txt" | grep -q '^Telvorin for Windows' || fail "README.txt does not begin with Windows"
 
 # The packaged program on the example, in a folder of its own.
 mkdir "$work/run"
