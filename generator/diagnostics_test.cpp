@@ -407,6 +407,14 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          "menu.txt:8: warning: the point \"B\" of map \"m1\" is at the place of point \"A\" (line 7): one of the two is "
          "likely pasted twice or mistyped",
          2},
+        // The game splits coordinates at every byte its console reads as a blank.
+        {"two points at one place, one written with no-break spaces",
+         map + "$() points = A ; 1\xA0" "2\xA0" "3 0\nB ; 1 2 3 0\n}\n", map + "$() points = A ; 1\xA0" "2\xA0" "3 0\nB ; 1 2 4 0\n}\n",
+         "menu.txt:8: warning: the point \"B\" of map \"m1\" is at the place of point \"A\" (line 7): one of the two is "
+         "likely pasted twice or mistyped",
+         2},
+        {"a coordinate beyond any number", map + "$() points = A ; 1e999 2 3\n}\n", map + "$() points = A ; 1e99 2 3\n}\n",
+         "menu.txt:7: warning: the coordinates \"1e999 2 3\" of point \"A\" are not three to five numbers", 2},
         {"no coordinates after the \";\"", map + "$() points = Roof ;\n}\n", map + "$() points = Roof ; 1 2 3 4 5\n}\n",
          "menu.txt:7: warning: the coordinates \"\" of point \"Roof\" are not three to five numbers", 2},
         {"one key for two actions", clean + "$ key_previous_map = f7\n", clean + "$ key_previous_map = F6\n",

@@ -1,5 +1,6 @@
 #include "generator/menu.h"
 
+#include "console/game_rules.h"
 #include "document/document.h"
 #include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
@@ -15,19 +16,31 @@ PointView splitPointView(std::string_view value) {
     return {trimBlanks(value.substr(0, separator)), trimBlanks(value.substr(separator + 1))};
 }
 
-bool readPosition(std::string_view coordinates, PointPosition& position) {
-    double* const parts[] = {&position.x, &position.y, &position.z};
-    std::size_t at = 0;
-    for (double* part : parts) {
-        while (at < coordinates.size() && (coordinates[at] == ' ' || coordinates[at] == '\t')) ++at;
-        const std::size_t length = numberLength(coordinates.substr(at));
-        if (length == 0) return false;
+CoordinateNumbers readCoordinateNumbers(std::string_view coordinates) {
+    CoordinateNumbers read;
+    double* const first[] = {&read.position.x, &read.position.y, &read.position.z};
+    bool numbers = true;
+    for (std::size_t at = 0;;) {
+        while (at < coordinates.size() && isConsoleBlank(coordinates[at])) ++at;
+        if (at >= coordinates.size()) break;
+        std::size_t end = at;
+        while (end < coordinates.size() && !isConsoleBlank(coordinates[end])) ++end;
         double value = 0;
-        toNumber(std::string(coordinates.substr(at, length)), value);
-        *part = value;
-        at += length;
-        if (at < coordinates.size() && coordinates[at] != ' ' && coordinates[at] != '\t') return false;
+        numbers = numbers && readNumber(coordinates.substr(at, end - at), value);
+        if (numbers) {
+            if (read.leadingNumbers < 3) *first[read.leadingNumbers] = value;
+            ++read.leadingNumbers;
+        }
+        ++read.words;
+        at = end;
     }
+    return read;
+}
+
+bool readPosition(std::string_view coordinates, PointPosition& position) {
+    const CoordinateNumbers read = readCoordinateNumbers(coordinates);
+    if (read.leadingNumbers < 3) return false;
+    position = read.position;
     return true;
 }
 

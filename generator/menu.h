@@ -47,8 +47,20 @@ struct PointPosition {
     bool operator==(const PointPosition& other) const { return x == other.x && y == other.y && z == other.z; }
 };
 
-/// Reads the position from `coordinates` (numbers apart by blanks); false
-/// when they do not begin with three numbers.
+/// What the game reads of a point's coordinates: words apart by the bytes
+/// its console reads as blanks (console/game_rules.h), each a number or not.
+struct CoordinateNumbers {
+    std::size_t words = 0;           ///< how many words there are
+    std::size_t leadingNumbers = 0;  ///< how many words from the first are finite numbers
+    PointPosition position;          ///< the first three numbers, where there are three
+};
+
+/// Returns what the game reads of `coordinates`: the one reading of
+/// coordinates that the checks, the same-place index and the picture share.
+CoordinateNumbers readCoordinateNumbers(std::string_view coordinates);
+
+/// Reads the position from `coordinates` (readCoordinateNumbers); false
+/// when they do not begin with three finite numbers.
 bool readPosition(std::string_view coordinates, PointPosition& position);
 
 /// One point of a map.

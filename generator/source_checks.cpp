@@ -154,16 +154,8 @@ void checkMaps(const Document& document, const Menu& menu, Diagnostics& diagnost
 // takes them: x y z, then the view angles, each a decimal number that a
 // blank or the end follows.
 bool areCoordinates(std::string_view coordinates) {
-    std::size_t count = 0;
-    for (std::size_t i = 0;;) {
-        while (i < coordinates.size() && isConsoleBlank(coordinates[i])) ++i;
-        if (i >= coordinates.size()) break;
-        const std::size_t length = numberLength(coordinates.substr(i));
-        i += length;
-        if (length == 0 || (i < coordinates.size() && !isConsoleBlank(coordinates[i]))) return false;
-        ++count;
-    }
-    return count >= 3 && count <= 5;
+    const CoordinateNumbers read = readCoordinateNumbers(coordinates);
+    return read.leadingNumbers == read.words && read.words >= 3 && read.words <= 5;
 }
 
 void checkPoints(const Menu& menu, Diagnostics& diagnostics) {

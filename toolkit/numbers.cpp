@@ -1,6 +1,8 @@
 #include "toolkit/numbers.h"
 
 #include <charconv>
+
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -51,6 +53,16 @@ std::size_t numberLength(std::string_view text) {
         while (i < n && isDigit(text[i])) ++i;
     }
     return i;
+}
+
+bool readNumber(std::string_view text, double& value) {
+    if (text.empty() || numberLength(text) != text.size()) return false;
+    if (text.front() == '+') text.remove_prefix(1);  // from_chars takes a "-" only
+    double read = 0;
+    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(read)) return false;
+    value = read;
+    return true;
 }
 
 void toNumber(const std::string& text, double& target) {

@@ -21,6 +21,11 @@ void appendText(std::string& text, std::int64_t number);
 /// optional exponent with at least one digit); 0 when none does.
 std::size_t numberLength(std::string_view text);
 
+/// Reads the whole of `text` as a decimal number (numberLength(text) is its
+/// size) into `value`, without a copy and whatever the locale; false, with
+/// `value` unchanged, when it is no number or lies beyond a double's range.
+bool readNumber(std::string_view text, double& value);
+
 /// Reads a decimal floating-point number from the start of `text` (after
 /// white space: optional sign, digits with an optional point, optional
 /// exponent) into `target`. Leaves `target` unchanged when `text` holds no
