@@ -16,11 +16,7 @@ namespace {
 
 // Returns the path of the picture of `path`: beside it, its name's
 // extension (or the end of a name without one, such as ".menu") ".svg".
-std::string picturePath(const std::string& path) {
-    const std::string::size_type start = lastPartStart(path);
-    const std::string::size_type dot = path.rfind('.');
-    return (dot == std::string::npos || dot <= start ? path : path.substr(0, dot)) + ".svg";
-}
+std::string picturePath(const std::string& path) { return withoutExtension(path) + ".svg"; }
 
 // Writes the picture of the points of the source file or console dump at
 // `path` beside it, and opens it as `closing` allows. Returns the exit status.

@@ -691,3 +691,22 @@ TEST(Run, EveryModeNamesItsFailureOnStandardErrorAndWritesNothing) {
         }
     }
 }
+
+TEST(Run, SaysWhyAnEarlierOutputCouldNotBeLookedAt) {
+    // An output that cannot be read is not called "not a script": the
+    // warning names the system's reason.
+    TempFolder folder;
+    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+                                   "$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n");
+    writeFile(folder / "tele.cfg", "an earlier script");
+    chmod((folder / "tele.cfg").c_str(), 0200);
+    Invocation invocation;
+    invocation.folder = folder.path();
+    invocation.arguments = {"--batch", "menu.txt"};
+    invocation.unprivileged = true;  // root reads anything
+    const Outcome run = runTelvorinBinary(invocation);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.err, "menu.txt:1: warning: the file tele.cfg exists and cannot be read (Permission denied), so whether "
+                       "it is a script Telvorin wrote is unknown, and the run replaces it: name another output file to "
+                       "keep it\n");
+}

@@ -29,11 +29,7 @@ void warnIfDumpInOtherCase(const std::string& path, Diagnostics& diagnostics) {
 
 // Returns a name for the file at `path` that ends in consoleDumpSuffix:
 // its name without its extension, "_", and the suffix.
-std::string dumpName(const std::string& path) {
-    const std::string::size_type start = lastPartStart(path);
-    const std::string::size_type dot = path.rfind('.');
-    return (dot == std::string::npos || dot < start ? path : path.substr(0, dot)) + "_" + consoleDumpSuffix;
-}
+std::string dumpName(const std::string& path) { return withoutExtension(path) + "_" + consoleDumpSuffix; }
 
 // The failures of settings a run cannot do without: the console's message
 // for the first, and a line on standard error for each missing one.

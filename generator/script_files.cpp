@@ -23,10 +23,10 @@ Status cannotWrite(const Status& failure) {
 
 // Returns true when the file at `path` begins as a script file of
 // Telvorin's begins: a first file with the banner, a follow-on file with
-// the line that opens it; line ends of either kind.
-bool looksLikeScript(const std::string& path, bool first) {
+// the line that opens it; line ends of either kind. False, with the
+// system's reason in `reason`, when it cannot be read.
+bool looksLikeScript(const std::string& path, bool first, std::string& reason) {
     const std::string& start = first ? headerBanner.substr(0, 3 * (headerBanner.find('\n') + 1)) : followOnStart;
-    std::string reason;
     std::FILE* file = openForReading(path, reason);
     if (file == nullptr) return false;
     std::string begun;
@@ -73,11 +73,18 @@ Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::str
             warnings.add(sourcePath, line,
                          "the file " + shownOnTerminal(path) + " has other names (hard links), and the run replaces "
                          "this name only: the others keep the earlier script");
-        if (looksLikeScript(path, i == 0)) continue;
-        warnings.add(sourcePath, line,
-                     "the file " + shownOnTerminal(path) +
-                         " exists and does not look like a script Telvorin wrote, and the run replaces it: "
-                         "name another output file to keep it");
+        std::string unread;
+        if (looksLikeScript(path, i == 0, unread)) continue;
+        if (!unread.empty())
+            warnings.add(sourcePath, line,
+                         "the file " + shownOnTerminal(path) + " exists and cannot be read (" + unread +
+                             "), so whether it is a script Telvorin wrote is unknown, and the run replaces it: "
+                             "name another output file to keep it");
+        else
+            warnings.add(sourcePath, line,
+                         "the file " + shownOnTerminal(path) +
+                             " exists and does not look like a script Telvorin wrote, and the run replaces it: "
+                             "name another output file to keep it");
     }
     return warnings;
 }

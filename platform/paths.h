@@ -27,6 +27,15 @@ inline std::string::size_type lastPartStart(const std::string& path) {
     return 0;
 }
 
+/// Returns `path` without the extension of its last part: the last "." and
+/// what follows it, where that "." is not the part's first character (a
+/// name such as ".menu" has none).
+inline std::string withoutExtension(const std::string& path) {
+    const std::string::size_type start = lastPartStart(path);
+    const std::string::size_type dot = path.rfind('.');
+    return dot == std::string::npos || dot <= start ? path : path.substr(0, dot);
+}
+
 /// Returns true when `path` does not depend on the working folder: it
 /// begins with "/" (on Windows also with "\\" or a drive such as "C:").
 inline bool isAbsolutePath(const std::string& path) {

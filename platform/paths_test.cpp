@@ -44,3 +44,13 @@ TEST(Paths, ADroppedSourceTakesItsOutputFromItsFolder) {
     };
     for (const Case& c : cases) EXPECT_EQ(pathBeside(c.source, c.output), c.written) << c.source << " " << c.output;
 }
+
+TEST(Paths, ANameBeginningWithADotHasNoExtension) {
+    // One rule for the name a dump is told to take and the picture's name.
+    const std::pair<std::string, std::string> cases[] = {
+        {"menu.txt", "menu"},         {"a/b.c/menu", "a/b.c/menu"}, {".mydump", ".mydump"},
+        {"dir/.mydump", "dir/.mydump"}, {"dir/x.tar.gz", "dir/x.tar"}, {"noext", "noext"},
+        {"dir/.a.txt", "dir/.a"},
+    };
+    for (const auto& [path, without] : cases) EXPECT_EQ(withoutExtension(path), without) << path;
+}
