@@ -6,8 +6,8 @@
 # sub/condump_extract.txt, a write that fails leaves the old file, and a
 # menu dropped onto the program writes beside itself, a symbolic link to
 # a script is followed, paths in any script (Cyrillic, Greek, CJK,
-# accented) pass whole, the console's colours are the player's, and a run
-# paused at its end holds no folder.
+# accented) pass whole, the console's colours are the player's, a run
+# paused at its end holds no folder, and a window ends with its summary.
 # Usage: tests/windows_test.sh WINDOWS-ZIP LINUX-TELVORIN EXAMPLES-FOLDER COLOURS-PROBE
 # (COLOURS-PROBE: console_colours_probe.exe of the Windows build.)
 # Exits 77 (skipped) when the package or Wine is missing.
@@ -274,6 +274,23 @@ grep -aq 'Waiting for another run' "$folder/second.out" &&
 kill -0 "$first" 2>/dev/null || fail "the first run ended before its key was pressed"
 exec 3>&-  # the end of input: the first run ends
 wait "$first" || true
+
+# 10. A window ends on what matters: a menu of two hundred points with two
+# warnings, written as a chain, ends with its summary (every file, the
+# command to type, the warnings by their lines) after the points' lines.
+folder="$work/summary"
+mkdir -p "$folder"
+{ printf '$ output = big.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n%% max_lines = 150\n'
+  printf '%% no_popup = 1\n$ stray\n$() maps = m\n{ m\n$() points = P0 ; 0 0 0\n'
+  for i in $(seq 1 199); do printf 'P%d ; %d 0 0\n' "$i" "$i"; done
+  printf 'Far ; 1 2\n}\n'; } >"$folder/big.txt"
+(cd "$folder" && LANG=C.UTF-8 timeout 180 script -qec "'$wine' '$exe' --no-pause big.txt </dev/null" window \
+  >/dev/null 2>&1) || true
+window_end=$(shown "$folder/window" | tr -d '\r' | grep -av -e '^$' -e '^Script done' | tail -6)
+grep -aq '^Summary:$' <<<"$window_end" || fail "a window does not end with its summary: $window_end"
+grep -aq 'written: .*big\.cfg_1$' <<<"$window_end" || fail "the summary does not name every file of the chain: $window_end"
+grep -aq "in the game's console, type: exec big.cfg" <<<"$window_end" || fail "the summary does not say what to type"
+grep -aq '2 warnings: big.txt:7, big.txt:210$' <<<"$window_end" || fail "the summary does not repeat the warnings"
 
 if [ "$failures" -gt 0 ]; then
   echo "0 passed, $failures failed"
