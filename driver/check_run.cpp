@@ -113,9 +113,7 @@ int checkSourceFile(const std::string& path, std::size_t earlier, Reporter& repo
 // Checks the console dump `path`: lists the points a run would extract,
 // and with --into in `line` what putting them into the source would change.
 int checkConsoleDump(const std::string& path, std::size_t earlier, const CommandLine& line, Reporter& reporter) {
-    // The scan's progress messages are a run's, not a check's.
-    std::ostream nowhere(nullptr);
-    Reporter quiet(nowhere, reporter.err());
+    // The scan's progress messages are a run's, not a check's: a check does not say them.
     const bool colours = standardOutputShowsColours();
     // The points are shown as the scan finds them: a dump of any size is
     // checked in the memory of one line.
@@ -127,8 +125,9 @@ int checkConsoleDump(const std::string& path, std::size_t earlier, const Command
         reporter.progress("  " + shownText(std::string(pointLineText(line)), colours) + "\n");
     };
     std::vector<ExtractedPoint> extractedPoints;
-    const Status extracted = extractConsoleDump(path, quiet, &show, line.into.empty() ? nullptr : &extractedPoints);
-    const std::size_t warnings = earlier + quiet.warningCount();
+    const std::size_t atStart = reporter.warningCount();
+    const Status extracted = extractConsoleDump(path, reporter, &show, line.into.empty() ? nullptr : &extractedPoints);
+    const std::size_t warnings = earlier + reporter.warningCount() - atStart;
     if (extracted.ok()) {
         reporter.message(std::to_string(points) + " points\n");
         const int into = line.into.empty() ? 0 : putIntoSource(line, extractedPoints, true, reporter, nullptr);

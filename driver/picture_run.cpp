@@ -28,11 +28,9 @@ int plot(const std::string& path, const Closing& closing, Reporter& reporter, To
     }
     std::vector<PicturePanel> panels;
     if (isConsoleDump(path)) {
-        std::ostream nowhere(nullptr);
-        Reporter quiet(nowhere, reporter.err());
         const PointLineSink ignore = [](std::string_view) {};
         std::vector<ExtractedPoint> points;
-        const Status read = extractConsoleDump(path, quiet, &ignore, &points);
+        const Status read = extractConsoleDump(path, reporter, &ignore, &points);
         if (!read.ok()) {
             reportFailure(read.path().empty() ? read.at(path) : read, reporter);
             return 1;

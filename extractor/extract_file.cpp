@@ -64,7 +64,8 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
                             (*check)(point);
                         else if (written.ok())
                             extract.write(point);  // a failure shows at finish()
-                    });
+                    },
+                    check == nullptr);
     if (!dump.failure().empty()) return cannotRead(inputPath, dump.failure());
     // A dump of something else entirely would empty the extract of an
     // earlier one, likely not yet pasted: it stays.

@@ -54,7 +54,8 @@ struct ExtractedPoint {
 /// file, reporting on `reporter`: the file is written aside and put in place
 /// of an earlier one only once the whole dump is read, and then "Output :"
 /// names it. When `check` is given, nothing is written: it receives each
-/// point line the extract file would hold, as the scan finds it. `points`,
+/// point line the extract file would hold, as the scan finds it, and the
+/// scan's progress is not said (its warnings are). `points`,
 /// when given, receives every point too. Fails with
 /// "Error opening condump file...", "ERROR : The extract file would
 /// overwrite the console dump.", "ERROR : Cannot read ..." or "ERROR :

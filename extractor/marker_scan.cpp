@@ -38,8 +38,8 @@ std::int64_t countLineFeeds(const char* at, const char* const end) {
 // and only the lines that hold one of them are looked at.
 class MarkerScan {
 public:
-    MarkerScan(const std::string& path, Reporter& reporter, const PointSink& sink)
-        : path_(path), reporter_(reporter), sink_(sink) {}
+    MarkerScan(const std::string& path, Reporter& reporter, const PointSink& sink, bool sayProgress)
+        : path_(path), reporter_(reporter), sink_(sink), sayProgress_(sayProgress) {}
 
     void scanBlock(std::string_view block) {
         nextTag_ = block.find(namingTag);
@@ -100,7 +100,7 @@ private:
             // The rest without its last character, normally the closing bracket.
             coordinates_.assign(line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1));
             coordinates_ += " 0";
-            reporter_.progress("Detecting coordinates : '", coordinates_, "'\n");
+            if (sayProgress_) reporter_.progress("Detecting coordinates : '", coordinates_, "'\n");
             markerSinceName_ = true;
             if (line.back() != ')' && !wholeFileOneLine_)
                 reporter_.warning(path_, lineNumber_,
@@ -134,7 +134,7 @@ private:
         named_ = true;
         markerSinceName_ = false;
         name_.assign(name);
-        reporter_.progress("Naming instruction : '", name_, "'\n");
+        if (sayProgress_) reporter_.progress("Naming instruction : '", name_, "'\n");
         if (name_.empty())
             reporter_.warning(path_, lineNumber_,
                               "this naming instruction names nothing after \"" + namingTag +
@@ -158,7 +158,7 @@ public:
     /// Says what was read once the dump is read: how many names repeated
     /// the one before them.
     DumpScan finish() {
-        if (again_ > 0)
+        if (again_ > 0 && sayProgress_)
             reporter_.progress("Names given twice in a row with no marker between (a typed line and what it printed), "
                                "each one point: " + std::to_string(again_) + "\n");
         return {markers_, names_};
@@ -170,6 +170,7 @@ private:
     const std::string& path_;
     Reporter& reporter_;
     const PointSink& sink_;
+    bool sayProgress_;
     bool markerSeen_ = false;
     bool wholeFileOneLine_ = false;
     bool named_ = false;            // a naming instruction was read
@@ -192,8 +193,9 @@ private:
 
 }  // namespace
 
-DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink) {
-    MarkerScan scan(path, reporter, sink);
+DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink,
+                         bool sayProgress) {
+    MarkerScan scan(path, reporter, sink, sayProgress);
     std::string_view block;
     bool cut = false;
     for (bool first = true; dump.nextBlock(block, &cut); first = false) {

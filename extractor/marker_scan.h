@@ -42,5 +42,7 @@ struct DumpScan {
 /// end. Warns of a name given after another with no marker between, of a
 /// name given again at another place, and of a line longer than the
 /// reader's buffer (read up to that length only), naming `path` and the
-/// line. Whether the reading broke off, `dump` tells.
-DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink);
+/// line. Without `sayProgress`, the progress messages are not said (the
+/// warnings are). Whether the reading broke off, `dump` tells.
+DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink,
+                         bool sayProgress = true);
