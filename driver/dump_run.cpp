@@ -73,9 +73,10 @@ int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& po
     const std::string shownSource = shownOnTerminal(line.into);
     Status done = refuseSpecialSource(line.into);
     // One --into at a time on a source: the second reads what the first wrote.
-    if (done.ok() && !check && !lockFolderOf(line.into, false)) {
+    FolderLock lock;  // from before the source is read until its new bytes are in place
+    if (done.ok() && !check && !lock.take(line.into, false)) {
         reporter.message("Waiting for another run that writes beside " + shownSource + "...\n");
-        lockFolderOf(line.into, true);
+        lock.take(line.into, true);
     }
     std::string bytes;
     if (done.ok()) {

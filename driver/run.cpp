@@ -137,8 +137,6 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
         pause |= settings.terminate == 0;
     }
     reporter.message("Terminating program\n");
-    // Another run may write where this one wrote while it waits for a key.
-    unlockFolder();
     if (pause && context.closing.pause) {
         // What the window shows last before the key: the summary.
         closeCall(line, summary, reporter, status);

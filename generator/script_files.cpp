@@ -93,9 +93,10 @@ Status commitScript(const Script& script, Reporter& reporter) {
     // One run at a time puts its files in place beside the first file: the
     // files on disk are all of one run.
     const std::string& first = script.files.front().path;
-    if (!lockFolderOf(first, false)) {
+    FolderLock lock;  // given up once the files are in place
+    if (!lock.take(first, false)) {
         reporter.message("Waiting for another run that writes beside " + shownOnTerminal(first) + "...\n");
-        lockFolderOf(first, true);
+        lock.take(first, true);
     }
     std::vector<std::unique_ptr<AtomicFile>> written;
     for (std::size_t f = 0; f < script.files.size(); ++f) {

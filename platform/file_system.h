@@ -72,13 +72,29 @@ bool lastFailureWasExisting();
 /// Returns the number the system gives this process.
 unsigned long currentProcessId();
 
-/// Takes the lock that keeps runs writing into the folder of `path` from
-/// putting their files in place at the same time: returns true when this
-/// process has it, false when another run holds it. With `wait`, waits for
-/// it. The lock is the process's until it ends; a folder that cannot be
-/// opened is not locked (writing into it fails anyway).
-bool lockFolderOf(const std::string& path, bool wait);
+/// The lock that keeps runs from putting their files in place in one folder
+/// at the same time: taken for a file (or the files of one chain) and given
+/// up when they are in place, or when the object goes.
+class FolderLock {
+public:
+    FolderLock() = default;
+    ~FolderLock() { release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
 
-/// Gives up the lock lockFolderOf took, if this process has it: the run is
-/// done writing (it is about to wait for a key, say).
-void unlockFolder();
+    /// Takes the lock of the folder of `path`: returns true when this
+    /// object has it, false when another run holds it (with `wait`, waits
+    /// for it instead). A folder that cannot be opened is not locked
+    /// (writing into it fails anyway), and true is returned.
+    bool take(const std::string& path, bool wait);
+
+    /// Gives the lock up, if this object has it.
+    void release();
+
+private:
+#ifdef _WIN32
+    void* held_ = nullptr;  // the named mutex
+#else
+    int held_ = -1;  // the folder, open while locked
+#endif
+};

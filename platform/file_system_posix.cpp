@@ -97,15 +97,8 @@ bool lastFailureWasExisting() { return errno == EEXIST; }
 
 unsigned long currentProcessId() { return static_cast<unsigned long>(getpid()); }
 
-namespace {
-
-int heldFolder = -1;  // the folder this process has locked, kept open until it ends or gives it up
-
-}  // namespace
-
-bool lockFolderOf(const std::string& path, bool wait) {
-    int& held = heldFolder;
-    if (held >= 0) return true;
+bool FolderLock::take(const std::string& path, bool wait) {
+    release();
     const std::string::size_type start = lastPartStart(path);
     const std::string folder = start == 0 ? std::string(".") : path.substr(0, start);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -116,12 +109,12 @@ bool lockFolderOf(const std::string& path, bool wait) {
         close(fd);
         return !taken;
     }
-    held = fd;
+    held_ = fd;
     return true;
 }
 
-void unlockFolder() {
-    if (heldFolder < 0) return;
-    close(heldFolder);  // the lock goes with the last descriptor of the folder
-    heldFolder = -1;
+void FolderLock::release() {
+    if (held_ < 0) return;
+    close(held_);  // the lock goes with the last descriptor of the folder
+    held_ = -1;
 }

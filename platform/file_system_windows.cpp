@@ -131,15 +131,8 @@ bool lastFailureWasExisting() { return lastError == ERROR_FILE_EXISTS || lastErr
 
 unsigned long currentProcessId() { return GetCurrentProcessId(); }
 
-namespace {
-
-HANDLE heldFolder = nullptr;  // the mutex this process owns until it ends or gives it up
-
-}  // namespace
-
-bool lockFolderOf(const std::string& path, bool wait) {
-    HANDLE& held = heldFolder;
-    if (held != nullptr) return true;
+bool FolderLock::take(const std::string& path, bool wait) {
+    release();
     // One name for the folder however it is spelled: its full path, hashed.
     wchar_t full[MAX_PATH * 4] = {};
     std::string folder = path.substr(0, path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\"));
@@ -153,16 +146,16 @@ bool lockFolderOf(const std::string& path, bool wait) {
     if (mutex == nullptr) return true;
     const DWORD waited = WaitForSingleObject(mutex, wait ? INFINITE : 0);
     if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-        held = mutex;
+        held_ = mutex;
         return true;
     }
     CloseHandle(mutex);
     return waited == WAIT_FAILED;
 }
 
-void unlockFolder() {
-    if (heldFolder == nullptr) return;
-    ReleaseMutex(heldFolder);
-    CloseHandle(heldFolder);
-    heldFolder = nullptr;
+void FolderLock::release() {
+    if (held_ == nullptr) return;
+    ReleaseMutex(static_cast<HANDLE>(held_));
+    CloseHandle(static_cast<HANDLE>(held_));
+    held_ = nullptr;
 }

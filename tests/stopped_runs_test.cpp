@@ -335,3 +335,48 @@ TEST(StoppedRuns, ARunPausedAtItsEndHoldsNoFolder) {
     EXPECT_EQ(first.status, 0) << first.out;
     EXPECT_NE(first.out.find("Press any key"), std::string::npos) << first.out;
 }
+
+TEST(StoppedRuns, EachFolderOfACallIsLockedForItsOwnFiles) {
+    const std::string strace = straceOrSkip();
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
+                                        "sanitized (its leak check cannot run under strace, and its own reads fail)";
+    // One call writes a chain into x/, then one into y/, its last rename
+    // (the sixth, of y/tele.cfg) held back; a second run writes a chain into
+    // y/ once the first has put y/tele.cfg_1 in place. y/ ends with the files
+    // of one of them.
+    const auto menuOf = [](const std::string& output, const std::string& map) {
+        return "$ output = " + output + "\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n% no_popup = 1\n"
+               "% max_lines = 1\n$() maps = " + map + "\n{ " + map + "\n$() points = A ; 1 2 3 0\nB ; 4 5 6 0\n"
+               "C ; 7 8 9 0\n}\n";
+    };
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "x");
+    std::filesystem::create_directory(folder / "y");
+    writeFile(folder / "a.txt", menuOf("x/tele.cfg", "first"));
+    writeFile(folder / "b.txt", menuOf("y/tele.cfg", "second"));
+    writeFile(folder / "c.txt", menuOf("y/tele.cfg", "third"));
+    Invocation held;
+    held.folder = folder.path();
+    held.arguments = {"--batch", "a.txt", "b.txt"};
+    held.wrapper = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                    "inject=rename:delay_enter=2000000:when=6"};
+    Outcome first;
+    std::thread running([&] { first = runTelvorinBinary(held); });
+    // Wait for the first call's y/tele.cfg_1 in place.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (readFile(folder / "y/tele.cfg_1").find("*second_") == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const Outcome second = runIn(folder.path(), {"--batch", "c.txt"});
+    running.join();
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(second.status, 0) << second.out;
+    int second_ = 0, third = 0;
+    for (const char* file : {"y/tele.cfg", "y/tele.cfg_1"}) {  // the third is the same in both
+        const std::string text = readFile(folder / file);
+        second_ += text.find("*second_") != std::string::npos ? 1 : 0;
+        third += text.find("*third_") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_TRUE((second_ == 2 && third == 0) || (third == 2 && second_ == 0))
+        << "mixed: " << second_ << " of the second, " << third << " of the third";
+}
