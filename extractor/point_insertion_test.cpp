@@ -3,6 +3,7 @@
 // menu the result gives.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -373,16 +374,18 @@ TEST(Into, TwoRunsIntoOneSourceAtOnceBothLand) {
         held.wrapper = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
                         "inject=rename:delay_enter=1000000:when=2"};
         Outcome first;
-        std::thread running([&] { first = runTelvorinBinary(held); });
-        // Wait for the first run's new source, written aside.
+        std::atomic<bool> ended{false};
+        std::thread running([&] {
+            first = runTelvorinBinary(held);
+            ended = true;
+        });
+        // Wait for the first run's new source, written aside (or its end, when it fails).
         const auto asideExists = [&folder] {
             for (const auto& file : std::filesystem::directory_iterator(folder.path()))
                 if (file.path().filename().string().find(".menu.txt.telvorin-") == 0) return true;
             return false;
         };
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (!asideExists() && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!asideExists() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const Outcome second = runIn(folder.path(), {"--batch", "b/condump.txt", "--into", "menu.txt", "--map", "m1"});
         running.join();
         EXPECT_EQ(first.status, 0) << first.out << first.err;

@@ -6,6 +6,7 @@
 // file is left (but after SIGKILL, which nothing can catch).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -316,13 +317,15 @@ TEST(StoppedRuns, ARunPausedAtItsEndHoldsNoFolder) {
     paused.arguments = {"--no-open", "a.txt"};
     paused.wrapper = {"/bin/sh", "-c", "exec \"$@\" < keys", "sh"};
     Outcome first;
-    std::thread running([&] { first = runTelvorinBinary(paused); });
+    std::atomic<bool> ended{false};
+    std::thread running([&] {
+        first = runTelvorinBinary(paused);
+        ended = true;
+    });
     {
         std::ofstream keys(folder / "keys");  // opened once the first run's input is
-        // The first run has written its script: it ends at its pause.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (!pathExists(folder / "tele.cfg") && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The first run has written its script: it ends at its pause (or it failed).
+        while (!pathExists(folder / "tele.cfg") && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Invocation second;
         second.folder = folder.path();
         second.arguments = {"--batch", "b.txt"};
@@ -361,11 +364,13 @@ TEST(StoppedRuns, EachFolderOfACallIsLockedForItsOwnFiles) {
     held.wrapper = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
                     "inject=rename:delay_enter=2000000:when=6"};
     Outcome first;
-    std::thread running([&] { first = runTelvorinBinary(held); });
-    // Wait for the first call's y/tele.cfg_1 in place.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (readFile(folder / "y/tele.cfg_1").find("*second_") == std::string::npos &&
-           std::chrono::steady_clock::now() < giveUp)
+    std::atomic<bool> ended{false};
+    std::thread running([&] {
+        first = runTelvorinBinary(held);
+        ended = true;
+    });
+    // Wait for the first call's y/tele.cfg_1 in place (or its end, when it fails).
+    while (readFile(folder / "y/tele.cfg_1").find("*second_") == std::string::npos && !ended)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const Outcome second = runIn(folder.path(), {"--batch", "c.txt"});
     running.join();
