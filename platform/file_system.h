@@ -18,6 +18,9 @@ struct FileTarget {
     std::string path;
     /// A regular file that has other names (hard links) than this one.
     bool otherNames = false;
+    /// Special: a FIFO or a socket, which ends once its writer is done; any
+    /// other device (such as /dev/zero) may never end.
+    bool pipe = false;
     /// A regular file's permission bits, which its replacement keeps; -1
     /// where the system has none.
     int permissions = -1;
@@ -35,8 +38,9 @@ std::FILE* createNewFile(const std::string& path, int permissions, std::string& 
 
 /// Opens the existing file `path` for reading its bytes as they are.
 /// Returns nullptr when it cannot, with the system's reason in `reason`:
-/// also for a folder ("Is a directory") and for a name that holds a NUL
-/// byte ("Invalid argument"), which no file has.
+/// also for a folder ("Is a directory"), for a name that holds a NUL byte
+/// ("Invalid argument"), which no file has, and for a device other than the
+/// null device or a pipe, which may never end.
 std::FILE* openForReading(const std::string& path, std::string& reason);
 
 /// Opens `path`, a device such as the null device, for writing as it is

@@ -37,6 +37,7 @@ FileTarget inspectTarget(const std::string& path) {
         target.kind = FileTarget::Kind::Device;
     } else {
         target.kind = FileTarget::Kind::Special;
+        target.pipe = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
     }
     return target;
 }
@@ -66,6 +67,12 @@ std::FILE* openForReading(const std::string& path, std::string& reason) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         reason = std::strerror(EISDIR);
+        return nullptr;
+    }
+    // A device such as /dev/zero may never end: it is never read.
+    const FileTarget target = inspectTarget(path);
+    if (target.kind == FileTarget::Kind::Special && !target.pipe) {
+        reason = "Not a file (a device, which may never end)";
         return nullptr;
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");

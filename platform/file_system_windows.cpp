@@ -44,6 +44,7 @@ FileTarget inspectTarget(const std::string& path) {
         target.kind = FileTarget::Kind::Device;  // NUL, written directly
     } else if (type != FILE_TYPE_DISK) {
         target.kind = FileTarget::Kind::Special;  // a pipe
+        target.pipe = true;
     } else {
         target.kind = FileTarget::Kind::Regular;
         BY_HANDLE_FILE_INFORMATION information{};

@@ -155,6 +155,11 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
         {"a folder as the source", {{"menu/", ""}}, {"menu"},
          "ERROR : The file you indicated does not seem adequate.", 1, {}},
         {"a folder as the dump", {{"condump.txt/", ""}}, {"condump.txt"}, "Error opening condump file...", 1, {}},
+        // A device that never ends is never read: it would fill the memory.
+        {"an endless device as the source", {{"menu.txt", "/dev/zero", 0, File::Symlink}}, {"menu.txt"},
+         "ERROR : The file you indicated does not seem adequate.", 1, {}},
+        {"an endless device as the dump", {{"condump.txt", "/dev/zero", 0, File::Symlink}}, {"condump.txt"},
+         "Error opening condump file...", 1, {}},
         {"a binary file", {{"menu.bin", binary}}, {"menu.bin"}, "ERROR : The file you indicated does not seem adequate.",
          1, {}},
         {"a 2 MB line", {{"menu.txt", source(menu, "A ; 1", std::string(2 << 20, 'A') + " ; 1")}}, {"menu.txt"},
