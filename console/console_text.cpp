@@ -110,11 +110,13 @@ bool splitsKey(std::string_view key) {
 
 std::string keyNameForBind(const std::string& key) {
     const std::string word(keyWord(key));
-    return word == ";" ? "SEMICOLON" : consoleSafe(word, ConsoleTextUse::KeyName);
+    return word == ";" ? semicolonKeyName : consoleSafe(word, ConsoleTextUse::KeyName);
 }
 
+std::string keyBoundBy(const std::string& key) { return keyOf(keyNameForBind(key)); }
+
 bool bindsAnotherKey(const std::string& key) {
-    const std::string bound = keyOf(keyNameForBind(key));
+    const std::string bound = keyBoundBy(key);
     return !bound.empty() && bound != keyOf(keyWord(key));
 }
 

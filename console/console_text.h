@@ -51,6 +51,11 @@ bool splitsKey(std::string_view key);
 /// for a key name.
 std::string keyNameForBind(const std::string& key);
 
+/// Returns the key (as keyOf names it) that the bind line of the key
+/// setting `key` binds in the game; empty when it binds none: the one rule
+/// for "a key binds nothing".
+std::string keyBoundBy(const std::string& key);
+
 /// Returns true when the bind line of `key` would bind another key that
 /// the game knows (a double quote would bind the apostrophe).
 bool bindsAnotherKey(const std::string& key);

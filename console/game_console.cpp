@@ -216,7 +216,7 @@ std::string GameConsole::execFileName(const std::string& name) {
 void GameConsole::exec(const std::string& name) {
     const std::string file = execFileName(name);
     const auto found = files_.find(file);
-    if (found == files_.end() || file.find("..") != std::string::npos || file.find("::") != std::string::npos) {
+    if (found == files_.end() || !refusedInGamePath(file).empty()) {
         report("couldn't exec " + file);
         return;
     }

@@ -43,6 +43,14 @@ constexpr std::size_t scriptVariableLimit = gameVariableLimit - gameOwnVariables
 /// The longest file name the game's exec keeps: longer ones are cut.
 constexpr std::size_t consoleFileNameLimit = 63;
 
+/// Returns what in the file name `name` the game's file system refuses
+/// (so that exec runs nothing): "..", or "::"; empty when nothing.
+inline std::string_view refusedInGamePath(std::string_view name) {
+    for (const std::string_view refused : {std::string_view(".."), std::string_view("::")})
+        if (name.find(refused) != std::string_view::npos) return refused;
+    return std::string_view();
+}
+
 /// Returns true when the console reads `c` as white space between words:
 /// every byte whose value as a signed char is at most a blank (the control
 /// bytes, the blank, and every byte from 128 up; 127 is no white space).

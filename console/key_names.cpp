@@ -13,7 +13,7 @@ std::vector<std::string> makeKeyNames() {
         "CTRL", "SHIFT", "COMMAND", "CAPSLOCK", "INS", "DEL", "PGDN", "PGUP", "HOME", "END", "MWHEELUP",
         "MWHEELDOWN", "KP_HOME", "KP_UPARROW", "KP_PGUP", "KP_LEFTARROW", "KP_5", "KP_RIGHTARROW", "KP_END",
         "KP_DOWNARROW", "KP_PGDN", "KP_ENTER", "KP_INS", "KP_DEL", "KP_SLASH", "KP_MINUS", "KP_PLUS", "KP_NUMLOCK",
-        "KP_STAR", "KP_EQUALS", "PAUSE", "SEMICOLON", "WINDOWS", "COMPOSE", "MODE", "HELP", "PRINT", "SYSREQ",
+        "KP_STAR", "KP_EQUALS", "PAUSE", semicolonKeyName.c_str(), "WINDOWS", "COMPOSE", "MODE", "HELP", "PRINT", "SYSREQ",
         "SCROLLOCK", "BREAK", "MENU", "POWER", "EURO", "UNDO"};
     const auto numbered = [&names](const std::string& stem, int first, int last) {
         for (int i = first; i <= last; ++i) names.push_back(stem + std::to_string(i));

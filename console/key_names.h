@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+/// The only name a bind line can give the ";" key by: the console would
+/// read ";" itself as the end of the command.
+inline const std::string semicolonKeyName = "SEMICOLON";
+
 /// Returns the key `name` stands for, as the console looks it up, one text
 /// for each key however it is named: a one-character name is that
 /// character lower-cased; a key number "0x" and two hexadecimal digits is

@@ -94,7 +94,7 @@ int checkSourceFile(const std::string& path, std::size_t earlier, Reporter& repo
     for (std::size_t i = 0; i < settingFields.size(); ++i) {
         if (!isKeySetting(settingFields[i])) continue;
         const std::string& key = menu.settings.*settingFields[i].text;
-        if (!key.empty() && keyOf(keyNameForBind(key)).empty())
+        if (!key.empty() && keyBoundBy(key).empty())
             causes.push_back("The key " + quotedText(key) + " of " + settingFields[i].key + " binds nothing in the game, so " +
                              std::to_string(game.differences.size()) + " steps of the menu fail" + keySuggestion(key));
     }

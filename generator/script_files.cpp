@@ -60,11 +60,11 @@ Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::str
                      "the script file name \"" + longest + "\" is " + std::to_string(longest.size()) +
                          " characters long, and the game's exec keeps " + std::to_string(consoleFileNameLimit) +
                          ", so it looks for another file: name the output with fewer characters");
-    for (const char* refused : {"..", "::"})
-        if (first.find(refused) != std::string::npos)
-            warnings.add(sourcePath, line,
-                         "the output file name \"" + first + "\" holds \"" + refused +
-                             "\", which the game's file system refuses, so exec cannot run it: rename it");
+    const std::string_view refused = refusedInGamePath(first);
+    if (!refused.empty())
+        warnings.add(sourcePath, line,
+                     "the output file name \"" + first + "\" holds \"" + std::string(refused) +
+                         "\", which the game's file system refuses, so exec cannot run it: rename it");
     for (std::size_t i = 0; i < script.files.size(); ++i) {
         const std::string& path = script.files[i].path;
         const FileTarget target = inspectTarget(path);

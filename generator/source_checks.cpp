@@ -217,7 +217,7 @@ void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
         const std::string field = settingFields[i].key;
         const std::string value(entry->text);
         // The key as the game binds it, however it is named.
-        const std::string key = keyOf(keyNameForBind(value));
+        const std::string key = keyBoundBy(value);
         if (key.empty()) {
             diagnostics.warn(entry->line, "\"" + value + "\" is no key the game knows, so " + field +
                                               " binds nothing" + keySuggestion(value));
