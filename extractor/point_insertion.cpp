@@ -159,8 +159,8 @@ bool isMap(const MenuMap& candidate, std::string_view map) {
 
 std::vector<std::string> mapNames(const Document& document) {
     std::vector<std::string> names;
-    for (const DocumentEntry* entry : document.section(std::string()).listTexts(mapsListName))
-        if (entry != nullptr) names.emplace_back(trimBlanks(entry->text));
+    for (const MenuMap& map : readMenu(document).maps)
+        if (map.nameEntry != nullptr) names.emplace_back(trimBlanks(map.name));
     return names;
 }
 

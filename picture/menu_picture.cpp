@@ -1,5 +1,7 @@
 #include "picture/menu_picture.h"
 
+#include "toolkit/report.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +9,7 @@
 
 #include "document/document.h"
 #include "picture/scale.h"
+#include "toolkit/report.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ std::string number(double value) {
 std::string withoutColourCodes(const std::string& text) {
     std::string shown;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '7') {
+        if (gameColourAt(text, i) >= 0) {
             ++i;
             continue;
         }

@@ -44,8 +44,9 @@ std::string withTerminalColours(const std::string& text) {
     std::string shown;
     bool coloured = false;
     for (std::string::size_type i = 0; i < text.size(); ++i) {
-        if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '7') {
-            shown += std::string("\033[") + colours[text[i + 1] - '0'] + "m";
+        const int colour = gameColourAt(text, i);
+        if (colour >= 0) {
+            shown += std::string("\033[") + colours[colour] + "m";
             coloured = true;
             ++i;
             continue;

@@ -15,6 +15,13 @@
 /// another player's chat, say) can drive the user's terminal.
 std::string shownOnTerminal(const std::string& text);
 
+/// Returns the colour (0 to 7) of the game's colour code ("^0" to "^7")
+/// that begins at `at` in `text`; -1 when none begins there.
+inline int gameColourAt(std::string_view text, std::size_t at) {
+    if (at + 1 >= text.size() || text[at] != '^' || text[at + 1] < '0' || text[at + 1] > '7') return -1;
+    return text[at + 1] - '0';
+}
+
 /// Returns `text` with the game's colour codes "^0" to "^7" in the colours
 /// the game gives them, as a terminal's escape codes, the terminal's own
 /// colour back at its end; a text without them as it is.
