@@ -70,9 +70,9 @@ std::string runEngine(const std::string& game, const std::string& commands, cons
 
 // Runs the dedicated server with the game folder `game` and the console
 // commands `commands` (as runEngine), then writes each of `frames` to its
-// command pipe, a frame and more apart, so that each runs in an execution of
-// the command buffer of its own, as a key press does; returns everything it
-// printed.
+// command pipe once the one before has printed what it prints, so that each
+// runs in an execution of the command buffer of its own, as a key press
+// does; returns everything it printed.
 std::string runEngineInFrames(const std::string& game, const std::string& commands,
                               const std::vector<std::string>& frames) {
     const std::string pipe = game + "/tv/frames.fifo";
@@ -90,13 +90,20 @@ std::string runEngineInFrames(const std::string& game, const std::string& comman
     std::vector<std::string> sent = frames;
     sent.push_back("quit");
     for (const std::string& frame : sent) {
+        const std::size_t before = readFile(printed).size();
         const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
         if (fd < 0) break;
         const std::string text = frame + "\n";
         const ssize_t written = write(fd, text.data(), text.size());
         close(fd);
         if (written != static_cast<ssize_t>(text.size())) break;
-        pause(250);
+        // The next frame only once this one has run (it printed), however
+        // busy the machine: two written in one server frame would run in
+        // one execution of the buffer. A frame that prints nothing gets
+        // three seconds; the last, quit, none.
+        if (frame == "quit") break;
+        for (int wait = 0; wait < 60 && readFile(printed).size() == before; ++wait) pause(50);
+        pause(50);
     }
     int status = 0;
     for (int wait = 0; wait < 100 && waitpid(server, &status, WNOHANG) == 0; ++wait) pause(100);
