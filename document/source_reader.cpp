@@ -94,18 +94,7 @@ private:
 class TextLines {
 public:
     explicit TextLines(std::string_view text) : rest_(text) {}
-    bool next(std::string_view& line) {
-        if (rest_.empty()) return false;
-        const std::string_view::size_type feed = rest_.find('\n');
-        if (feed == std::string_view::npos) {
-            line = rest_;  // the last line, without a line feed
-            rest_ = std::string_view();
-            return true;
-        }
-        line = withoutCarriageReturn(rest_.substr(0, feed));
-        rest_.remove_prefix(feed + 1);
-        return true;
-    }
+    bool next(std::string_view& line) { return takeLine(rest_, line); }
 
 private:
     std::string_view rest_;

@@ -452,13 +452,10 @@ TEST(Into, TimeGrowsWithThePointsAlone) {
         Invocation invocation;
         invocation.folder = folder.path();
         invocation.arguments = {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m"};
-        invocation.wrapper = {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"};
-        const Outcome run = runTelvorinBinary(invocation);
-        EXPECT_EQ(run.status, 0) << run.out.substr(run.out.size() - std::min<std::size_t>(run.out.size(), 500));
-        const std::string collected = "Collected : ";
-        const std::string said = run.err + run.summary;  // valgrind's last words follow the summary
-        const std::size_t at = said.find(collected);
-        return at == std::string::npos ? 0.0 : std::stod(said.substr(at + collected.size()));
+        const double counted = instructionsOf(invocation, valgrind);
+        const std::string last = std::to_string(2 * n - 1);
+        EXPECT_NE(readFile(folder / "menu.txt").find("\tP" + last + " ; " + last + " 1 2 0\n"), std::string::npos);
+        return counted;
     };
     const double once = instructions(1000), twice = instructions(2000);
     ASSERT_GT(once, 0);

@@ -542,12 +542,7 @@ TEST(Faults, TimeGrowsWithTheInputAlone) {
         Invocation invocation;
         invocation.folder = folder.path();
         invocation.arguments = {"menu.txt"};
-        invocation.wrapper = {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"};
-        const Outcome run = runTelvorinBinary(invocation);
-        const std::string collected = "Collected : ";
-        const std::string said = run.err + run.summary;  // valgrind's last words follow the summary
-        const std::size_t at = said.find(collected);
-        return at == std::string::npos ? 0.0 : std::stod(said.substr(at + collected.size()));
+        return instructionsOf(invocation, valgrind);
     };
     for (const Dimension& d : dimensions) {
         SCOPED_TRACE(d.what);

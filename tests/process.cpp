@@ -222,6 +222,15 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, error);
 }
 
+double instructionsOf(Invocation invocation, const std::string& valgrind) {
+    invocation.wrapper = {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"};
+    const Outcome run = runTelvorinBinary(invocation);
+    const std::string said = run.err + run.summary;  // valgrind's last words follow the summary
+    const std::string collected = "Collected : ";
+    const std::size_t at = said.find(collected);
+    return at == std::string::npos ? 0.0 : std::stod(said.substr(at + collected.size()));
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return "<missing>";

@@ -55,6 +55,11 @@ inline const std::string summaryHead = "\nSummary:\n";
 /// `environment` sets them.
 Outcome runTelvorinBinary(const Invocation& invocation);
 
+/// Returns how many instructions the run of `invocation` took, counted by
+/// valgrind's callgrind (the same from run to run, whatever else the
+/// machine does); 0 when valgrind said nothing. Replaces its wrapper.
+double instructionsOf(Invocation invocation, const std::string& valgrind);
+
 /// The credits every run begins with.
 inline const std::string creditsText = "\n** Telvorin\n** by Zorvik Vek\n** email : " + authorMail +
                                        "\n** web   : " + authorWeb + "\n\n\n";

@@ -69,15 +69,7 @@ bool LineReader::next(std::string_view& line) {
         line = std::string_view();
         return false;
     }
-    const std::string_view::size_type feed = block_.find('\n');
-    if (feed == std::string_view::npos) {
-        line = block_;  // the last line, without a line feed
-        block_ = std::string_view();
-        return true;
-    }
-    line = withoutCarriageReturn(block_.substr(0, feed));
-    block_.remove_prefix(feed + 1);
-    return true;
+    return takeLine(block_, line);
 }
 
 bool LineReader::next(std::string& line) {

@@ -28,6 +28,23 @@ inline std::string_view withoutCarriageReturn(std::string_view line) {
     return line;
 }
 
+/// Takes the next line off the front of `text`, whole lines as a reader
+/// hands them over (the line feed not kept, nor a carriage return right
+/// before it; the last line need not end with a line feed), into `line`;
+/// false, `line` untouched, when `text` is empty.
+inline bool takeLine(std::string_view& text, std::string_view& line) {
+    if (text.empty()) return false;
+    const std::string_view::size_type feed = text.find('\n');
+    if (feed == std::string_view::npos) {
+        line = text;  // the last line, without a line feed
+        text = std::string_view();
+        return true;
+    }
+    line = withoutCarriageReturn(text.substr(0, feed));
+    text.remove_prefix(feed + 1);
+    return true;
+}
+
 /// A file opened for reading only, read through a buffer of its own. A line
 /// ends at a line feed, which is not kept, nor is a carriage return right
 /// before it; the last line need not end with a line feed. A read error ends
