@@ -710,3 +710,18 @@ TEST(Run, SaysWhyAnEarlierOutputCouldNotBeLookedAt) {
                        "it is a script Telvorin wrote is unknown, and the run replaces it: name another output file to "
                        "keep it\n");
 }
+
+TEST(Run, APictureReadsEachSourceAsARunDoes) {
+    // Its warnings said, each file drawn, the status the worst of them.
+    TempFolder folder;
+    writeFile(folder / "a.txt", "$() maps = m\n{ m\n$() points = A ; 1 2 3\nB\n}\n");
+    writeFile(folder / "b.txt", "$() maps = n\n{ n\n$() points = C ; 4 5 6\n}\n");
+    const Outcome run = runIn(folder.path(), {"--plot", "--no-open", "a.txt", "none.txt", "b.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "a.txt:4: warning: this point has no \";\" between its label and its coordinates, so it teleports "
+                       "to \"0 0 0 0\"\nnone.txt: error: No such file or directory\n");
+    EXPECT_TRUE(pathExists(folder / "a.svg"));
+    EXPECT_TRUE(pathExists(folder / "b.svg"));
+    EXPECT_NE(run.out.find("Picture of 1 panel, 2 points: a.svg\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Picture of 1 panel, 1 point: b.svg\n"), std::string::npos) << run.out;
+}

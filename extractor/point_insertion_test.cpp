@@ -480,3 +480,35 @@ TEST(Into, RefusesPointsPastWhatASourceFileHolds) {
     // Two fit.
     EXPECT_TRUE(insertPoints(source, document, "m", {points[0], points[1]}, insertion).ok());
 }
+
+TEST(Into, WarnsOfASourceWithOtherNamesAndTellsACheckOfAFolderItCannotWriteInto) {
+    // A hard link keeps the earlier source under its other name, and the
+    // run says so; a check says the run could not write, and writes nothing.
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "menus");
+    const std::string menu = keys + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n}\n";
+    writeFile(folder / "menus/menu.txt", menu);
+    std::filesystem::create_hard_link(folder / "menus/menu.txt", folder / "other.txt");
+    writeFile(folder / "condump.txt", dump);
+    const Outcome run = runIn(folder.path(), {"--batch", "condump.txt", "--into", "menus/menu.txt", "--map", "m1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("menus/menu.txt: warning: this file has other names (hard links), and --into replaces this "
+                           "name only: the others keep the earlier source\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(readFile(folder / "other.txt"), menu);
+    EXPECT_NE(readFile(folder / "menus/menu.txt"), menu);
+
+    writeFile(folder / "menus/menu.txt", menu);
+    chmod((folder / "menus").c_str(), 0555);
+    Invocation check;
+    check.folder = folder.path();
+    check.arguments = {"--check", "condump.txt", "--into", "menus/menu.txt", "--map", "m1"};
+    check.unprivileged = true;  // root writes anything
+    const Outcome checked = runTelvorinBinary(check);
+    chmod((folder / "menus").c_str(), 0777);
+    EXPECT_EQ(checked.status, 1) << checked.out;
+    EXPECT_NE(checked.out.find("ERROR : Cannot write the source file menus/menu.txt\n"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.err.find("menus/menu.txt: error: Permission denied\n"), std::string::npos) << checked.err;
+    EXPECT_EQ(readFile(folder / "menus/menu.txt"), menu);
+}
