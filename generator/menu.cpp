@@ -1,5 +1,7 @@
 #include "generator/menu.h"
 
+#include <unordered_map>
+
 #include "console/game_rules.h"
 #include "document/document.h"
 #include "toolkit/numbers.h"
@@ -42,6 +44,22 @@ bool readPosition(std::string_view coordinates, PointPosition& position) {
     if (read.leadingNumbers < 3) return false;
     position = read.position;
     return true;
+}
+
+std::vector<std::ptrdiff_t> earlierAtSamePlace(const std::vector<const PointPosition*>& positions) {
+    struct Hash {
+        std::size_t operator()(const PointPosition& p) const {
+            return std::hash<double>()(p.x) * 961 + std::hash<double>()(p.y) * 31 + std::hash<double>()(p.z);
+        }
+    };
+    std::unordered_map<PointPosition, std::ptrdiff_t, Hash> places;
+    std::vector<std::ptrdiff_t> earlier(positions.size(), -1);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (positions[i] == nullptr) continue;
+        const auto [first, isNew] = places.emplace(*positions[i], static_cast<std::ptrdiff_t>(i));
+        if (!isNew) earlier[i] = first->second;
+    }
+    return earlier;
 }
 
 Menu readMenu(const Document& document) {

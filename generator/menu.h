@@ -5,6 +5,7 @@
 // point split once into its label and its coordinates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,6 +63,11 @@ CoordinateNumbers readCoordinateNumbers(std::string_view coordinates);
 /// Reads the position from `coordinates` (readCoordinateNumbers); false
 /// when they do not begin with three finite numbers.
 bool readPosition(std::string_view coordinates, PointPosition& position);
+
+/// Returns, for each of `positions` (null for a point without one), the
+/// index of the first one before it at the same place, or -1: the one index
+/// of points at one place, for the checks and the picture.
+std::vector<std::ptrdiff_t> earlierAtSamePlace(const std::vector<const PointPosition*>& positions);
 
 /// One point of a map.
 struct MenuPoint {

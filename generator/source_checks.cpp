@@ -178,23 +178,23 @@ void checkPoints(const Menu& menu, Diagnostics& diagnostics) {
 // Warns of each point of a map at the place of an earlier point of the
 // map: likely pasted twice, or its coordinates mistyped.
 void checkSamePlaces(const Menu& menu, Diagnostics& diagnostics) {
-    struct Hash {
-        std::size_t operator()(const PointPosition& p) const {
-            return std::hash<double>()(p.x) * 31 * 31 + std::hash<double>()(p.y) * 31 + std::hash<double>()(p.z);
-        }
-    };
     for (const MenuMap& map : menu.maps) {
         if (map.nameEntry == nullptr || !map.hasSection) continue;
-        std::unordered_map<PointPosition, const MenuPoint*, Hash> places;
-        for (const MenuPoint& point : map.points) {
-            PointPosition position;
-            if (point.entry == nullptr || !point.separated || !readPosition(point.coordinates, position)) continue;
-            const auto [first, isNew] = places.emplace(position, &point);
-            if (isNew) continue;
+        std::vector<PointPosition> read(map.points.size());
+        std::vector<const PointPosition*> positions(map.points.size(), nullptr);
+        for (std::size_t i = 0; i < map.points.size(); ++i) {
+            const MenuPoint& point = map.points[i];
+            if (point.entry != nullptr && point.separated && readPosition(point.coordinates, read[i])) positions[i] = &read[i];
+        }
+        const std::vector<std::ptrdiff_t> earlier = earlierAtSamePlace(positions);
+        for (std::size_t i = 0; i < map.points.size(); ++i) {
+            if (earlier[i] < 0) continue;
+            const MenuPoint& point = map.points[i];
+            const MenuPoint& first = map.points[static_cast<std::size_t>(earlier[i])];
             diagnostics.warn(point.entry->line, "the point \"" + std::string(point.label) + "\" of map \"" +
                                                     std::string(trimBlanks(map.name)) + "\" is at the place of point \"" +
-                                                    std::string(first->second->label) + "\" (line " +
-                                                    std::to_string(first->second->entry->line) +
+                                                    std::string(first.label) + "\" (line " +
+                                                    std::to_string(first.entry->line) +
                                                     "): one of the two is likely pasted twice or mistyped");
         }
     }

@@ -75,17 +75,14 @@ struct Fences {
 
 std::vector<PointMarks> markPoints(const std::vector<PicturePoint>& points) {
     std::vector<PointMarks> marks(points.size());
-    struct Hash {
-        std::size_t operator()(const PointPosition& p) const {
-            return std::hash<double>()(p.x) * 961 + std::hash<double>()(p.y) * 31 + std::hash<double>()(p.z);
-        }
-    };
-    std::unordered_map<PointPosition, std::size_t, Hash> places;
+    std::vector<const PointPosition*> positions(points.size(), nullptr);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (points[i].placed) positions[i] = &points[i].position;
+    const std::vector<std::ptrdiff_t> earlier = earlierAtSamePlace(positions);
     std::vector<double> xs, ys, zs;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!points[i].placed) continue;
-        const auto [first, isNew] = places.emplace(points[i].position, i);
-        if (!isNew) marks[i].samePlace = marks[first->second].samePlace = true;
+        if (earlier[i] >= 0) marks[i].samePlace = marks[static_cast<std::size_t>(earlier[i])].samePlace = true;
         xs.push_back(points[i].position.x);
         ys.push_back(points[i].position.y);
         zs.push_back(points[i].position.z);
