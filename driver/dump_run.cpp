@@ -143,7 +143,8 @@ int runDump(const std::string& path, ModeContext& context) {
     reporter.message("\nThe input file is a condump... Extracting teleport marker points...\n");
     // The points are kept only to be put into a source: a dump of any size is extracted in constant memory.
     std::vector<ExtractedPoint> points;
-    const Status extracted = extractConsoleDump(path, reporter, nullptr, line.into.empty() ? nullptr : &points);
+    bool kept = false;
+    const Status extracted = extractConsoleDump(path, reporter, nullptr, line.into.empty() ? nullptr : &points, &kept);
     if (extracted.ok() && context.closing.open && desktopShellAvailable())
         openInDesktopShell(extractFilePath(path));
     else if (!extracted.ok())
@@ -151,6 +152,6 @@ int runDump(const std::string& path, ModeContext& context) {
     reporter.message("Terminating condump extraction process...\n\n");
     if (extracted.ok() && context.closing.fromDesktop) nameInFull(extractFilePath(path), reporter);
     if (!extracted.ok()) return 1;
-    context.summary.written.push_back(fullPath(extractFilePath(path)));
+    if (!kept) context.summary.written.push_back(fullPath(extractFilePath(path)));
     return line.into.empty() ? 0 : putIntoSource(line, points, false, reporter, &context.summary);
 }

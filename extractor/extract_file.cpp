@@ -34,7 +34,7 @@ void appendPointLine(std::string& line, std::string_view name, std::string_view 
 std::string_view pointLineText(std::string_view line) { return line.substr(1, line.size() - 2); }
 
 Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, const PointLineSink* check,
-                          std::vector<ExtractedPoint>* points) {
+                          std::vector<ExtractedPoint>* points, bool* kept) {
     const std::string path = extractFilePath(inputPath);
     const std::unique_ptr<LineReader> opened = openLines(inputPath, LineReader::defaultBufferSize, true);
     LineReader& dump = *opened;
@@ -73,6 +73,7 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
         extract.discard();
         reporter.warning(inputPath, 0, "this dump holds no marker line and no name, so the extract file " +
                                            shownOnTerminal(path) + " of an earlier dump is kept as it was");
+        if (kept != nullptr) *kept = true;
         return Status();
     }
     if (written.ok() && check == nullptr) written = extract.finish();

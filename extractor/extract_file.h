@@ -60,5 +60,7 @@ struct ExtractedPoint {
 /// "Error opening condump file...", "ERROR : The extract file would
 /// overwrite the console dump.", "ERROR : Cannot read ..." or "ERROR :
 /// Cannot write the extract file PATH"; the extract file is then as it was.
+/// A dump with neither a marker line nor a name leaves an earlier extract
+/// as it was, with a warning; `kept`, when given, then says so.
 Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, const PointLineSink* check = nullptr,
-                          std::vector<ExtractedPoint>* points = nullptr);
+                          std::vector<ExtractedPoint>* points = nullptr, bool* kept = nullptr);

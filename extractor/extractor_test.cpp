@@ -2,6 +2,7 @@
 // file beside the dump, and what happens when a file cannot be used.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -337,4 +338,24 @@ TEST(Extraction, ADumpNotNamedAsOneIsNamedAsOne) {
     const Outcome notes = runIn(folder.path(), {"--batch", "notes.txt"});
     EXPECT_EQ(notes.out.find("holds marker lines"), std::string::npos);
     EXPECT_NE(notes.out.find("ERROR : The file you indicated does not seem adequate."), std::string::npos);
+}
+
+TEST(Extraction, ADumpWithNothingToExtractKeepsAnEarlierExtract) {
+    // Neither a marker line nor a name (the wrong file dumped, say): the
+    // extract of an earlier dump, likely not pasted yet, stays; without one,
+    // an empty extract is written as before.
+    TempFolder folder;
+    writeFile(folder / "condump.txt", "some console output\n]/echo hello\nhello\n");
+    writeFile(folder / "condump_extract.txt", "\tRoof ; 1 2 3 0\n");
+    const Outcome run = runIn(folder.path(), {"--batch", "condump.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(readFile(folder / "condump_extract.txt"), "\tRoof ; 1 2 3 0\n");
+    EXPECT_EQ(run.err, "condump.txt: warning: this dump holds no marker line and no name, so the extract file "
+                       "condump_extract.txt of an earlier dump is kept as it was\n");
+    EXPECT_EQ(run.summary.find("written:"), std::string::npos) << run.summary;
+    std::filesystem::remove(folder / "condump_extract.txt");
+    const Outcome first = runIn(folder.path(), {"--batch", "condump.txt"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(readFile(folder / "condump_extract.txt"), "");
+    EXPECT_NE(first.summary.find("written:"), std::string::npos) << first.summary;
 }
