@@ -33,7 +33,7 @@ bool splitItem(std::string_view key, std::string_view& list, std::uint32_t& inde
 // True when a query's key is a list's name as it is stored: no "." (which
 // would name a section) and no blank (which the queries drop).
 bool isListName(std::string_view key) {
-    return std::none_of(key.begin(), key.end(), [](char c) { return c == '.' || c == ' ' || c == '\t'; });
+    return std::none_of(key.begin(), key.end(), [](char c) { return c == '.' || isBlank(c); });
 }
 
 }  // namespace

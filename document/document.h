@@ -312,12 +312,6 @@ private:
     Document document_;
 };
 
-/// Returns true when the reader reads a line by `first`, its first byte
-/// after blanks: "/" (a comment), "$" and "%" (entries), "&" (a remark),
-/// "#" (a directive), "{" and "}" (sections), "\xA7" (a remark). Any other
-/// line inside a list is one of its items.
-bool isLineSign(char first);
-
 /// Returns what a text value `value` (the text after "=", or a list item's
 /// line) reads as: without its blanks at both ends and its one pair of
 /// double quotes around it, each `crToken` (when not empty) a line feed.

@@ -6,6 +6,7 @@
 
 #include "toolkit/warnings.h"
 #include "document/document.h"
+#include "document/source_format.h"
 #include "platform/files.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/numbers.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const std::string sectionSign = "\xA7";
 const std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 bool beginsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
@@ -142,8 +142,8 @@ void SourceReader::read(Lines& file) {
     while (document_.document().entryCount() >= documentCapacity && file.next(line)) {
         ++lineNumber_;
         const std::string_view text = trimBlanks(line);
-        const bool storesNothing = inComment_ || text.empty() || text[0] == '/' || text[0] == '}' ||
-                                   text[0] == '&' || text[0] == sectionSign[0];
+        const bool storesNothing = inComment_ || text.empty() || isPassedOver(lineKindOf(text[0])) ||
+                                   lineKindOf(text[0]) == LineKind::SectionEnd;
         if (!storesNothing) {
             warn("the table is full (" + toText(documentCapacity) +
                  " entries): this line and every line after it are not read; split the maps over "
@@ -157,10 +157,11 @@ void SourceReader::read(Lines& file) {
 }
 
 bool SourceReader::passedOver(std::string_view start) const {
-    if (inComment_) return true;
+    // Past a full table a line is looked at for its first byte alone.
+    if (inComment_ || document_.document().entryCount() >= documentCapacity) return true;
     const std::string_view text = trimBlanks(start);
     // A comment, a remark, or a line of blanks alone.
-    return text.empty() || text[0] == '/' || text[0] == '&';
+    return text.empty() || isPassedOver(lineKindOf(text[0]));
 }
 
 bool SourceReader::roomForSection(const std::string& name) const {
@@ -195,13 +196,6 @@ void SourceReader::warnAtEnd() {
 
 }  // namespace
 
-bool isLineSign(char first) {
-    switch (first) {
-        case '/': case '$': case '%': case '&': case '#': case '{': case '}': return true;
-        default: return first == sectionSign[0];
-    }
-}
-
 namespace {
 
 // The value without blanks at its ends and without its pair of quotes.
@@ -234,23 +228,22 @@ void SourceReader::handle(std::string_view line) {
         return;
     }
     if (inComment_) return;
-    const char first = line[0];
-    if (!isLineSign(first)) return continuation(line);
-    if (first == '$' || first == '%' || first == '#' || first == '{' || first == '}') inIgnoredRun_ = false;
-    switch (first) {
-        case '/':
+    const LineKind kind = lineKindOf(line[0]);
+    if (kind == LineKind::Other) return continuation(line);
+    if (!isPassedOver(kind)) inIgnoredRun_ = false;
+    switch (kind) {
+        case LineKind::Comment:
             if (beginsWith(trimBlanks(line.substr(1)), "*")) {
                 inComment_ = true;
                 commentLine_ = lineNumber_;
             }
             return;
-        case '$': entryLine(std::string(line), EntryKind::Text); return;
-        case '%': entryLine(std::string(line), EntryKind::Number); return;
-        case '&': return;
-        case '#': directive(std::string(line)); return;
-        case '{': sectionStart(std::string(line)); return;
-        case '}': sectionEnd(std::string(line)); return;
-        default: return;  // the section sign: a remark
+        case LineKind::TextEntry: entryLine(std::string(line), EntryKind::Text); return;
+        case LineKind::NumberEntry: entryLine(std::string(line), EntryKind::Number); return;
+        case LineKind::Directive: directive(std::string(line)); return;
+        case LineKind::SectionStart: sectionStart(std::string(line)); return;
+        case LineKind::SectionEnd: sectionEnd(std::string(line)); return;
+        case LineKind::Remark: case LineKind::Other: return;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "driver/modes.h"
 #include "driver/usage.h"
 #include "toolkit/report.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -120,10 +121,10 @@ bool readPromptLine(std::istream& input, std::string& line) {
 
 std::string promptedPath(std::istream& input) {
     for (std::string line; readPromptLine(input, line);) {
-        const std::string::size_type first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos) continue;  // an empty line: the user pressed Enter early
-        const std::string::size_type last = line.find_last_not_of(" \t\r");
-        std::string path = line.substr(first, last - first + 1);
+        // The line's end as a Windows console gives it, then its blanks.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string path(trimBlanks(line));
+        if (path.empty()) continue;  // an empty line: the user pressed Enter early
         if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
         return path;
     }

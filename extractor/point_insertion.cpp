@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "document/document.h"
+#include "document/source_format.h"
 #include "generator/menu.h"
 #include "toolkit/report.h"
 #include "toolkit/toolkit.h"
@@ -36,9 +37,6 @@ std::vector<SourceLine> splitSource(const std::string& source) {
     }
     return lines;
 }
-
-// The blanks a line begins with.
-std::string_view indentOf(std::string_view line) { return line.substr(0, line.find_first_not_of(" \t")); }
 
 // A point of the dump as a list of points reads it back, and the item that
 // gives it.

@@ -350,6 +350,7 @@ TEST(Faults, MemoryStaysBoundedWhateverTheInput) {
         int status;
         std::string outEnd;  // how standard output ends
         std::string errStart;
+        std::string holeAfter;  // for a source: its text before a line of 300 MB of NUL bytes
     };
     std::string points;
     for (int i = 0; i < 1000000; ++i) points += "TELEPORT MARKER : (1 2 3)\n$$$ a point with a longer name\n";
@@ -360,20 +361,29 @@ TEST(Faults, MemoryStaysBoundedWhateverTheInput) {
     std::string filePoints;
     for (int i = 0; i < 6000; ++i) filePoints += "P" + std::to_string(i) + " ; " + std::to_string(i) + " 2 3 0\n";
     files.insert(files.find("$() points = ") + 13, filePoints);
+    std::string full = menu;  // a table filled to its last entry
+    for (int i = 0; i < 11000 - 7; ++i) full += "$ e" + std::to_string(i) + " = 1\n";
     const Case cases[] = {
         {"a dump line of 300 MB", "condump.txt", {"condump.txt"}, 0,
          "Output : condump_extract.txt\nTerminating condump extraction process...\n\nTerminating program\n" + pauseText,
-         "condump.txt:1: warning: this line is longer than 262144 bytes"},
+         "condump.txt:1: warning: this line is longer than 262144 bytes", ""},
         {"a check of a dump of a million points", "condump.txt", {"--check", "condump.txt"}, 0,
-         "\n1000000 points\n0 warnings, 0 errors\n", ""},
+         "\n1000000 points\n0 warnings, 0 errors\n", "", ""},
         {"a source of a million and a half stray \"}\"", "menu.txt", {"menu.txt"}, 0, "Terminating program\n" + pauseText,
-         "menu.txt:10: warning: more \"}\" than open sections"},
-        {"a chain of 3000 files", "chain.txt", {"chain.txt"}, 0, "Terminating program\n", "chain.txt:6: warning"},
+         "menu.txt:10: warning: more \"}\" than open sections", ""},
+        {"a chain of 3000 files", "chain.txt", {"chain.txt"}, 0, "Terminating program\n", "chain.txt:6: warning", ""},
+        {"a remark of 300 MB", "menu.txt", {"menu.txt"}, 0, "Terminating program\n" + pauseText, "", menu + "\xA7"},
+        {"a line of 300 MB past a full table", "menu.txt", {"menu.txt"}, 0, "Terminating program\n" + pauseText,
+         "menu.txt:11003: warning: the table is full (11000 entries)", full + "$ late = "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        if (c.outEnd.find("Output") == 0) {
+        if (!c.holeAfter.empty()) {
+            writeFile(folder / c.file, c.holeAfter);
+            std::filesystem::resize_file(folder / c.file, c.holeAfter.size() + (300ul << 20));
+            std::ofstream(folder / c.file, std::ios::app) << "\n";
+        } else if (c.outEnd.find("Output") == 0) {
             // A hole of 300 MB of NUL bytes, then a naming line.
             { std::ofstream file(folder / c.file); }
             std::filesystem::resize_file(folder / c.file, 300ul << 20);

@@ -7,12 +7,6 @@
 
 Toolkit globalToolkit;
 
-namespace {
-
-bool isBlank(char c) { return c == '\t' || c == ' '; }
-
-}  // namespace
-
 std::string_view trimBlanks(std::string_view text) {
     std::string_view::size_type first = 0;
     std::string_view::size_type end = text.size();

@@ -46,6 +46,10 @@ public:
     std::string randomText(std::uint32_t length, const std::string& alphabet);
 };
 
+/// Returns true when `c` is a blank: TAB or space, and nothing else (a
+/// carriage return, a line feed or a form feed is an ordinary byte).
+constexpr bool isBlank(char c) { return c == '\t' || c == ' '; }
+
 /// Returns `text` without its leading and trailing blanks (TAB, space), as
 /// a view of it: removeBlanks with `endsOnly` true, without a copy.
 std::string_view trimBlanks(std::string_view text);
