@@ -7,8 +7,10 @@
 
 #include "check/expected_menu.h"
 #include "check/menu_in_game.h"
+#include "console/console_text.h"
 #include "console/game_console.h"
 #include "document/document.h"
+#include "generator/maps_and_points.h"
 #include "generator/menu.h"
 #include "generator/script.h"
 #include "generator/script_names.h"
@@ -76,6 +78,76 @@ TEST(Check, NamesEveryFaultOfTheRenderer) {
             EXPECT_EQ(game.differences, std::vector<std::string>());
         else
             EXPECT_GE(game.differences.size(), fault.least);
+    }
+}
+
+TEST(Check, NamesEveryFaultOfTheRenderersOwnHelpers) {
+    // The check works its texts out apart from the renderer's helpers: a
+    // fault planted in one of them is named, on a menu that uses it.
+    struct Plant {
+        const char* what;
+        ScriptTexts texts;
+        std::size_t least;
+    };
+    const Plant plants[] = {
+        {"none", scriptTexts, 0},
+        {"echoText adds a byte",
+         {[](const std::string& prefix, const std::string& text, bool repeat) {
+              return echoText(prefix, text, repeat) + "x";
+          },
+          pointEchoPrefix, scriptCoordinates},
+         3},
+        {"echoText leaves out the repeated prefix",
+         {[](const std::string& prefix, const std::string& text, bool) { return echoText(prefix, text, false); },
+          pointEchoPrefix, scriptCoordinates},
+         1},
+        {"echoText makes the parts safe apart",
+         {[](const std::string& prefix, const std::string& text, bool repeat) {
+              return consoleSafe(prefix) + consoleSafe(repeatAfterSpaces(text, prefix, repeat));
+          },
+          pointEchoPrefix, scriptCoordinates},
+         1},
+        {"pointEchoPrefix forgets the map's own prefix",
+         {echoText, [](const Menu& menu, const MenuMap&) { return menu.settings.global_echo_point_prefix; },
+          scriptCoordinates},
+         1},
+        {"pointEchoPrefix puts the map's prefix first",
+         {echoText,
+          [](const Menu& menu, const MenuMap& map) {
+              return (map.prefixEntry == nullptr ? std::string() : std::string(map.prefixEntry->text)) +
+                     menu.settings.global_echo_point_prefix;
+          },
+          scriptCoordinates},
+         1},
+        {"scriptCoordinates leaves a double quote in",
+         {echoText, pointEchoPrefix, [](std::string_view coordinates, std::string&) { return coordinates; }}, 1},
+        {"scriptCoordinates drops the last number",
+         {echoText, pointEchoPrefix,
+          [](std::string_view coordinates, std::string& safe) {
+              safe = std::string(scriptCoordinates(coordinates, safe));
+              safe.erase(safe.find_last_of(' '));
+              return std::string_view(safe);
+          }},
+         4},
+    };
+    // Repeated prefixes, a map's own prefix after a global one, a label
+    // that would form a comment with the "/" its prefix ends in unless the
+    // two are made safe whole, and a double quote among coordinates.
+    const std::string menu = keys +
+                             "% repeat_prefixes = 1\n$ global_echo_point_prefix = ^7/\n$ global_echo_map_prefix = >\n"
+                             "$() maps = m1\nm2\n"
+                             "{ m1\n$ name = Map one\n$ echo_point_prefix = -/\n$() points = \"*A a ; 1 2 3 0\"\nB ; 4 5 6 0\n}\n"
+                             "{ m2\n$ name = Two\n$() points = C ; 1 \"2 3 0\nD ; 7 8 9 0\n}\n";
+    for (const Plant& plant : plants) {
+        SCOPED_TRACE(plant.what);
+        const ReadMenu source(menu);
+        Toolkit toolkit;
+        const Script script = renderScript(source.menu, drawScriptNames(source.menu, toolkit), &plant.texts);
+        const MenuInGame game = playMenu(expectedMenu(source.menu), script.files, source.menu.settings);
+        if (plant.least == 0)
+            EXPECT_EQ(game.differences, std::vector<std::string>());
+        else
+            EXPECT_GE(game.differences.size(), plant.least);
     }
 }
 

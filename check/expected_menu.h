@@ -27,8 +27,10 @@ struct OutlineMap {
 };
 
 /// Returns every map and point of `menu` as the player should meet them:
-/// the echo texts of the prefixes and the display names or labels
-/// (echoText), the coordinates as the script writes them
-/// (scriptCoordinates). The echo texts are as the script holds them; the
-/// console shows them as shownByEcho gives them.
+/// each echo the prefix, then the display name or label (the prefix again
+/// after each space with repeat_prefixes), and the coordinates, each made
+/// console-safe whole as the console must read an inserted text
+/// (consoleSafe). They are as the script must hold them; the console shows
+/// them as shownByEcho gives them. Worked out from the menu and the
+/// console's rules alone, never with the renderer's helpers.
 std::vector<OutlineMap> expectedMenu(const Menu& menu);

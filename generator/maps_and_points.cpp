@@ -44,7 +44,7 @@ std::string pointEchoPrefix(const Menu& menu, const MenuMap& map) {
            (map.prefixEntry == nullptr ? std::string() : std::string(map.prefixEntry->text));
 }
 
-std::string scriptCoordinates(const std::string& coordinates) { return consoleSafe(coordinates); }
+std::string_view scriptCoordinates(std::string_view coordinates, std::string& safe) { return safeView(coordinates, safe); }
 
 namespace {
 
@@ -93,9 +93,9 @@ class PointLines {
 public:
     /// Lines whose echo texts begin with `pointPrefix`, as the source file
     /// gives it.
-    PointLines(const LineParts& parts, const std::string& mapPrefix, const std::string& pointPrefix,
-               std::int32_t lastPoint)
-        : parts_(parts), pointPrefix_(pointPrefix), safePrefix_(consoleSafe(pointPrefix)), lastPoint_(lastPoint),
+    PointLines(const LineParts& parts, const ScriptTexts& texts, const std::string& mapPrefix,
+               const std::string& pointPrefix, std::int32_t lastPoint)
+        : parts_(parts), texts_(texts), pointPrefix_(pointPrefix), safePrefix_(consoleSafe(pointPrefix)), lastPoint_(lastPoint),
           head_("seta " + mapPrefix),
           next_(";set " + parts.names.nextPoint + " vstr " + mapPrefix),
           previous_(";set " + parts.names.prevPoint + " vstr " + mapPrefix),
@@ -111,7 +111,7 @@ public:
         std::string_view echo = safe;
         std::string_view join;
         if (parts_.repeat) {
-            echo_ = echoText(pointPrefix_, std::string(label), true);
+            echo_ = texts_.echo(pointPrefix_, std::string(label), true);
             echo = echo_;
         } else {
             join = jointBetween(safePrefix_, safe);
@@ -144,6 +144,7 @@ private:
     }
 
     const LineParts& parts_;
+    const ScriptTexts& texts_;
     const std::string& pointPrefix_;
     std::string safePrefix_;
     std::int32_t lastPoint_;
@@ -154,7 +155,7 @@ private:
 
 }  // namespace
 
-void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput& output) {
+void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput& output, const ScriptTexts& texts) {
     const GeneratorSettings& settings = menu.settings;
     const LineParts parts{names.controls, !settings.key_previous_map.empty(), !settings.key_previous_point.empty(),
                           settings.repeat_prefixes == 1};
@@ -168,18 +169,18 @@ void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput
         const std::string& mapPrefix = names.mapPrefixes[static_cast<std::size_t>(map)];
         const auto lastPointIndex = static_cast<std::int32_t>(entry.points.size()) - 1;
         const std::string display = entry.displayEntry == nullptr ? std::string() : std::string(entry.displayEntry->text);
-        mapVariableLine(line, parts, map, lastMapIndex, echoText(settings.global_echo_map_prefix, display, parts.repeat),
+        mapVariableLine(line, parts, map, lastMapIndex, texts.echo(settings.global_echo_map_prefix, display, parts.repeat),
                         mapPrefix, lastPointIndex);
         output.mapLine(line);
 
         // The prefix is the same for every point of the map.
-        const std::string pointPrefix = pointEchoPrefix(menu, entry);
-        PointLines pointLines(parts, mapPrefix, pointPrefix, lastPointIndex);
+        const std::string pointPrefix = texts.pointPrefix(menu, entry);
+        PointLines pointLines(parts, texts, mapPrefix, pointPrefix, lastPointIndex);
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
             const MenuPoint& menuPoint = entry.points[static_cast<std::size_t>(point)];
             output.note(ScriptNote::Kind::Point, menuPoint.label);
             output.pointLine(pointLines.build(point, menuPoint.label, safeView(menuPoint.label, safeLabel),
-                                              safeView(menuPoint.coordinates, safeCoordinates)));
+                                              texts.coordinates(menuPoint.coordinates, safeCoordinates)));
         }
     }
 }

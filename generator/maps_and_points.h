@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class ScriptOutput;
 struct Menu;
@@ -25,10 +26,24 @@ std::string echoText(const std::string& prefix, const std::string& text, bool re
 /// the map's own, as given in the source file (not yet console-safe).
 std::string pointEchoPrefix(const Menu& menu, const MenuMap& map);
 
-/// Returns what `coordinates` become in the script: made console-safe.
-std::string scriptCoordinates(const std::string& coordinates);
+/// Returns what `coordinates` become in the script, made console-safe:
+/// `coordinates` itself when safe, else `safe`, which holds the rewriting.
+std::string_view scriptCoordinates(std::string_view coordinates, std::string& safe);
+
+/// The helpers that make the texts of the map and point lines. A run
+/// always renders with scriptTexts; a test renders with a faulty one to
+/// see the check, which derives its texts apart from these, name it.
+struct ScriptTexts {
+    std::string (*echo)(const std::string& prefix, const std::string& text, bool repeat);
+    std::string (*pointPrefix)(const Menu& menu, const MenuMap& map);
+    std::string_view (*coordinates)(std::string_view coordinates, std::string& safe);
+};
+
+/// The helpers above.
+constexpr ScriptTexts scriptTexts{echoText, pointEchoPrefix, scriptCoordinates};
 
 /// Writes the map variable line of each map of `menu` and the point
 /// variable line of each of its points into `output`, each after a note
-/// that names it.
-void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput& output);
+/// that names it, its texts made by `texts`.
+void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput& output,
+                        const ScriptTexts& texts = scriptTexts);

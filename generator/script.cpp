@@ -33,14 +33,14 @@ std::size_t roomForFirstFile(const Menu& menu, const ScriptNames& names) {
 
 }  // namespace
 
-Script renderScript(const Menu& menu, const ScriptNames& names) {
+Script renderScript(const Menu& menu, const ScriptNames& names, const ScriptTexts* texts) {
     ScriptOutput output(menu.settings.output, menu.settings.max_lines);
     std::size_t points = 0;
     for (const MenuMap& map : menu.maps) points += map.points.size();
     output.reserve(roomForFirstFile(menu, names),
                    menu.settings.max_lines == 0 ? 2 + menu.maps.size() + points : 0);
     writeScriptHead(output, menu.settings, menu.lastMapIndex(), names.controls);
-    writeMapsAndPoints(menu, names, output);
+    writeMapsAndPoints(menu, names, output, texts == nullptr ? scriptTexts : *texts);
     Script script;
     script.files = output.finish(script.warnings);
     return script;

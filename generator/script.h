@@ -12,6 +12,7 @@
 
 struct Menu;
 struct ScriptNames;
+struct ScriptTexts;
 
 /// The rendered script of a menu.
 struct Script {
@@ -24,5 +25,7 @@ struct Script {
 
 /// Returns the script of `menu`, its settings already checked, with the
 /// variable names `names`: the head, then the map and point lines, over as
-/// many files as the line limit asks.
-Script renderScript(const Menu& menu, const ScriptNames& names);
+/// many files as the line limit asks. `texts` (when given) makes the texts
+/// of the map and point lines in place of the renderer's own helpers: a
+/// test's planted fault.
+Script renderScript(const Menu& menu, const ScriptNames& names, const ScriptTexts* texts = nullptr);
