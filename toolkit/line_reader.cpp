@@ -27,8 +27,9 @@ bool LineReader::nextBlock(std::string_view& block, bool* cut) {
             begin_ = skipping_ ? end_ : static_cast<std::size_t>(static_cast<const char*>(feed) - buffer_.get());
         }
         // Up to and with the last line feed of what is buffered.
+        const char* const data = buffer_.get();
         std::size_t last = end_;
-        while (last > begin_ && buffer_[last - 1] != '\n') --last;
+        while (last > begin_ && data[last - 1] != '\n') --last;
         if (last > begin_ || (ended_ && end_ > begin_ && !skipping_)) {
             const std::size_t stop = last > begin_ ? last : end_;
             block = std::string_view(buffer_.get() + begin_, stop - begin_);
