@@ -14,6 +14,7 @@
 #include "generator/menu.h"
 #include "generator/script.h"
 #include "generator/script_names.h"
+#include "tests/fixtures.h"
 #include "tests/process.h"
 #include "toolkit/toolkit.h"
 
@@ -153,7 +154,7 @@ TEST(Check, NamesEveryFaultOfTheRenderersOwnHelpers) {
 
 TEST(Check, CountsTheVariablesTheGameHoldsOnceEveryKeyIsPressed) {
     const std::string oneMap = "$() maps = m1\n{ m1\n$() points = A ; 1 2 3 0\n}\n";
-    const std::string noPreviousKeys = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
+    const std::string noPreviousKeys = minimalSettings;
     const std::pair<const char*, std::string> menus[] = {
         {"one map, one point, no previous keys", noPreviousKeys + oneMap},
         {"the previous keys", keys + oneMap},

@@ -72,12 +72,6 @@ void GameConsole::addFile(const std::string& name, std::string text) {
 
 void GameConsole::lendFile(const std::string& name, std::string_view text) { files_[name] = text; }
 
-std::vector<std::string> GameConsole::words(const std::string& command) {
-    std::vector<std::string> result;
-    splitWords(command, result);
-    return result;
-}
-
 void GameConsole::splitWords(std::string_view command, std::vector<std::string>& result) {
     result.clear();
     const std::string_view text = command.substr(0, command.find('\0'));

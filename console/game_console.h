@@ -68,12 +68,6 @@ public:
     /// ".cfg" added when it has no "." after its last "/".
     static std::string execFileName(const std::string& name);
 
-    /// Returns the words of one command as the console splits them: at
-    /// bytes up to a blank and from 128 up; a double quote starts a word
-    /// that runs to the next one; "//" (also in "http://") and "/*" end the
-    /// command's words, "/*" ... "*/" at the start of a word is skipped.
-    static std::vector<std::string> words(const std::string& command);
-
     /// Every line the console printed for the commands of the script: what
     /// echo printed, a variable's value printed by "set NAME", and the
     /// usage line of a command given the wrong number of words.

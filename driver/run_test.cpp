@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "console/game_console.h"
+#include "tests/fixtures.h"
 #include "tests/process.h"
 #include "toolkit/report.h"
 
@@ -68,7 +69,7 @@ TEST(Run, ReadsTheWholeLineAtThePrompt) {
         {"empty lines before it", "\n  \n\"menu.txt\"", false, "menu.txt"},
         {"a quote inside stays", "a\"b.txt\n", false, "a\"b.txt"},
     };
-    const std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    const std::string menu = minimalSettings +
                              "% terminate = 1\n% no_popup = 1\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +150,7 @@ TEST(Run, EndsEveryModeWithItsSummary) {
     // or not, and in each mode.
     TempFolder folder;
     const std::string full = std::filesystem::canonical(folder.path()).string();
-    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    writeFile(folder / "menu.txt", minimalSettings +
                                    "% max_lines = 1\n$ stray\n$() maps = m\n{ m\n$() points = A ; 1 2 3\nB ; 4 5\n"
                                    "C ; 7 8 9\n}\n");
     writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n");
@@ -304,7 +305,7 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
 
     // An empty part of PATH is the working folder, as the shell reads it.
     TempFolder working, empty;
-    writeFile(working / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n");
+    writeFile(working / "menu.txt", minimalSettings);
     writeFile(working / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$RECORD\"\n");
     chmod((working / "xdg-open").c_str(), 0755);
     invocation.folder = working.path();
@@ -322,7 +323,7 @@ TEST(Run, DrawsItsNamesFromTheTimeItRunsAt) {
     const std::string faketime = findProgram("faketime");
     ASSERT_FALSE(faketime.empty()) << "faketime is missing: scripts/setup.sh tests installs it";
     TempFolder folder;
-    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    writeFile(folder / "menu.txt", minimalSettings +
                                    "% random_suffix_length = 4\n$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n");
     std::vector<std::string> scripts;
     for (const char* time : {"2026-01-01 00:00:00", "2026-01-01 00:00:00", "2026-01-01 00:00:01"}) {
@@ -472,7 +473,7 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
 
 TEST(CommandLine, TakesOptionsAnywhere) {
     // A menu that writes tele.cfg, and waits at the end unless told not to.
-    const std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
+    const std::string menu = minimalSettings;
     const std::string usageStart = "Usage: telvorin [OPTION]... [FILE]...\n";
     struct Case {
         std::vector<std::string> arguments;
@@ -537,7 +538,7 @@ TEST(Terminal, KeepsItsColoursAndHonoursNoColor) {
     // colours, the menu's colour codes in colour unless NO_COLOR is set.
     if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";
     TempFolder folder;
-    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    writeFile(folder / "menu.txt", minimalSettings +
                                    "$ global_echo_map_prefix = ^3\n$() maps = m\n{ m\n$ name = Map\n$() points = A ; 1\n}\n");
     const auto onTerminal = [&folder](const std::string& environment, const std::string& arguments) {
         const std::string command = "cd '" + folder.path() + "' && " + environment + " TERM=xterm script -qec \"'" +
@@ -562,7 +563,7 @@ TEST(Terminal, KeepsItsColoursAndHonoursNoColor) {
 
 TEST(Check, NamesTwentyWarningsInShortAndEndsAMoreWithDots) {
     // Each stray "$" line is a warning; the short list names up to twenty.
-    const std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    const std::string menu = minimalSettings +
                              "$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n";
     for (const int count : {20, 21}) {
         SCOPED_TRACE(count);
@@ -696,7 +697,7 @@ TEST(Run, SaysWhyAnEarlierOutputCouldNotBeLookedAt) {
     // An output that cannot be read is not called "not a script": the
     // warning names the system's reason.
     TempFolder folder;
-    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    writeFile(folder / "menu.txt", minimalSettings +
                                    "$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n");
     writeFile(folder / "tele.cfg", "an earlier script");
     chmod((folder / "tele.cfg").c_str(), 0200);

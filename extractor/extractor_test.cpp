@@ -9,18 +9,15 @@
 #include "document/document.h"
 #include "extractor/extract_file.h"
 #include "generator/menu.h"
+#include "tests/fixtures.h"
 #include "tests/process.h"
 #include "toolkit/line_reader.h"
 
 namespace {
 
 const std::string modeLine = "\nThe input file is a condump... Extracting teleport marker points...\n";
-const std::string extractionEnd = "Output : condump_extract.txt\nTerminating condump extraction process...\n\n";
 const std::string closing = "Terminating program\n" + pauseText;
 
-std::string transcript(const std::string& path, const std::string& messages) {
-    return creditsText + "\nInput : " + path + "\n" + modeLine + messages + extractionEnd + closing;
-}
 
 }  // namespace
 
@@ -31,7 +28,7 @@ TEST(Extraction, WritesTheExampleDumpBesideTheDump) {
               "$$$ Start\nTELEPORT MARKER : (1024 -512 64)\nPlayer: $$$  Bridge top\nsome other console output\n"
               "TELEPORT MARKER : (0 0 24)\n$$$Hall\n$$$ Hall again\n");
     const Outcome run = runIn(folder.path(), {"dumps/condump.txt"});
-    EXPECT_EQ(run.out, transcript("dumps/condump.txt",
+    EXPECT_EQ(run.out, dumpTranscript("dumps/condump.txt",
                                   "Naming instruction : 'Start'\nDetecting coordinates : '1024 -512 64 0'\n"
                                   "Naming instruction : 'Bridge top'\nDetecting coordinates : '0 0 24 0'\n"
                                   "Naming instruction : 'Hall'\nNaming instruction : 'Hall again'\n"));
@@ -129,7 +126,7 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
         TempFolder folder;
         writeFile(folder / "condump.txt", c.dump);
         const Outcome run = runIn(folder.path(), {"condump.txt"});
-        EXPECT_EQ(run.out, transcript("condump.txt", c.messages));
+        EXPECT_EQ(run.out, dumpTranscript("condump.txt", c.messages));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(readFile(folder / "condump_extract.txt"), c.extract);
         if (c.err != nullptr) {
@@ -150,7 +147,7 @@ TEST(Extraction, KeepsEveryNameOnePoint) {
     TempFolder folder;
     writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ a;b ; c\n");  // the name on line 2
     const Outcome run = runIn(folder.path(), {"condump.txt"});
-    EXPECT_EQ(run.out, transcript("condump.txt", "Detecting coordinates : '1 2 3 0'\nNaming instruction : 'a;b ; c'\n"));
+    EXPECT_EQ(run.out, dumpTranscript("condump.txt", "Detecting coordinates : '1 2 3 0'\nNaming instruction : 'a;b ; c'\n"));
     EXPECT_EQ(readFile(folder / "condump_extract.txt"), "\ta,b , c ; 1 2 3 0\n");
     EXPECT_EQ(run.err, "condump.txt:2: warning: the point name \"a;b ; c\" is written with commas for its \";\", "
                        "which would end the name in a source file\n");
@@ -189,7 +186,7 @@ TEST(ExtractionSafety, NeverLosesAnEarlierExtractOrAPoint) {
     // A read-only dump is read; the extract file beside it is written.
     invocation.arguments = {"condump.txt"};
     const Outcome readOnly = runTelvorinBinary(invocation);
-    EXPECT_EQ(readOnly.out, transcript("condump.txt", "Naming instruction : 'read only'\n"));
+    EXPECT_EQ(readOnly.out, dumpTranscript("condump.txt", "Naming instruction : 'read only'\n"));
     EXPECT_EQ(readOnly.status, 0);
     EXPECT_EQ(readFile(folder / "condump_extract.txt"), "\tread only ; 0 0 0 0\n");
 
@@ -281,7 +278,7 @@ TEST(Extraction, ReadsLinesAcrossTheReadersBuffer) {
     TempFolder folder;
     writeFile(folder / "condump.txt", dump);
     const Outcome run = runIn(folder.path(), {"condump.txt"});
-    EXPECT_TRUE(run.out == transcript("condump.txt", messages)) << "the console differs";
+    EXPECT_TRUE(run.out == dumpTranscript("condump.txt", messages)) << "the console differs";
     EXPECT_TRUE(readFile(folder / "condump_extract.txt") == extract) << "the extract differs";
     // Of the warnings, those of the long lines (the others: names after
     // names with no marker between).

@@ -12,11 +12,12 @@
 
 #include "document/document.h"
 #include "extractor/point_insertion.h"
+#include "tests/fixtures.h"
 #include "tests/process.h"
 
 namespace {
 
-const std::string keys = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+const std::string keys = minimalSettings +
                          "% no_popup = 1\n% terminate = 1\n";
 const std::string dump =
     "TELEPORT MARKER : (10 20 30)\n$$$ Roof\nTELEPORT MARKER : (7 8 9)\n$$$ Bridge\nTELEPORT MARKER : (7 8 9)\n$$$ /x\n";

@@ -2,6 +2,7 @@
 // each at its line, and none of them changes anything else the run writes.
 #include <gtest/gtest.h>
 
+#include "tests/fixtures.h"
 #include "tests/process.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::string withCarriageReturnsOnly(std::string text) {
     return text;
 }
 
-const std::string head = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
+const std::string head = minimalSettings;
 
 // Lines 1 to 9.
 const std::string clean = head +
@@ -35,14 +36,6 @@ const std::string clean = head +
                           "B ; 4 5 6 0\n"
                           "}\n";
 
-struct SourceRun {
-    TempFolder folder;
-    Outcome outcome;
-    explicit SourceRun(const std::string& source) {
-        writeFile(folder / "menu.txt", source);
-        outcome = runIn(folder.path(), {"menu.txt"});
-    }
-};
 
 }  // namespace
 
@@ -583,33 +576,40 @@ TEST(Diagnostics, WarnsOfADumpThatGivesNoPointOrAPointAtZero) {
 
 TEST(Diagnostics, AKeyIsBoundAsTheGameNamesItOrNotAtAll) {
     // ";" has the console's name SEMICOLON; a double quote would bind the
-    // apostrophe: refused, and nothing written.
-    const SourceRun semicolon(clean + "$ key_previous_map = ;\n");
-    EXPECT_EQ(semicolon.outcome.status, 0);
-    EXPECT_EQ(semicolon.outcome.err, "");
-    EXPECT_NE(readFile(semicolon.folder / "tele.cfg").find("\nbind SEMICOLON \"vstr *prev_map\""), std::string::npos);
-    const SourceRun quote(clean + "$ key_previous_map = \"\"\"\n");  // the value is the quote in the middle
-    EXPECT_EQ(quote.outcome.status, 1);
-    EXPECT_NE(quote.outcome.out.find("\nERROR : The key \"\"\" of key_previous_map cannot be bound in the game's console, "
-                                     "which would bind the key \"'\" instead: choose another key.\n"),
-              std::string::npos)
-        << quote.outcome.out;
-    EXPECT_FALSE(pathExists(quote.folder / "tele.cfg"));
-    // A key name the console splits at a byte it reads as a blank (as an
-    // ANSI-encoded "\xE9" is) binds nothing: refused; one followed only by
-    // such bytes (a UTF-8 no-break space) binds the key before them.
-    const SourceRun split(clean + "$ key_previous_map = \xE9\n");
-    EXPECT_EQ(split.outcome.status, 1);
-    EXPECT_NE(split.outcome.out.find("\nERROR : The key \"\xE9\" of key_previous_map cannot be bound in the game's "
-                                     "console, which reads a blank in it"),
-              std::string::npos)
-        << split.outcome.out;
-    EXPECT_FALSE(pathExists(split.folder / "tele.cfg"));
-    const SourceRun trailing(clean + "$ key_previous_map = F6\xC2\xA0\n");
-    EXPECT_EQ(trailing.outcome.status, 0);
-    EXPECT_EQ(trailing.outcome.err, "");
-    EXPECT_NE(readFile(trailing.folder / "tele.cfg").find("\nbind F6 \"vstr *prev_map\""), std::string::npos);
-    EXPECT_EQ(runIn(trailing.folder.path(), {"--check", "menu.txt"}).status, 0);
+    // apostrophe; a key name the console splits at a byte it reads as a
+    // blank (as an ANSI-encoded "\xE9" is) binds nothing; one followed only
+    // by such bytes (a UTF-8 no-break space) binds the key before them. A
+    // key refused writes nothing.
+    struct Case {
+        const char* what;
+        std::string key;   // as the source file's line gives it
+        std::string bind;  // the bind line written, or "" when refused
+        std::string error;  // the start of the refusal on the console
+    };
+    const Case cases[] = {
+        {"a semicolon", ";", "\nbind SEMICOLON \"vstr *prev_map\"", ""},
+        {"a double quote", "\"\"\"",  // the value is the quote in the middle
+         "", "\nERROR : The key \"\"\" of key_previous_map cannot be bound in the game's console, which would bind "
+             "the key \"'\" instead: choose another key.\n"},
+        {"a byte the console reads as a blank", "\xE9", "",
+         "\nERROR : The key \"\xE9\" of key_previous_map cannot be bound in the game's console, which reads a blank "
+         "in it"},
+        {"a key followed by such bytes", "F6\xC2\xA0", "\nbind F6 \"vstr *prev_map\"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SourceRun run(clean + "$ key_previous_map = " + c.key + "\n");
+        if (c.bind.empty()) {
+            EXPECT_EQ(run.outcome.status, 1);
+            EXPECT_NE(run.outcome.out.find(c.error), std::string::npos) << run.outcome.out;
+            EXPECT_FALSE(pathExists(run.folder / "tele.cfg"));
+        } else {
+            EXPECT_EQ(run.outcome.status, 0);
+            EXPECT_EQ(run.outcome.err, "");
+            EXPECT_NE(run.file("tele.cfg").find(c.bind), std::string::npos);
+            EXPECT_EQ(runIn(run.folder.path(), {"--check", "menu.txt"}).status, 0);
+        }
+    }
 }
 
 TEST(Diagnostics, WarningsOfEveryStageComeInLineOrderThenTheScripts) {

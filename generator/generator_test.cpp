@@ -14,6 +14,7 @@
 #include "generator/script_head.h"
 #include "generator/script_names.h"
 #include "generator/settings.h"
+#include "tests/fixtures.h"
 #include "tests/process.h"
 #include "toolkit/random.h"
 #include "toolkit/report.h"
@@ -77,22 +78,7 @@ const std::string mapsConsole =
     "\nProcessing map base/arena1\nDealing with point Spawn\nDealing with point Upper bridge\n"
     "\nProcessing map base/duel2\nDealing with point Gate\nDealing with point Tower\n";
 
-std::string expectedConsole(const std::string& source, const std::string& output, const std::string& body,
-                            const std::string& tail = noDesktopText + "Terminating program\n" + pauseText) {
-    return creditsText + "\nInput : " + source + "\n\nOutput file : " + output + "\n\nWriting binds...\n" + body +
-           tail;
-}
 
-// Runs telvorin on `source`, written as menu.txt in a new folder.
-struct SourceRun {
-    TempFolder folder;
-    Outcome outcome;
-    explicit SourceRun(const std::string& source, std::vector<std::string> arguments = {"menu.txt"}) {
-        writeFile(folder / "menu.txt", source);
-        outcome = runIn(folder.path(), std::move(arguments));
-    }
-    std::string file(const std::string& name) const { return readFile(folder / name); }
-};
 
 }  // namespace
 
@@ -181,7 +167,7 @@ TEST(ScriptHead, DrawsTheSuffixesInOrderFromTheSharedGenerator) {
 
 TEST(Generation, WritesTheExampleMenu) {
     SourceRun run(exampleMenu);
-    EXPECT_EQ(run.outcome.out, expectedConsole("menu.txt", "tele.cfg", mapsConsole));
+    EXPECT_EQ(run.outcome.out, runTranscript("menu.txt", "tele.cfg", mapsConsole));
     EXPECT_EQ(run.outcome.err, "menu.txt:21: warning: this point has no \";\" between its label and its coordinates, "
                                "so it teleports to \"0 0 0 0\"\n");
     EXPECT_EQ(run.outcome.status, 0);
@@ -221,7 +207,7 @@ TEST(Generation, ChainsFollowOnFilesPastMaxLines) {
     source.replace(0, source.find('\n'), "$ output = out/tele.cfg\n% max_lines = 2");
     writeFile(folder / "menu.txt", source);
     const Outcome run = runIn(folder.path(), {"menu.txt"});
-    EXPECT_EQ(run.out, expectedConsole("menu.txt", "out/tele.cfg",
+    EXPECT_EQ(run.out, runTranscript("menu.txt", "out/tele.cfg",
                                        "\nProcessing map base/arena1\nDealing with point Spawn\n"
                                        "MAX_LINES met ! Now writing to out/tele.cfg_1\n"
                                        "Dealing with point Upper bridge\n"
@@ -323,7 +309,7 @@ TEST(Settings, ConvertsNumbersAsTheMenuExpects) {
 TEST(Settings, HonoursNoPopupAndSuffixLength) {
     const std::string base = "$ output = tele.cfg\n" + keys + mapsAndSections;
     SourceRun quiet(base + "% no_popup = 1\n% terminate = 1\n% random_suffix_length = 2.7\n");
-    EXPECT_EQ(quiet.outcome.out, expectedConsole("menu.txt", "tele.cfg", mapsConsole, "Terminating program\n"));
+    EXPECT_EQ(quiet.outcome.out, runTranscript("menu.txt", "tele.cfg", mapsConsole, "Terminating program\n"));
     const std::vector<std::string> lines = splitLines(quiet.file("tele.cfg"));
     // "seta *next_mapXY "vstr *map_selectZW0"": two characters per suffix.
     ASSERT_GT(lines.size(), 13u);
@@ -408,7 +394,7 @@ TEST(GenerationSafety, ReadsAReadOnlySourceAndReportsAnUnwritableScript) {
     invocation.unprivileged = true;
     invocation.arguments = {"menu.txt"};
     const Outcome readOnly = runTelvorinBinary(invocation);
-    EXPECT_EQ(readOnly.out, expectedConsole("menu.txt", "tele.cfg", mapsConsole));
+    EXPECT_EQ(readOnly.out, runTranscript("menu.txt", "tele.cfg", mapsConsole));
     EXPECT_EQ(readOnly.status, 0);
     EXPECT_EQ(readFile(folder / "tele.cfg").substr(0, headerBanner.size()), headerBanner);
 

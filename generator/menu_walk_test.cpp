@@ -7,6 +7,7 @@
 #include <set>
 
 #include "console/game_console.h"
+#include "tests/fixtures.h"
 #include "tests/process.h"
 
 namespace {
@@ -250,7 +251,7 @@ TEST(MenuWalk, AMenuTooLargeForTheGamesVariablesStopsIt) {
     std::string points = "$() points = P0 ; 0 0 0 0\n";
     for (int i = 1; i < 1100; ++i) points += "P" + std::to_string(i) + " ; 0 0 0 0\n";
     TempFolder folder;
-    writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    writeFile(folder / "menu.txt", minimalSettings +
                                    "% no_popup = 1\n% terminate = 1\n$() maps = m\n{ m\n" + points + "}\n");
     const Outcome run = runIn(folder.path(), {"menu.txt"});
     EXPECT_EQ(run.err.substr(0, 60), "menu.txt:7: warning: the script creates 1104 console variabl");
@@ -321,7 +322,7 @@ TEST(MenuWalk, TextsThatMeetInAValueNeverFormAComment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string source = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+        const std::string source = minimalSettings +
                                    "% no_popup = 1\n% terminate = 1\n" + c.settings +
                                    "$() maps = m1\n{ m1\n$ name = One\n" +
                                    (c.mapPrefix.empty() ? "" : "$ echo_point_prefix = " + c.mapPrefix + "\n") +
@@ -338,7 +339,7 @@ TEST(MenuWalk, ACheckSaysWhenTheGameWouldRunOutOfVariables) {
     // 100 points end it; 12 maps fit, with the warning of a large menu.
     for (const int maps : {20, 12}) {
         SCOPED_TRACE(maps);
-        std::string source = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+        std::string source = minimalSettings +
                              "% max_lines = 400\n$() maps = m0\n";
         for (int m = 1; m < maps; ++m) source += "m" + std::to_string(m) + "\n";
         for (int m = 0; m < maps; ++m) {

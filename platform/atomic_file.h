@@ -50,9 +50,6 @@ public:
     /// Removes the temporary file; the target stays as it was.
     void discard();
 
-    /// The target, as given.
-    const std::string& target() const { return target_; }
-
     /// True once open() found a target with other names (hard links).
     bool hadOtherNames() const { return where_.otherNames; }
 

@@ -23,6 +23,7 @@
 #include "console/console_text.h"
 #include "console/game_rules.h"
 #include "generator/script_output.h"
+#include "tests/fixtures.h"
 #include "tests/process.h"
 
 namespace {
@@ -285,7 +286,7 @@ private:
     std::size_t ownVariables_ = 0;
 };
 
-const std::string settings = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
+const std::string settings = minimalSettings;
 const std::string previousKeys = "$ key_previous_map = F6\n$ key_previous_point = F8\n";
 
 // Pieces of hostile texts: the console's separators, comment signs, quotes,
@@ -499,7 +500,7 @@ TEST(Engine, EndsTheGameWhereTheModelRunsOutOfVariables) {
     for (const std::size_t more : {0u, 1u}) {
         SCOPED_TRACE(more);
         const std::size_t points = gameVariableLimit - own - 4 + more;
-        std::string source = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+        std::string source = minimalSettings +
                              "% max_lines = 400\n$() maps = m\n{ m\n$() points = P0 ; 1 2 3\n";
         for (std::size_t p = 1; p < points; ++p) source += "P" + std::to_string(p) + " ; " + std::to_string(p) + " 2 3\n";
         source += "}\n";

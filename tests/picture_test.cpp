@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/fixtures.h"
 #include "tests/process.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(Picture, RendersInABrowserWithEveryLabel) {
     const std::string browser = chromium(folder / "profile");
     ASSERT_FALSE(browser.empty()) << "chromium is missing: scripts/setup.sh picture installs it";
     ASSERT_FALSE(findProgram("xmllint").empty()) << "xmllint is missing: scripts/setup.sh picture installs it";
-    const std::string keys = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
+    const std::string keys = minimalSettings;
     struct Case {
         const char* what;
         std::string file, content;
@@ -80,7 +81,7 @@ TEST(Picture, RendersInABrowserWithEveryLabel) {
 }
 
 TEST(Picture, IsWrittenLikeEveryFileAndWritesNothingElse) {
-    const std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    const std::string menu = minimalSettings +
                              "$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n";
     struct Case {
         const char* what;

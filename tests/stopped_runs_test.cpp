@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include "tests/fixtures.h"
 #include "tests/process.h"
 
 namespace {
@@ -32,7 +33,7 @@ Files filesIn(const std::string& folder) {
 // A menu of one map whose `points` points spread over files of `perFile`
 // point lines: tele.cfg and its follow-on files, each some 100 KB.
 std::string chainedMenu(int points, int perFile, const std::string& coordinates) {
-    std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    std::string menu = minimalSettings +
                        "% no_popup = 1\n% terminate = 1\n% max_lines = " + std::to_string(perFile) +
                        "\n$() maps = m\n{ m\n$() points = ";
     for (int i = 0; i < points; ++i)
@@ -307,7 +308,7 @@ TEST(StoppedRuns, ARunPausedAtItsEndHoldsNoFolder) {
     const std::string timeout = findProgram("timeout");
     ASSERT_FALSE(timeout.empty());
     TempFolder folder;
-    const std::string menu = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    const std::string menu = minimalSettings +
                              "% no_popup = 1\n$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n";
     writeFile(folder / "a.txt", menu);
     writeFile(folder / "b.txt", menu);

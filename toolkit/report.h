@@ -53,9 +53,6 @@ public:
     /// and warnings are written.
     void beQuiet() { quiet_ = true; }
 
-    /// True once beQuiet was called.
-    bool quiet() const { return quiet_; }
-
     /// Writes `text`, one of the many progress messages of a run, to `out`;
     /// flushes it only when each progress message is to be flushed.
     void progress(const std::string& text);
