@@ -8,6 +8,11 @@
 
 #include "generator/menu.h"
 
+/// How far from the middle of the game's world a point can lie, on each
+/// axis: a point further out (a number mistyped by many digits) is named
+/// under its panel, not drawn, and no scale is stretched to show it.
+constexpr double worldLimit = 1e6;
+
 /// One point of a panel: its label and coordinates as the source file (or
 /// the dump) gives them, and where it lies when they begin with three
 /// numbers.
@@ -16,6 +21,9 @@ struct PicturePoint {
     std::string coordinates;
     PointPosition position;
     bool placed = false;  ///< its coordinates begin with three numbers
+
+    /// True when the point is drawn: placed, and within worldLimit.
+    bool drawn() const;
 };
 
 /// One panel: a map, or a dump's points.
@@ -32,22 +40,29 @@ struct PointMarks {
 };
 
 /// Returns the marks of each of `points`: at the place of another, or far
-/// out on an axis (beyond three times the middle half of the points' spread
-/// past its quarters, with four points or more).
+/// out on an axis, with four drawn points or more: beyond three times the
+/// middle half of the points' spread past its quarters, or more than ten
+/// times as far from the middle (the median) as any other point is (and
+/// than 64 units). Points not drawn are not marked.
 std::vector<PointMarks> markPoints(const std::vector<PicturePoint>& points);
-
-/// Past this many points a panel shows no labels beside its dots: they are
-/// in the tooltips.
-constexpr std::size_t labelledPoints = 60;
 
 /// Returns the panels of the menu `menu`: one per map, in menu order.
 std::vector<PicturePanel> menuPanels(const Menu& menu);
 
-/// Returns `text` as UTF-8 XML character data: each byte sequence of valid
-/// UTF-8 as it is, each other byte from 128 up read as Latin-1, each control
-/// byte "?", and & < > " ' as entities.
+/// Returns `text` as valid UTF-8 of characters XML 1.0 allows: each valid
+/// UTF-8 sequence as it is, a sequence of UTF-8's shape that gives a
+/// surrogate, a non-character, a code point past U+10FFFF or an overlong
+/// form U+FFFD, each other byte from 128 up read as Latin-1 (as an ANSI
+/// source gives it), each control byte but TAB "?".
+std::string validText(const std::string& text);
+
+/// Returns validText of `text` as XML character data: & < > " ' as entities.
 std::string xmlText(const std::string& text);
 
 /// Returns the SVG picture of `panels`, titled `title`: self-contained (no
-/// scripts, no external files or fonts), in size growing with the points.
+/// scripts, no external files or fonts). Each panel is as large as its
+/// points need (its plot from 400 to 1200 pixels, growing with the square
+/// root of their number), the page as large as its panels and texts, each
+/// text measured (textWidth); labels overlap no label and no dot, and those
+/// with no free place are in their dot's tooltip, counted under the panel.
 std::string renderPicture(const std::vector<PicturePanel>& panels, const std::string& title);

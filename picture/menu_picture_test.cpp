@@ -37,6 +37,19 @@ TEST(Picture, MarksPointsAtOnePlaceAndFarFromTheOthers) {
         {"a height mistyped", {at("a", 0, 0, 64), at("b", 10, 0, 60), at("c", 20, 0, 70), at("d", 30, 0, 66),
                                at("e", 40, 0, 6400)},
          {false, false, false, false, true}},
+        // Four points: the quarters take in the far one; ten times as far
+        // from the middle as any other still tells it.
+        {"four points, a digit too many", {at("a", 1200, 0, 0), at("b", 1210, 0, 0), at("c", 1190, 0, 0), at("d", 12000, 0, 0)},
+         {false, false, false, true}},
+        {"four points on a corridor", {at("a", 0, 0, 0), at("b", 0, 10, 0), at("c", 0, 20, 0), at("d", 0, 300, 0)},
+         {false, false, false, false}},
+        {"two groups far apart", {at("a", 0, 0, 0), at("b", 10, 0, 0), at("c", 5000, 0, 0), at("d", 5010, 0, 0)},
+         {false, false, false, false}},
+        {"three points", {at("a", 0, 0, 0), at("b", 10, 0, 0), at("c", 90000, 0, 0)}, {false, false, false}},
+        // Past the world: not drawn, so neither marked nor counted among the others.
+        {"a point past the world", {at("a", 1200, 0, 0), at("b", 1210, 0, 0), at("c", 1190, 0, 0), at("d", 1205, 0, 0),
+                                    at("e", 1e7, 0, 0)},
+         {false, false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,6 +66,68 @@ TEST(Picture, WritesAnyLabelAsValidText) {
     EXPECT_EQ(xmlText("caf\xE9"), "caf\xC3\xA9");                 // Latin-1 made UTF-8
     EXPECT_EQ(xmlText(std::string("a\x01\tb\0c", 6)), "a?\tb?c");  // no control byte
     EXPECT_EQ(xmlText("\xC3"), "\xC3\x83");                       // a sequence cut short
+    // Of UTF-8's shape but no character XML allows: U+FFFD.
+    const std::string replacement = "\xEF\xBF\xBD";
+    const std::pair<const char*, std::string> refused[] = {
+        {"a surrogate", "\xED\xA0\x80"},        {"U+FFFE", "\xEF\xBF\xBE"},     {"U+FFFF", "\xEF\xBF\xBF"},
+        {"U+FDD0", "\xEF\xB7\x90"},            {"past U+10FFFF", "\xF4\x90\x80\x80"},
+        {"a lead byte past F4", "\xF5\x80\x80\x80"}, {"an overlong slash", "\xC0\xAF"},
+        {"an overlong NUL", "\xE0\x80\x80"},    {"U+1FFFF", "\xF0\x9F\xBF\xBF"},
+    };
+    for (const auto& [what, bytes] : refused) EXPECT_EQ(xmlText("a" + bytes + "b"), "a" + replacement + "b") << what;
+    // The characters next to them pass.
+    const char* kept[] = {"\xED\x9F\xBF", "\xEE\x80\x80", "\xEF\xBF\xBD", "\xF4\x8F\xBF\xBD", "\xF0\x90\x80\x80",
+                          "\xEF\xB7\xB0", "\xC2\x80", "\xE0\xA0\x80"};
+    for (const char* bytes : kept) EXPECT_EQ(xmlText(bytes), bytes);
+}
+
+TEST(Picture, NamesThePointsItCannotDrawAndKeepsItsScalesFinite) {
+    PicturePanel panel;
+    panel.title = "m";
+    panel.points = {at("a", 0, 0, 0), at("b", 100, 50, 10), at("huge", 1e308, -1e308, 0), at("far", 2e6, 0, 0),
+                    at("edge", 1e6, 0, 0)};
+    PicturePoint unread;
+    unread.label = "odd";
+    unread.coordinates = "1e999 0 0";
+    panel.points.push_back(unread);
+    const std::string svg = renderPicture({panel}, "menu");
+    EXPECT_EQ(svg.find("inf"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_NE(svg.find(">not drawn (past the game&apos;s world, more than 1000000 units out): huge, far</text>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find(">not drawn (their coordinates do not begin with three numbers): odd</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">3 points</text>"), std::string::npos);  // a, b and the edge of the world
+    // The scale reaches the last point drawn, not the ones past the world.
+    EXPECT_NE(svg.find(">1000000</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">2000000</text>"), std::string::npos);
+}
+
+TEST(Picture, SizesEachPanelByItsPointsAndExplainsEveryMark) {
+    const auto panelOf = [](int count) {
+        PicturePanel panel;
+        panel.title = "m";
+        for (int i = 0; i < count; ++i) panel.points.push_back(at("P" + std::to_string(i), i * 37 % 1000, i * 53 % 1000, 0));
+        return panel;
+    };
+    // The plot's side: 400 pixels up to 30 points, then with the square root
+    // of their number, up to 1200.
+    const std::pair<int, std::string> sizes[] = {{1, "400"}, {30, "400"}, {120, "800"}, {200, "1033"}, {5000, "1200"}};
+    for (const auto& [count, side] : sizes) {
+        const std::string svg = renderPicture({panelOf(count)}, "menu");
+        EXPECT_NE(svg.find("width=\"" + side + "\" height=\"" + side + "\" fill=\"#f6f6f6\""), std::string::npos) << count;
+    }
+    // The page holds its panels: two side by side, the taller one's height.
+    const std::string two = renderPicture({panelOf(200), panelOf(3)}, "menu");
+    double width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(two.c_str() + two.find("<svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%lf\" height=\"%lf\"",
+                          &width, &height), 2);
+    EXPECT_GT(width, 1033 + 400 + 2 * 80);
+    EXPECT_GT(height, 1033 + 70);
+    // The legend names the red ring, the black ring, the walk and the colours.
+    for (const char* mark : {">red ring: ", ">black ring: the first point", ">grey line and arrows: the order",
+                             ">colour: the height (z)"})
+        EXPECT_NE(two.find(mark), std::string::npos) << mark;
 }
 
 TEST(Picture, GrowsWithItsPoints) {

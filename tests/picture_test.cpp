@@ -80,6 +80,112 @@ TEST(Picture, RendersInABrowserWithEveryLabel) {
     }
 }
 
+namespace {
+
+// A text's box as the browser drew it, in the page's pixels.
+struct DrawnBox {
+    bool label;
+    double left, top, right, bottom;
+};
+
+// Returns the box of every text of the SVG picture `svg` as headless
+// Chromium lays it out: the picture put in a page with a script that
+// writes each box into it, read back from the page's DOM.
+std::vector<DrawnBox> drawnTextBoxes(const std::string& browser, const TempFolder& folder, const std::string& svg) {
+    const std::string page = folder / "boxes.html";
+    writeFile(page, "<!DOCTYPE html><html><body style=\"margin:0\">" + svg.substr(svg.find("<svg")) +
+                        "<pre id=\"boxes\"></pre><script>\n"
+                        "const svg = document.querySelector('svg'), at = svg.getBoundingClientRect();\n"
+                        "const lines = [];\n"
+                        "for (const text of svg.querySelectorAll('text')) {\n"
+                        "  const r = text.getBoundingClientRect();\n"
+                        "  lines.push([text.classList.contains('label') ? 1 : 0, r.left - at.left, r.top - at.top,\n"
+                        "              r.right - at.left, r.bottom - at.top].join(' '));\n"
+                        "}\n"
+                        "document.getElementById('boxes').textContent = 'BOXES\\n' + lines.join('\\n') + '\\nEND';\n"
+                        "</script></body></html>\n");
+    const std::string dom = output(browser + " --dump-dom file://" + page + " 2>/dev/null");
+    std::vector<DrawnBox> boxes;
+    const std::size_t start = dom.find("BOXES\n"), end = dom.find("\nEND");
+    if (start == std::string::npos || end == std::string::npos) return boxes;
+    for (const std::string& line : splitLines(dom.substr(start + 6, end - start - 6))) {
+        DrawnBox box{};
+        int label = 0;
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf", &label, &box.left, &box.top, &box.right, &box.bottom) == 5) {
+            box.label = label == 1;
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+// A map of `count` points in four clusters, with labels of many lengths.
+std::string clusteredMap(int count, const std::string& map) {
+    const char* names[] = {"Rooftops", "Fountain", "Water tower", "Back alley", "Bridge top", "Ridge", "Market",
+                           "Chapel", "Sewer gate", "Clock tower", "Docks", "Warehouse", "Crane", "Lighthouse"};
+    const int clusters[4][2] = {{100, 200}, {900, 250}, {500, 900}, {-300, -400}};
+    std::string points;
+    for (int i = 0; i < count; ++i) {
+        const int* middle = clusters[i % 4];
+        points += std::string(names[i % 14]) + " " + std::to_string(i) + " ; " +
+                  std::to_string(middle[0] + (i * 37) % 120 - 60) + " " + std::to_string(middle[1] + (i * 53) % 120 - 60) +
+                  " " + std::to_string((i * 29) % 300) + " 0\n";
+    }
+    return "{ " + map + "\n$() points = " + points + "}\n";
+}
+
+}  // namespace
+
+TEST(Picture, LabelsNeverOverlapAndEveryTextLiesInThePage) {
+    // As a player looks at it: the boxes of the texts the browser drew.
+    TempFolder folder;
+    const std::string browser = chromium(folder / "profile");
+    ASSERT_FALSE(browser.empty()) << "chromium is missing: scripts/setup.sh picture installs it";
+    struct Case {
+        const char* what;
+        std::string source;
+        std::size_t labels;  // drawn beside their dots, at the least
+    };
+    const Case cases[] = {
+        {"the example menu", readFile(std::string(TELVORIN_SOURCE_DIR) + "/examples/menu.txt"), 4},
+        {"40 points in clusters", minimalSettings + "$() maps = town\n" + clusteredMap(40, "town"), 40},
+        {"200 points and a map of hostile numbers",
+         minimalSettings + "$() maps = big\nodd\n" + clusteredMap(200, "big") +
+             "{ odd\n$() points = Near ; 1200 10 0\nAlso near ; 1210 40 0\nStill near ; 1190 20 0\n"
+             "Typo ; 12000 30 0\nHuge ; 1e308 -1e308 0\nBeyond ; 1e999 0 0\nLong " + std::string(300, 'W') + " ; 1 2 3\n}\n",
+         100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(folder / "menu.txt", c.source);
+        const Outcome run = runIn(folder.path(), {"--plot", "--batch", "menu.txt"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        const std::string svg = readFile(folder / "menu.svg");
+        double width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(svg.c_str() + svg.find("<svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%lf\" height=\"%lf\"",
+                              &width, &height), 2);
+        const std::vector<DrawnBox> boxes = drawnTextBoxes(browser, folder, svg);
+        ASSERT_GT(boxes.size(), 10u);
+        std::vector<DrawnBox> labels;
+        for (const DrawnBox& box : boxes) {
+            EXPECT_GE(box.left, -0.5);
+            EXPECT_GE(box.top, -0.5);
+            EXPECT_LE(box.right, width + 0.5) << "a text runs past the page's right side";
+            EXPECT_LE(box.bottom, height + 0.5);
+            if (box.label) labels.push_back(box);
+        }
+        EXPECT_GE(labels.size(), c.labels);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                const DrawnBox& a = labels[i];
+                const DrawnBox& b = labels[j];
+                const bool apart = a.right <= b.left + 0.5 || b.right <= a.left + 0.5 || a.bottom <= b.top + 0.5 ||
+                                   b.bottom <= a.top + 0.5;
+                EXPECT_TRUE(apart) << "labels " << i << " and " << j << " overlap";
+            }
+    }
+}
+
 TEST(Picture, IsWrittenLikeEveryFileAndWritesNothingElse) {
     const std::string menu = minimalSettings +
                              "$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n";
