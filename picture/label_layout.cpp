@@ -56,7 +56,7 @@ std::vector<LabelPlace> placeLabels(const std::vector<LabelRequest>& labels, dou
     double tallest = 1;
     for (const LabelRequest& label : labels) tallest = std::max(tallest, label.height);
     BoxGrid taken(std::max(2 * tallest, 4 * dotRadius));
-    for (const LabelRequest& label : labels) taken.add(square(label.x, label.y, dotRadius));
+    for (const LabelRequest& label : labels) taken.add(square(label.x, label.y, std::max(dotRadius, label.radius)));
     // Around the dot: right, left, above, below, then the corners; each
     // ring further out than the last.
     constexpr double directions[8][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
@@ -65,7 +65,7 @@ std::vector<LabelPlace> placeLabels(const std::vector<LabelRequest>& labels, dou
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const LabelRequest& label = labels[i];
         for (int ring = 0; ring < rings && !places[i].placed; ++ring) {
-            const double gap = dotRadius + 2 + ring * (label.height + 4);
+            const double gap = std::max(dotRadius, label.radius) + 2 + ring * (label.height + 4);
             for (const auto& d : directions) {
                 // The box's nearest side or corner lies `gap` from the centre.
                 const double left = d[0] > 0 ? label.x + gap : d[0] < 0 ? label.x - gap - label.width : label.x - label.width / 2;

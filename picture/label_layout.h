@@ -22,6 +22,7 @@ struct Box {
 struct LabelRequest {
     double x = 0, y = 0;
     double width = 0, height = 0;
+    double radius = 0;  ///< what the dot covers, when more than placeLabels' dotRadius (a ring around it)
 };
 
 /// Where a label went.
@@ -35,6 +36,6 @@ struct LabelPlace {
 /// positions around its dot (right, left, above, below, the four corners,
 /// then the same further out, with a leader line) whose box lies inside
 /// `area` and overlaps no label placed before it and no dot (a square of
-/// `dotRadius` around each centre). The same labels give the same places.
+/// `dotRadius`, or the label's larger radius, around each centre). The same labels give the same places.
 /// Takes time in proportion to the number of labels.
 std::vector<LabelPlace> placeLabels(const std::vector<LabelRequest>& labels, double dotRadius, const Box& area);

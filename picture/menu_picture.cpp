@@ -17,6 +17,7 @@ constexpr double fontSize = 11;       // the labels' and notes' size
 constexpr double ascent = 0.93;       // of the font, above the baseline, in sizes
 constexpr double textHeight = 1.17;   // a line's box: ascent and descent, in sizes
 constexpr double dotRadius = 5;
+constexpr double firstRing = 9;       // the ring around the first point's dot
 constexpr double noteLine = 18;       // between two lines of notes
 constexpr std::size_t namedInNote = 10;  // points named in a note; the rest counted
 
@@ -143,7 +144,9 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
     // around each point however many there are, up to 1200 pixels.
     const double plot = std::round(std::clamp(400 * std::sqrt(static_cast<double>(drawn) / 30), 400.0, 1200.0));
     // The scales: x to the right, y up, as much of the game's units on each.
-    const double span = std::max(most[0] - least[0], most[1] - least[1]);
+    // A twentieth of the span is left free on each side, so that no dot
+    // lies on the plot's frame.
+    const double span = std::max(most[0] - least[0], most[1] - least[1]) * 1.1;
     const double cx = (least[0] + most[0]) / 2, cy = (least[1] + most[1]) / 2;
     const Scale sx = roundScale(cx - span / 2, cx + span / 2), sy = roundScale(cy - span / 2, cy + span / 2);
     double tickWidth = 0;
@@ -209,8 +212,9 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
         const PicturePoint& point = panel.points[i];
         if (!point.drawn()) continue;
         labels.push_back(shownText(point.label));
+        // The first dot is ringed: its label keeps clear of the ring.
         requests.push_back({px(point.position.x), py(point.position.y), textWidth(labels.back(), fontSize),
-                            textHeight * fontSize});
+                            textHeight * fontSize, requests.empty() ? firstRing + 1 : 0});
         requested.push_back(i);
     }
     const std::vector<LabelPlace> places = placeLabels(requests, dotRadius + 1, {left, top, left + plot, top + plot});
@@ -223,7 +227,8 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
         const double share = most[2] > least[2] ? (point.position.z - least[2]) / (most[2] - least[2]) : 0.5;
         const bool red = marks[i].samePlace || marks[i].far;
         if (first) {
-            svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"9\" fill=\"none\" stroke=\"black\"/>\n";
+            svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"" + number(firstRing) +
+                   "\" fill=\"none\" stroke=\"black\"/>\n";
             first = false;
         }
         svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"" + number(dotRadius) + "\" fill=\"" +

@@ -75,8 +75,16 @@ TEST(Picture, RendersInABrowserWithEveryLabel) {
         output(browser + " --window-size=1040,620 --screenshot=" + png + " file://" + picture + " 2>/dev/null");
         EXPECT_GT(readFile(png).size(), 3 * blank) << "the screenshot is blank";
         // The README shows the example's picture as a browser draws it.
-        if (c.file == "menu.txt" && std::getenv("TELVORIN_DOCS_PICTURE") != nullptr)
+        if (c.file == "menu.txt" && std::getenv("TELVORIN_DOCS_PICTURE") != nullptr) {
+            // The whole page, as large as the picture says it is.
+            const std::string svg = readFile(picture);
+            int width = 0, height = 0;
+            std::sscanf(svg.c_str() + svg.find("<svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\"",
+                        &width, &height);
+            output(browser + " --window-size=" + std::to_string(width) + "," + std::to_string(height) +
+                   " --screenshot=" + png + " file://" + picture + " 2>/dev/null");
             writeFile(std::getenv("TELVORIN_DOCS_PICTURE"), readFile(png));
+        }
     }
 }
 
