@@ -214,7 +214,8 @@ std::string cleanedValue(std::string_view value, const std::string& crToken) {
 
 std::string itemAsWritten(std::string_view item) {
     const std::string_view trimmed = trimBlanks(item);
-    const bool quoted = trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"';
+    // The reader takes a pair of quotes off, or a quote alone.
+    const bool quoted = !trimmed.empty() && trimmed.front() == '"' && trimmed.back() == '"';
     if (!trimmed.empty() && !isLineSign(trimmed.front()) && !quoted) return std::string(item);
     return "\"" + std::string(item) + "\"";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "document/document.h"
+#include "toolkit/toolkit.h"
 #include "tests/process.h"
 
 namespace {
@@ -262,4 +263,18 @@ TEST(SourceReader, EndsCleanlyOnGarbage) {
     const LoadedDocument nulLoaded = loadSource(std::string("$ output = a\0b\n", 15));
     const Document& nul = nulLoaded.document;
     EXPECT_EQ(nul.getText("output"), std::string("a\0b", 3));
+}
+
+TEST(SourceReader, ReadsAnItemBackAsItWasWritten) {
+    // Each item, written as a list's second line, reads back as itself:
+    // quoted where its first byte is a line sign or it is itself in quotes.
+    const char* items[] = {"Roof ; 1 2 3 0", "\"Roof\"", "\"Roof", "Roof\"", "/* not a comment", "$cash", "%top",
+                           "&more", "#1 spot", "{odd}", "}", "\xA7 para", "  padded  ", "\"\"", "\""};
+    for (const char* item : items) {
+        SCOPED_TRACE(item);
+        const std::string written = itemAsWritten(item);
+        const Document document = readDocument("$() list = first\n" + written + "\n");
+        EXPECT_EQ(document.getText("list", 1), trimBlanks(item)) << written;
+    }
+    EXPECT_EQ(itemAsWritten("Roof ; 1 2 3 0"), "Roof ; 1 2 3 0");  // quoted only where it must be
 }
