@@ -1,6 +1,8 @@
 #include "generator/menu.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
+
 
 #include "console/game_rules.h"
 #include "document/document.h"
@@ -22,19 +24,22 @@ CoordinateNumbers readCoordinateNumbers(std::string_view coordinates) {
     CoordinateNumbers read;
     double* const first[] = {&read.position.x, &read.position.y, &read.position.z};
     bool numbers = true;
-    for (std::size_t at = 0;;) {
-        while (at < coordinates.size() && isConsoleBlank(coordinates[at])) ++at;
-        if (at >= coordinates.size()) break;
-        std::size_t end = at;
-        while (end < coordinates.size() && !isConsoleBlank(coordinates[end])) ++end;
+    const char* const end = coordinates.data() + coordinates.size();
+    for (const char* at = coordinates.data();;) {
+        while (at != end && isConsoleBlank(*at)) ++at;
+        if (at == end) break;
+        // Most words are plain numbers, read as the word is passed over.
+        const char* const word = at;
         double value = 0;
-        numbers = numbers && readNumber(coordinates.substr(at, end - at), value);
+        bool number = numbers && readPlainNumberAt(at, end, value) && (at == end || isConsoleBlank(*at));
+        while (at != end && !isConsoleBlank(*at)) ++at;
+        if (numbers && !number) number = readNumber(std::string_view(word, static_cast<std::size_t>(at - word)), value);
+        numbers = number;
         if (numbers) {
             if (read.leadingNumbers < 3) *first[read.leadingNumbers] = value;
             ++read.leadingNumbers;
         }
         ++read.words;
-        at = end;
     }
     return read;
 }
@@ -46,18 +51,38 @@ bool readPosition(std::string_view coordinates, PointPosition& position) {
     return true;
 }
 
+namespace {
+
+// A mix of the bits of `value` (0 and -0 alike, as they are one place).
+std::uint64_t mixed(double value) {
+    std::uint64_t bits = 0;
+    if (value != 0) std::memcpy(&bits, &value, sizeof bits);
+    bits ^= bits >> 31;
+    bits *= 0x7FB5D329728EA185ull;
+    bits ^= bits >> 27;
+    bits *= 0x81DADEF4BC2DD44Dull;
+    return bits ^ (bits >> 33);
+}
+
+}  // namespace
+
 std::vector<std::ptrdiff_t> earlierAtSamePlace(const std::vector<const PointPosition*>& positions) {
-    struct Hash {
-        std::size_t operator()(const PointPosition& p) const {
-            return std::hash<double>()(p.x) * 961 + std::hash<double>()(p.y) * 31 + std::hash<double>()(p.z);
-        }
-    };
-    std::unordered_map<PointPosition, std::ptrdiff_t, Hash> places;
+    // An open table of at least twice as many slots as points, each the
+    // index of the first point at a place, or -1; probed slot by slot.
+    std::size_t size = 16;
+    while (size < 2 * positions.size()) size *= 2;
+    std::vector<std::ptrdiff_t> slots(size, -1);
     std::vector<std::ptrdiff_t> earlier(positions.size(), -1);
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        if (positions[i] == nullptr) continue;
-        const auto [first, isNew] = places.emplace(*positions[i], static_cast<std::ptrdiff_t>(i));
-        if (!isNew) earlier[i] = first->second;
+        const PointPosition* position = positions[i];
+        if (position == nullptr) continue;
+        std::size_t slot = (mixed(position->x) ^ (mixed(position->y) * 3) ^ (mixed(position->z) * 5)) & (size - 1);
+        while (slots[slot] >= 0 && !(*positions[static_cast<std::size_t>(slots[slot])] == *position))
+            slot = (slot + 1) & (size - 1);
+        if (slots[slot] >= 0)
+            earlier[i] = slots[slot];
+        else
+            slots[slot] = static_cast<std::ptrdiff_t>(i);
     }
     return earlier;
 }
@@ -86,7 +111,8 @@ std::vector<MenuPoint> readMapPoints(const DocumentSection& section) {
     for (const DocumentEntry* entry : section.listTexts(MapSectionSettings::points)) {
         const PointView view = splitPointView(entry == nullptr ? std::string_view() : entry->text);
         points.push_back({entry, view.label, view.coordinates,
-                          entry != nullptr && entry->text.find(';') != std::string_view::npos});
+                          entry != nullptr && entry->text.find(';') != std::string_view::npos,
+                          readCoordinateNumbers(view.coordinates)});
     }
     return points;
 }

@@ -75,6 +75,11 @@ struct MenuPoint {
     std::string_view label;                ///< as splitPointView gives it
     std::string_view coordinates;
     bool separated = false;                ///< its value holds the ";" between the two
+    CoordinateNumbers numbers;             ///< the coordinates read once (readCoordinateNumbers)
+
+    /// True when the coordinates begin with three finite numbers: then
+    /// numbers.position is where the point lies.
+    bool placed() const { return numbers.leadingNumbers >= 3; }
 };
 
 /// One map of the list maps.

@@ -149,11 +149,10 @@ void checkMaps(const Document& document, const Menu& menu, Diagnostics& diagnost
     }
 }
 
-// Returns true when `coordinates` are three to five numbers, as amtele
+// Returns true when coordinates read as `read` are three to five numbers, as amtele
 // takes them: x y z, then the view angles, each a decimal number that a
 // blank or the end follows.
-bool areCoordinates(std::string_view coordinates) {
-    const CoordinateNumbers read = readCoordinateNumbers(coordinates);
+bool areCoordinates(const CoordinateNumbers& read) {
     return read.leadingNumbers == read.words && read.words >= 3 && read.words <= 5;
 }
 
@@ -166,7 +165,7 @@ void checkPoints(const Menu& menu, Diagnostics& diagnostics) {
                                                       "\" has no points, so its keys show its name and teleport "
                                                       "nowhere: give its section a list \"$() points = LABEL ; X Y Z\"");
         for (const MenuPoint& point : map.points)
-            if (point.entry != nullptr && point.separated && !areCoordinates(point.coordinates))
+            if (point.entry != nullptr && point.separated && !areCoordinates(point.numbers))
                 diagnostics.warn(point.entry->line,
                                  "the coordinates \"" + std::string(point.coordinates) + "\" of point \"" +
                                      std::string(point.label) + "\" are not three to five numbers (x y z, then the "
@@ -179,11 +178,10 @@ void checkPoints(const Menu& menu, Diagnostics& diagnostics) {
 void checkSamePlaces(const Menu& menu, Diagnostics& diagnostics) {
     for (const MenuMap& map : menu.maps) {
         if (map.nameEntry == nullptr || !map.hasSection) continue;
-        std::vector<PointPosition> read(map.points.size());
         std::vector<const PointPosition*> positions(map.points.size(), nullptr);
         for (std::size_t i = 0; i < map.points.size(); ++i) {
             const MenuPoint& point = map.points[i];
-            if (point.entry != nullptr && point.separated && readPosition(point.coordinates, read[i])) positions[i] = &read[i];
+            if (point.entry != nullptr && point.separated && point.placed()) positions[i] = &point.numbers.position;
         }
         const std::vector<std::ptrdiff_t> earlier = earlierAtSamePlace(positions);
         for (std::size_t i = 0; i < map.points.size(); ++i) {

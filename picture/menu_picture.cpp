@@ -332,7 +332,8 @@ std::vector<PicturePanel> menuPanels(const Menu& menu) {
             PicturePoint& drawn = panel.points.emplace_back();
             drawn.label = std::string(point.label);
             drawn.coordinates = std::string(point.coordinates);
-            drawn.placed = readPosition(point.coordinates, drawn.position);
+            drawn.placed = point.placed();
+            drawn.position = point.numbers.position;
         }
     }
     return panels;

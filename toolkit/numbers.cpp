@@ -1,9 +1,9 @@
 #include "toolkit/numbers.h"
 
-#include <charconv>
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -56,6 +56,12 @@ std::size_t numberLength(std::string_view text) {
 }
 
 bool readNumber(std::string_view text, double& value) {
+    const char* at = text.data();
+    double plain = 0;
+    if (readPlainNumberAt(at, text.data() + text.size(), plain) && at == text.data() + text.size()) {
+        value = plain;
+        return true;
+    }
     if (text.empty() || numberLength(text) != text.size()) return false;
     if (text.front() == '+') text.remove_prefix(1);  // from_chars takes a "-" only
     double read = 0;

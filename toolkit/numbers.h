@@ -26,6 +26,32 @@ std::size_t numberLength(std::string_view text);
 /// `value` unchanged, when it is no number or lies beyond a double's range.
 bool readNumber(std::string_view text, double& value);
 
+/// Reads the plain number that begins at `at` (before `end`): an optional
+/// sign, then at most 15 digits with at most one point among or before
+/// them, and advances `at` past it. Returns false when none begins there
+/// (`at` then anywhere within it). The value is readNumber's, read without
+/// a call: the digits as a whole number, which a double holds exactly,
+/// divided by an exact power of ten, which rounds as readNumber does.
+inline bool readPlainNumberAt(const char*& at, const char* end, double& value) {
+    constexpr double exactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) ++at;
+    std::uint64_t digits = 0;
+    const char* const first = at;
+    while (at != end && static_cast<unsigned>(*at - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
+    const auto whole = static_cast<std::size_t>(at - first);
+    std::size_t decimals = 0;
+    if (at != end && *at == '.') {
+        const char* const fraction = ++at;
+        while (at != end && static_cast<unsigned>(*at - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
+        decimals = static_cast<std::size_t>(at - fraction);
+    }
+    if (whole + decimals == 0 || whole + decimals > 15) return false;
+    const double number = static_cast<double>(digits) / exactPowersOfTen[decimals];
+    value = negative ? -number : number;
+    return true;
+}
+
 /// Reads a decimal floating-point number from the start of `text` (after
 /// white space: optional sign, digits with an optional point, optional
 /// exponent) into `target`. Leaves `target` unchanged when `text` holds no

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <limits>
 
 TEST(ToText, WritesPlainDecimal) {
@@ -64,4 +70,41 @@ TEST(Truncate, TruncatesTowardZeroAndSaturates) {
     EXPECT_EQ(truncateToInt32(-1e300), std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(truncateToInt64(4294967296.5), 4294967296);
     EXPECT_EQ(truncateToInt64(1e300), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(ReadNumber, ReadsAWholeNumberExactlyAsFromCharsDoes) {
+    // Every number of the shapes coordinates take, read to the same double
+    // as the standard library reads it, and what is no number refused.
+    const auto library = [](std::string_view text, double& value) {
+        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+        const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), value);
+        return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(value);
+    };
+    std::vector<std::string> texts = {"0",     "-0",     "+4",      "1.",          ".5",         "-.5",
+                                      "0.1",   "0.3",    "123.456", "-4096.125",   "999999999999999",
+                                      "9999999999999999", "1234567.89012345", "0.000000000000001",
+                                      "1e3",   "1E-2",   "12000",   "-1200.00000", "100000000000000000000000"};
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {  // digits around a point, of every length
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        std::string text = (seed >> 63) != 0 ? "-" : "";
+        const int length = 1 + static_cast<int>((seed >> 40) % 17), point = static_cast<int>((seed >> 20) % (length + 2));
+        for (int d = 0; d < length; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + (seed >> (d * 3 % 60)) % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        double read = -1, expected = -1;
+        ASSERT_TRUE(readNumber(text, read)) << text;
+        ASSERT_TRUE(library(text, expected)) << text;
+        ASSERT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << ": " << read << " against " << expected;
+    }
+    for (const char* text : {"", "-", "+", ".", "-.", "1..2", "1.2.3", "1-2", "--1", "1e", "e5", "1e999", "0x10", "1 2", "inf",
+                             "nan", "1,5"}) {
+        double value = 7;
+        EXPECT_FALSE(readNumber(text, value)) << text;
+        EXPECT_EQ(value, 7) << text;
+    }
 }
