@@ -121,11 +121,11 @@ TEST(Check, NamesEveryFaultOfTheRenderersOwnHelpers) {
           scriptCoordinates},
          1},
         {"scriptCoordinates leaves a double quote in",
-         {echoText, pointEchoPrefix, [](std::string_view coordinates, std::string&) { return coordinates; }}, 1},
+         {echoText, pointEchoPrefix, [](const MenuPoint& point, std::string&) { return point.coordinates; }}, 1},
         {"scriptCoordinates drops the last number",
          {echoText, pointEchoPrefix,
-          [](std::string_view coordinates, std::string& safe) {
-              safe = std::string(scriptCoordinates(coordinates, safe));
+          [](const MenuPoint& point, std::string& safe) {
+              safe = std::string(scriptCoordinates(point, safe));
               safe.erase(safe.find_last_of(' '));
               return std::string_view(safe);
           }},

@@ -133,6 +133,29 @@ bool isShownWhole(std::string_view text) {
     return true;
 }
 
+TextLook lookAt(std::string_view text) {
+    // Each byte's bits: 1 unsafe in a value, 2 not shown, 4 unsafe after a "/".
+    static const struct Looks {
+        unsigned char table[256] = {};
+        Looks() {
+            for (int c = 0; c < 256; ++c) {
+                if (inValues.table[c]) table[c] |= 1;
+                const char byte = static_cast<char>(c);
+                if (!isShownWhole(std::string_view(&byte, 1))) table[c] |= 2;
+            }
+            for (const unsigned char c : {'/', '*'}) table[c] = static_cast<unsigned char>((table[c] & ~1u) | 4u);
+        }
+    } looks;
+    unsigned found = 0;
+    for (std::string_view::size_type i = 0; i < text.size(); ++i) {
+        const unsigned bits = looks.table[static_cast<unsigned char>(text[i])];
+        if (bits == 0) continue;
+        if ((bits & 4) != 0 && i > 0 && startsComment(text[i - 1], text[i])) found |= 1;
+        found |= bits & 3;
+    }
+    return {(found & 1) == 0, (found & 2) == 0};
+}
+
 std::string execName(const std::string& path) {
     // The same name from every build: the game's folder is the same.
     const std::size_t separator = path.find_last_of("/\\");

@@ -67,6 +67,16 @@ bool bindsAnotherKey(const std::string& key);
 /// show.)
 bool isShownWhole(std::string_view text);
 
+/// How the console takes a text inserted as a value.
+struct TextLook {
+    bool safe = true;   ///< isConsoleSafe: consoleSafe leaves it as it is
+    bool shown = true;  ///< isShownWhole: the game shows every byte of it
+};
+
+/// Returns how the console takes `text` as a value, in one look at each
+/// byte: what isConsoleSafe and isShownWhole would each say.
+TextLook lookAt(std::string_view text);
+
 /// Returns the name an exec line gives a script file: the part of `path`
 /// after its last "/" or "\\" (on every system alike), or all of it.
 std::string execName(const std::string& path);

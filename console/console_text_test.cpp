@@ -46,3 +46,22 @@ TEST(ConsoleText, QuotesAnExecNameOnlyWhenTheConsoleWouldSplitIt) {
     };
     for (const auto& [name, command] : cases) EXPECT_EQ(execCommand(name), command);
 }
+
+TEST(ConsoleText, LooksAtATextOnceAsTheTwoQuestionsWouldEach) {
+    // lookAt answers isConsoleSafe and isShownWhole in one look: for
+    // texts of every byte and every pair of bytes.
+    std::vector<std::string> texts = {"", "Roof", "a//b", "a/*b", "/", "*", "*/", "a/ /b", "x\"y", "x;y", "caf\xE9",
+                                      "tab\tline\nnul", std::string("a\0b", 3), "\x7F", "^1red"};
+    for (int c = 0; c < 256; ++c) {
+        texts.push_back(std::string(1, static_cast<char>(c)));
+        for (const char other : {'/', '*', 'a', ' ', '\xE9'}) {
+            texts.push_back(std::string(1, static_cast<char>(c)) + other);
+            texts.push_back(std::string(1, other) + static_cast<char>(c));
+        }
+    }
+    for (const std::string& text : texts) {
+        const TextLook look = lookAt(text);
+        EXPECT_EQ(look.safe, isConsoleSafe(text)) << text;
+        EXPECT_EQ(look.shown, isShownWhole(text)) << text;
+    }
+}

@@ -20,12 +20,6 @@ std::int32_t nextIndex(std::int32_t index, std::int32_t last) { return index < l
 
 std::int32_t previousIndex(std::int32_t index, std::int32_t last) { return index > 0 ? index - 1 : last; }
 
-// Returns `text` as the script writes it, with `safe` to hold a rewriting.
-std::string_view safeView(std::string_view text, std::string& safe) {
-    if (isConsoleSafe(text)) return text;
-    safe = consoleSafe(std::string(text));
-    return safe;
-}
 
 }  // namespace
 
@@ -44,7 +38,11 @@ std::string pointEchoPrefix(const Menu& menu, const MenuMap& map) {
            (map.prefixEntry == nullptr ? std::string() : std::string(map.prefixEntry->text));
 }
 
-std::string_view scriptCoordinates(std::string_view coordinates, std::string& safe) { return safeView(coordinates, safe); }
+std::string_view scriptCoordinates(const MenuPoint& point, std::string& safe) {
+    if (point.coordinatesLook.safe) return point.coordinates;
+    safe = consoleSafe(std::string(point.coordinates));
+    return safe;
+}
 
 namespace {
 
@@ -179,8 +177,10 @@ void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
             const MenuPoint& menuPoint = entry.points[static_cast<std::size_t>(point)];
             output.note(ScriptNote::Kind::Point, menuPoint.label);
-            output.pointLine(pointLines.build(point, menuPoint.label, safeView(menuPoint.label, safeLabel),
-                                              texts.coordinates(menuPoint.coordinates, safeCoordinates)));
+            if (!menuPoint.labelLook.safe) safeLabel = consoleSafe(std::string(menuPoint.label));
+            output.pointLine(pointLines.build(point, menuPoint.label,
+                                              menuPoint.labelLook.safe ? menuPoint.label : std::string_view(safeLabel),
+                                              texts.coordinates(menuPoint, safeCoordinates)));
         }
     }
 }

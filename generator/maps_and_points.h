@@ -8,6 +8,7 @@
 class ScriptOutput;
 struct Menu;
 struct MenuMap;
+struct MenuPoint;
 struct ScriptNames;
 
 /// Returns `text` with `prefix` put after each of its spaces when
@@ -26,9 +27,10 @@ std::string echoText(const std::string& prefix, const std::string& text, bool re
 /// the map's own, as given in the source file (not yet console-safe).
 std::string pointEchoPrefix(const Menu& menu, const MenuMap& map);
 
-/// Returns what `coordinates` become in the script, made console-safe:
-/// `coordinates` itself when safe, else `safe`, which holds the rewriting.
-std::string_view scriptCoordinates(std::string_view coordinates, std::string& safe);
+/// Returns what the coordinates of `point` become in the script, made
+/// console-safe: the coordinates themselves when safe, else `safe`, which
+/// holds the rewriting.
+std::string_view scriptCoordinates(const MenuPoint& point, std::string& safe);
 
 /// The helpers that make the texts of the map and point lines. A run
 /// always renders with scriptTexts; a test renders with a faulty one to
@@ -36,7 +38,7 @@ std::string_view scriptCoordinates(std::string_view coordinates, std::string& sa
 struct ScriptTexts {
     std::string (*echo)(const std::string& prefix, const std::string& text, bool repeat);
     std::string (*pointPrefix)(const Menu& menu, const MenuMap& map);
-    std::string_view (*coordinates)(std::string_view coordinates, std::string& safe);
+    std::string_view (*coordinates)(const MenuPoint& point, std::string& safe);
 };
 
 /// The helpers above.

@@ -112,7 +112,7 @@ std::vector<MenuPoint> readMapPoints(const DocumentSection& section) {
         const PointView view = splitPointView(entry == nullptr ? std::string_view() : entry->text);
         points.push_back({entry, view.label, view.coordinates,
                           entry != nullptr && entry->text.find(';') != std::string_view::npos,
-                          readCoordinateNumbers(view.coordinates)});
+                          readCoordinateNumbers(view.coordinates), lookAt(view.label), lookAt(view.coordinates)});
     }
     return points;
 }

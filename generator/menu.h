@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console_text.h"
 #include "generator/settings.h"
 
 class Document;
@@ -76,6 +77,8 @@ struct MenuPoint {
     std::string_view coordinates;
     bool separated = false;                ///< its value holds the ";" between the two
     CoordinateNumbers numbers;             ///< the coordinates read once (readCoordinateNumbers)
+    TextLook labelLook;                    ///< how the console takes the label (lookAt), looked at once
+    TextLook coordinatesLook;              ///< and the coordinates
 
     /// True when the coordinates begin with three finite numbers: then
     /// numbers.position is where the point lies.

@@ -97,13 +97,13 @@ void checkMaps(const Menu& menu, Diagnostics& diagnostics) {
         warnIfNotShown(map.prefixEntry, "the echo_point_prefix", ofMap, diagnostics);
         for (const MenuPoint& point : map.points) {
             if (point.entry == nullptr) continue;
-            if (!isConsoleSafe(point.label) || !isConsoleSafe(point.coordinates)) {
+            if (!point.labelLook.safe || !point.coordinatesLook.safe) {
                 const std::string label(point.label);
                 warnIfNotConsoleSafe(point.entry->line, label, "the point label", ofMap, diagnostics);
                 warnIfNotConsoleSafe(point.entry->line, std::string(point.coordinates), "the coordinates",
                                      " of point \"" + label + "\"" + ofMap, diagnostics);
             }
-            if (!isShownWhole(point.label))
+            if (!point.labelLook.shown)
                 warnIfNotShown(point.entry->line, std::string(point.label), "the point label", ofMap, diagnostics);
         }
     }
