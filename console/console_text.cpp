@@ -4,6 +4,7 @@
 
 #include "console/game_rules.h"
 #include "console/key_names.h"
+#include "toolkit/byte_scan.h"
 
 namespace {
 
@@ -146,6 +147,8 @@ TextLook lookAt(std::string_view text) {
             for (const unsigned char c : {'/', '*'}) table[c] = static_cast<unsigned char>((table[c] & ~1u) | 4u);
         }
     } looks;
+    // Printable ASCII without a sign the console reads: safe, and shown.
+    if (allPrintableExcept<'"', ';', '/', '*'>(text)) return {};
     unsigned found = 0;
     for (std::string_view::size_type i = 0; i < text.size(); ++i) {
         const unsigned bits = looks.table[static_cast<unsigned char>(text[i])];

@@ -89,6 +89,15 @@ Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::str
     return warnings;
 }
 
+namespace {
+
+// How much of a file is written at once, at the least: a block of many
+// lines, after which their notes are said, too large to be copied into the
+// file's buffer on its way.
+constexpr std::size_t writtenBlock = AtomicFile::bufferSize;
+
+}  // namespace
+
 Status commitScript(const Script& script, Reporter& reporter) {
     // One run at a time puts its files in place beside the first file: the
     // files on disk are all of one run.
@@ -105,15 +114,20 @@ Status commitScript(const Script& script, Reporter& reporter) {
         AtomicFile& aside = *written.back();
         const Status opened = aside.open();
         if (!opened.ok()) return cannotWrite(opened);
-        // Each note is said once what comes before it is written.
+        // The text goes in blocks; each note is said once what comes before
+        // it is written.
         const std::string_view text = file.text;
-        std::size_t done = 0;
-        for (const ScriptNote& note : file.notes) {
-            if (!aside.write(text.substr(done, note.at - done))) return cannotWrite(aside.finish());
-            done = note.at;
-            sayNote(note, f + 1 < script.files.size() ? script.files[f + 1].path : std::string(), reporter);
-        }
-        if (!aside.write(text.substr(done))) return cannotWrite(aside.finish());
+        const std::string& next = f + 1 < script.files.size() ? script.files[f + 1].path : std::string();
+        std::size_t done = 0, said = 0;
+        const auto writeTo = [&](std::size_t end) {
+            if (!aside.write(text.substr(done, end - done))) return false;
+            done = end;
+            for (; said < file.notes.size() && file.notes[said].at <= done; ++said) sayNote(file.notes[said], next, reporter);
+            return true;
+        };
+        for (const ScriptNote& note : file.notes)
+            if (note.at - done >= writtenBlock && !writeTo(note.at)) return cannotWrite(aside.finish());
+        if (!writeTo(text.size())) return cannotWrite(aside.finish());
         const Status finished = aside.finish();
         if (!finished.ok()) return cannotWrite(finished);
     }

@@ -53,12 +53,15 @@ public:
     /// True once open() found a target with other names (hard links).
     bool hadOtherNames() const { return where_.otherNames; }
 
+    /// The size of the file's buffer: a piece given to write() at least
+    /// this large goes to the file without a copy.
+    static constexpr std::size_t bufferSize = 1 << 16;
+
 private:
     std::string target_;
     bool binary_;
     FileTarget where_;
     std::string temporary_;  // empty when writing directly, or once gone
-    static constexpr std::size_t bufferSize = 1 << 16;
     std::FILE* file_ = nullptr;
     std::unique_ptr<char[]> buffer_;  // the stream's, for as long as it is open
     std::string reason_;  // of the first failure

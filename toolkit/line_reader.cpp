@@ -1,5 +1,7 @@
 #include "toolkit/line_reader.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -27,9 +29,14 @@ bool LineReader::nextBlock(std::string_view& block, bool* cut) {
             begin_ = skipping_ ? end_ : static_cast<std::size_t>(static_cast<const char*>(feed) - buffer_.get());
         }
         // Up to and with the last line feed of what is buffered.
+        // Each byte looked at once: a line longer than what is read at a
+        // time is not looked through again as more of it comes.
         const char* const data = buffer_.get();
+        const std::size_t looked = std::max(begin_, looked_);
         std::size_t last = end_;
-        while (last > begin_ && data[last - 1] != '\n') --last;
+        while (last > looked && data[last - 1] != '\n') --last;
+        if (last == looked) last = begin_;
+        looked_ = end_;
         if (last > begin_ || (ended_ && end_ > begin_ && !skipping_)) {
             const std::size_t stop = last > begin_ ? last : end_;
             block = std::string_view(buffer_.get() + begin_, stop - begin_);
@@ -40,6 +47,7 @@ bool LineReader::nextBlock(std::string_view& block, bool* cut) {
         // Keep the start of an unfinished line and read on behind it.
         std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
+        looked_ -= begin_;
         begin_ = 0;
         if (end_ == size_ && (cutLongLines_ || (passedOver_ && passedOver_(std::string_view(buffer_.get(), end_))))) {
             block = std::string_view(buffer_.get(), end_);

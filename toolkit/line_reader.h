@@ -106,6 +106,7 @@ private:
     std::size_t size_;
     std::size_t begin_ = 0;  // the unread bytes of buffer_ run from begin_ to end_
     std::size_t end_ = 0;
+    std::size_t looked_ = 0;  // from begin_ up to here the buffer holds no line feed
     bool ended_ = false;
     bool cutLongLines_;
     bool skipping_ = false;  // the rest of a cut line is being passed over

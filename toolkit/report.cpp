@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "toolkit/byte_scan.h"
+
 namespace {
 
 // What the terminal is shown of each byte.
@@ -17,16 +19,22 @@ const ShownBytes shownBytes;
 
 }  // namespace
 
+namespace {
+
+// Rewrites the `size` bytes at `text` as a terminal shows them.
+void showOnTerminal(char* text, std::size_t size) {
+    // Most texts are printable ASCII: looked through eight bytes at a
+    // time, and rewritten only when they hold a control byte.
+    if (allPrintableExcept<>(std::string_view(text, size))) return;
+    for (std::size_t i = 0; i < size; ++i) text[i] = shownBytes.shown[static_cast<unsigned char>(text[i])];
+}
+
+}  // namespace
+
 void appendShownOnTerminal(std::string& text, std::string_view part) {
     const std::size_t start = text.size();
     text += part;
-    // Most texts hold no control byte: they are looked through once, and
-    // rewritten only when they do.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(part.data());
-    unsigned control = 0;  // no early exit: the compiler checks many bytes at once
-    for (std::size_t i = 0; i < part.size(); ++i) control |= (bytes[i] < 32) | (bytes[i] == 127);
-    if (control == 0) return;
-    for (std::size_t i = start; i < text.size(); ++i) text[i] = shownBytes.shown[static_cast<unsigned char>(text[i])];
+    if (!part.empty()) showOnTerminal(&text[start], part.size());
 }
 
 std::string shownOnTerminal(const std::string& text) {
@@ -98,9 +106,15 @@ void Reporter::progress(const std::string& text) { progress(text, std::string_vi
 
 void Reporter::progress(std::string_view head, std::string_view text, std::string_view tail) {
     if (quiet_) return;
-    gathered_ += head;
-    appendShownOnTerminal(gathered_, text);
-    gathered_ += tail;
+    // The three pieces in one step: room made once, each copied in.
+    const std::size_t start = gathered_.size();
+    gathered_.resize(start + head.size() + text.size() + tail.size());
+    char* at = &gathered_[start];
+    if (!head.empty()) at = static_cast<char*>(std::memcpy(at, head.data(), head.size())) + head.size();
+    char* const shown = at;
+    if (!text.empty()) at = static_cast<char*>(std::memcpy(at, text.data(), text.size())) + text.size();
+    if (!tail.empty()) std::memcpy(at, tail.data(), tail.size());
+    showOnTerminal(shown, text.size());
     if (flushEachProgress_)
         flush();
     else if (gathered_.size() >= 1 << 16)
