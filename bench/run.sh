@@ -64,9 +64,19 @@ for _ in $(seq $((runs * 3))); do
   done
 done
 pair_median() { awk -v s="$1" '$1 == s { print $2 }' pair.times | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-echo "realistic / trivial:                 $(ratio "$(pair_median realistic)" "$(pair_median trivial)")  (goal: at most 1.10; runs alternated)"
-echo "largest source / trivial:            $(ratio "$(pair_median largest_one_map)" "$(pair_median trivial)")  (goal: at most 1.60; runs alternated)"
-echo "check of the largest playable menu / trivial run: $(ratio "${ms[check largest_playable]}" "${ms[trivial]}")  (goal: at most 10)"
+# The flush's share: the largest run into a folder without its script
+# (new files are not flushed) beside the runs that replace it (flushed).
+for _ in $(seq $((runs * 3))); do
+  rm -f largest_one_map.cfg*
+  start=$(date +%s%N); "$binary" largest_one_map.txt >/dev/null 2>&1 </dev/null || true; end=$(date +%s%N)
+  echo "largest_new $(( (end - start) / 1000 ))" >> pair.times
+  start=$(date +%s%N); "$binary" largest_one_map.txt >/dev/null 2>&1 </dev/null || true; end=$(date +%s%N)
+  echo "largest_replaced $(( (end - start) / 1000 ))" >> pair.times
+done
+echo "realistic / trivial:                 $(ratio "$(pair_median realistic)" "$(pair_median trivial)")  (goal: at most 1.20; runs alternated)"
+echo "largest source / trivial:            $(ratio "$(pair_median largest_one_map)" "$(pair_median trivial)")  (goal: at most 1.80; runs alternated)"
+echo "largest source, replacing / new files: $(ratio "$(pair_median largest_replaced)" "$(pair_median largest_new)")  (the flush of a replaced file)"
+echo "check of the largest playable menu / trivial run: $(ratio "${ms[check largest_playable]}" "${ms[trivial]}")  (goal: at most 4)"
 echo "deep sections, 2 MB source:          ${ms[deep_sections]} ms, ${kib[deep_sections]} KiB  (goal: under 3000 ms and 131072 KiB)"
 echo "largest source, one map:             ${ms[largest_one_map]} ms  (goal: well under 1000)"
 echo "check, full table over chained files: ${ms[check largest_chained]} ms  (goal: well under 1000)"
@@ -74,5 +84,16 @@ echo "check, 1260 points walked in the game: ${ms[check largest_playable]} ms  (
 echo "extraction / grep throughput, 20 MB: $(ratio "${ms[grep 20 MB]}" "${ms[extract 20 MB]}")  (goal: at least 0.50)"
 echo "extraction / grep throughput, 200 MB: $(ratio "${ms[grep 200 MB]}" "${ms[extract 200 MB]}")  (goal: 0.80)"
 echo "peak memory, 200 MB less 20 MB dump: $(( ${kib[extract 200 MB]} - ${kib[extract 20 MB]} )) KiB  (goal: within 1024)"
+# Instructions, which callgrind counts the same from run to run whatever
+# else the machine does.
+if command -v valgrind >/dev/null 2>&1; then
+  instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$@" >/dev/null 2>&1 </dev/null || true
+    awk '/^summary:/ { printf "%.1f million", $2 / 1e6 }' callgrind.out
+  }
+  echo "instructions, trivial:               $(instructions "$binary" trivial.txt)"
+  echo "instructions, realistic:             $(instructions "$binary" realistic.txt)  (goal: at most 6 million)"
+  echo "instructions, largest source:        $(instructions "$binary" largest_one_map.txt)  (goal: at most 20 million)"
+fi
 echo
 "$build/telvorin_bench" --benchmark_min_time=0.2

@@ -143,7 +143,12 @@ private:
             reporter_.warning(path_, lineNumber_,
                               "this name comes before any marker line (\"" + markerPrefix + "...)\"), so its point is \"" +
                                   coordinates_ + "\": mark the point in the game before naming it");
-        const auto [earlier, fresh] = places_.try_emplace(name_, lineNumber_, coordinates_);
+        // Up to rememberedNames names are remembered: a dump of any size is
+        // scanned in the same memory.
+        const auto found = places_.find(name_);
+        const bool fresh = found == places_.end();
+        if (fresh && places_.size() < rememberedNames) places_.try_emplace(name_, lineNumber_, coordinates_);
+        const auto earlier = found;
         if (!fresh && earlier->second.second != coordinates_)
             reporter_.warning(path_, lineNumber_,
                               "the point \"" + name_ + "\" was named at line " + std::to_string(earlier->second.first) +
@@ -183,7 +188,9 @@ private:
     std::string printed_;  // what the console printed of a typed line
     std::int64_t again_ = 0;  // names that repeated the one before them
     std::int64_t markers_ = 0, names_ = 0;
-    // Each name's last line and coordinates, to tell a name given again elsewhere.
+    // Each name's last line and coordinates, to tell a name given again
+    // elsewhere: of the first rememberedNames names (a dump holds tens).
+    static constexpr std::size_t rememberedNames = 8192;
     std::unordered_map<std::string, std::pair<std::int64_t, std::string>> places_;
     // Where the block holds its next naming tag and its next marker prefix at
     // the start of a line, or none.

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +42,28 @@ TEST(Files, AWholeFileIsReadByteForByte) {
     EXPECT_EQ(readWholeFile(path, bytes), "");
     EXPECT_EQ(bytes, written);
     std::remove(path.c_str());
+}
+
+TEST(FolderLock, HoldsOneFolderAtATimeAndGivesItUpWhenDone) {
+    // A lock taken for another folder gives up the first; a lock gone gives
+    // its folder up. (Two locks in one process stand for two runs.)
+    const std::filesystem::path base = std::filesystem::temp_directory_path() / "telvorin-lock-test";
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base / "a");
+    std::filesystem::create_directories(base / "b");
+    const std::string a = (base / "a" / "x.cfg").string(), b = (base / "b" / "y.cfg").string();
+    {
+        FolderLock first;
+        ASSERT_TRUE(first.take(a, false));
+        FolderLock other;
+        EXPECT_FALSE(other.take(a, false)) << "a folder is held by one lock at a time";
+        ASSERT_TRUE(first.take(b, false));
+        EXPECT_TRUE(other.take(a, false)) << "the first folder is given up for the second";
+        FolderLock third;
+        EXPECT_FALSE(third.take(b, false));
+    }
+    FolderLock after;
+    EXPECT_TRUE(after.take(a, false));
+    EXPECT_TRUE(after.take(b, false));
+    std::filesystem::remove_all(base);
 }
