@@ -24,12 +24,14 @@ const Option options[] = {
     {"--version", "-V", &CommandLine::version, nullptr},
     {"--check", nullptr, &CommandLine::check, nullptr},
     {"--plot", nullptr, &CommandLine::plot, nullptr},
+    {"--try", nullptr, &CommandLine::tryMenu, nullptr},
     {"--quiet", "-q", &CommandLine::quiet, nullptr},
     {"--no-pause", nullptr, &CommandLine::noPause, nullptr},
     {"--no-open", nullptr, &CommandLine::noOpen, nullptr},
     {"--batch", nullptr, &CommandLine::noPause, nullptr},  // and --no-open, below
     {"--into", nullptr, nullptr, &CommandLine::into},
     {"--map", nullptr, nullptr, &CommandLine::map},
+    {"--keys", nullptr, nullptr, &CommandLine::keys},
 };
 
 }  // namespace
@@ -54,8 +56,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         if (option == nullptr) {
             if (line.unknownOption.empty()) line.unknownOption = argument;
         } else if (option->value != nullptr) {
-            if (i + 1 < arguments.size())
+            if (i + 1 < arguments.size()) {
                 line.*option->value = arguments[++i];
+                if (option->value == &CommandLine::keys) line.keysGiven = true;
+            }
             else if (line.missingValue.empty())
                 line.missingValue = argument;
         } else {
@@ -84,6 +88,14 @@ Status usageError(const CommandLine& line) {
     else if (!line.into.empty() && (line.files.empty() || !isConsoleDump(line.files[0])))
         wrong = "--into puts the points of a console dump (a file whose name ends in \"condump.txt\") into a source "
                 "file: name the dump before it";
+    else if (line.tryMenu && (line.check || line.plot || !line.into.empty()))
+        wrong = "--try plays a menu and writes nothing: --check, --plot and --into go without it";
+    else if (line.keysGiven && !line.tryMenu)
+        wrong = "--keys names the keys --try presses: give --try too";
+    else if (line.tryMenu && line.files.size() != 1)
+        wrong = "--try needs the name of one source file to play";
+    else if (line.tryMenu && isConsoleDump(line.files[0]))
+        wrong = "--try plays the menu of a source file, and a console dump has none";
     else if (line.check && line.files.empty())
         wrong = "--check needs the name of the file to check";
     else if (line.plot && line.files.empty())

@@ -93,3 +93,11 @@ int checkFile(const std::string& path, std::size_t earlier, ModeContext& context
 
 /// Draws the points of `path` beside it (picture_run.cpp).
 int drawPicture(const std::string& path, ModeContext& context);
+
+/// Plays the menu of the source file `path` (--try): reads it as a run
+/// would, with its warnings and failures, renders its script in memory,
+/// runs it in the model of the game's console and presses the keys --keys
+/// names, or those the player presses in the terminal until q (Ctrl+C, or
+/// Esc Esc when the menu binds q). Writes nothing. Returns 1 when the
+/// source fails as a run would, or there are no keys to read; else 0.
+int tryMenu(const std::string& path, ModeContext& context);

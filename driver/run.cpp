@@ -72,10 +72,11 @@ void closeCall(const CommandLine& line, Summary& summary, Reporter& reporter, in
 }
 
 // One mode for each kind of call: what it runs on each file.
-enum class Mode { Check, Picture, Run };
+enum class Mode { Check, Picture, Try, Run };
 
 Mode modeOf(const CommandLine& line) {
     if (line.check) return Mode::Check;
+    if (line.tryMenu) return Mode::Try;
     if (line.plot) return Mode::Picture;
     return Mode::Run;
 }
@@ -111,6 +112,7 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
             reporter.warning(line.files[i], 0, "this file is ignored: a check reads one file, " + line.files[0]);
         return checkFile(line.files[0], line.files.size() - 1, context);
     }
+    if (mode == Mode::Try) return tryMenu(line.files[0], context);
     if (mode == Mode::Picture) {
         int status = 0;
         for (const std::string& path : line.files) status = std::max(status, drawPicture(path, context));

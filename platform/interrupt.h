@@ -17,3 +17,8 @@ void removeOnInterrupt(const std::string& path);
 
 /// Takes `path` out of them again, once it is committed or removed.
 void keepOnInterrupt(const std::string& path);
+
+/// Registers `restore` (null to forget it), which an interruption calls
+/// before the run ends, after removing the files: a terminal given back
+/// its settings. It must do only what a signal handler may.
+void restoreOnInterrupt(void (*restore)());

@@ -15,10 +15,12 @@ struct Registered {
     char path[1];  // longer, as allocated
 };
 Registered* volatile registered = nullptr;
+void (*volatile restoreFirst)() = nullptr;
 const int interruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void cleanUpAndEnd(int signalNumber) {
     for (Registered* file = registered; file != nullptr; file = file->next) unlink(file->path);
+    if (restoreFirst != nullptr) restoreFirst();
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
 }
@@ -76,3 +78,5 @@ void keepOnInterrupt(const std::string& path) {
         }
     }
 }
+
+void restoreOnInterrupt(void (*restore)()) { restoreFirst = restore; }

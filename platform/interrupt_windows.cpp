@@ -15,12 +15,14 @@ namespace {
 // Each path is kept as the system names the file, ready for the handler.
 std::mutex lock;
 std::list<std::pair<std::string, std::wstring>> registered;
+void (*restoreFirst)() = nullptr;
 
 BOOL WINAPI cleanUpAndEnd(DWORD) {
     std::lock_guard<std::mutex> held(lock);
     // The files are opened for sharing their deletion: an open one goes when
     // the process ends.
     for (const auto& path : registered) DeleteFileW(path.second.c_str());
+    if (restoreFirst != nullptr) restoreFirst();
     return FALSE;  // the system's own handling ends the process
 }
 
@@ -41,4 +43,9 @@ void keepOnInterrupt(const std::string& path) {
             registered.erase(it);
             return;
         }
+}
+
+void restoreOnInterrupt(void (*restore)()) {
+    std::lock_guard<std::mutex> held(lock);
+    restoreFirst = restore;
 }

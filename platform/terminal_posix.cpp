@@ -1,4 +1,6 @@
 #include "platform/terminal.h"
+#include "platform/interrupt.h"
+#include "platform/terminal_keys.h"
 
 #include <cerrno>
 #include <csignal>
@@ -7,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -109,5 +112,68 @@ void openInDesktopShell(const std::string& path) {
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+namespace {
+
+// The terminal's settings before start(), given back by the object or by
+// an interruption.
+struct termios savedTerminal;
+volatile bool terminalSaved = false;
+
+void restoreTerminal() {
+    if (terminalSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+}
+
+}  // namespace
+
+bool KeyboardInput::start() {
+    if (isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return false;
+    struct termios raw = savedTerminal;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+    raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    terminalSaved = true;
+    restoreOnInterrupt(restoreTerminal);
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
+        terminalSaved = false;
+        restoreOnInterrupt(nullptr);
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+KeyboardInput::~KeyboardInput() {
+    if (!started_) return;
+    restoreTerminal();
+    terminalSaved = false;
+    restoreOnInterrupt(nullptr);
+}
+
+bool KeyboardInput::next(std::string& key) {
+    for (;;) {
+        if (!pending_.empty()) {
+            std::size_t taken = decodeKey(pending_, true, key);
+            // A sequence not yet whole waits a moment for the rest of it: a
+            // terminal sends a key's bytes together, a lone Escape stays alone.
+            struct pollfd input {STDIN_FILENO, POLLIN, 0};
+            if (taken == 0 && poll(&input, 1, 50) <= 0) taken = decodeKey(pending_, false, key);
+            if (taken > 0) {
+                pending_.erase(0, taken);
+                return true;
+            }
+        }
+        char bytes[64];
+        const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (pending_.empty()) return false;
+            pending_.erase(0, decodeKey(pending_, false, key));
+            return true;
+        }
+        pending_.append(bytes, static_cast<std::size_t>(got));
     }
 }

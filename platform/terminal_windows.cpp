@@ -11,6 +11,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/interrupt.h"
+#include "platform/terminal_keys.h"
 #include "platform/unicode_windows.h"
 
 namespace {
@@ -218,4 +220,90 @@ void openInDesktopShell(const std::string& path) {
     if (path.empty()) return;
     std::cout.flush();
     ShellExecuteW(nullptr, L"open", wideOf(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+namespace {
+
+// The console's input mode before start(), given back by the object or by
+// an interruption.
+DWORD savedInputMode = 0;
+bool inputModeSaved = false;
+
+void restoreInputMode() {
+    if (inputModeSaved) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), savedInputMode);
+}
+
+// The game's name of the key of a key event, "" when it has none.
+std::string keyOfEvent(const KEY_EVENT_RECORD& event) {
+    const WORD code = event.wVirtualKeyCode;
+    if (code >= VK_F1 && code <= VK_F12) return "F" + std::to_string(code - VK_F1 + 1);
+    if (code >= VK_NUMPAD0 && code <= VK_NUMPAD9) {
+        static const char* const pad[] = {"KP_INS", "KP_END", "KP_DOWNARROW", "KP_PGDN", "KP_LEFTARROW",
+                                          "KP_5", "KP_RIGHTARROW", "KP_HOME", "KP_UPARROW", "KP_PGUP"};
+        return pad[code - VK_NUMPAD0];
+    }
+    switch (code) {
+        case VK_UP: return "UPARROW";
+        case VK_DOWN: return "DOWNARROW";
+        case VK_LEFT: return "LEFTARROW";
+        case VK_RIGHT: return "RIGHTARROW";
+        case VK_HOME: return "HOME";
+        case VK_END: return "END";
+        case VK_PRIOR: return "PGUP";
+        case VK_NEXT: return "PGDN";
+        case VK_INSERT: return "INS";
+        case VK_DELETE: return "DEL";
+        case VK_MULTIPLY: return "KP_STAR";
+        case VK_ADD: return "KP_PLUS";
+        case VK_SUBTRACT: return "KP_MINUS";
+        case VK_DIVIDE: return "KP_SLASH";
+        case VK_DECIMAL: return "KP_DEL";
+        default: break;
+    }
+    const wchar_t c = event.uChar.UnicodeChar;
+    if (c == 0) return std::string();
+    std::string key;
+    decodeKey(std::string(1, static_cast<char>(c < 0x80 ? c : 0x80)), false, key);
+    return key;
+}
+
+}  // namespace
+
+bool KeyboardInput::start() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (input == INVALID_HANDLE_VALUE || GetConsoleMode(input, &mode) == 0) return false;
+    savedInputMode = mode;
+    inputModeSaved = true;
+    restoreOnInterrupt(restoreInputMode);
+    // Each key as it comes: no line editing, no echo, Ctrl+C a key.
+    if (SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT)) == 0) {
+        inputModeSaved = false;
+        restoreOnInterrupt(nullptr);
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+KeyboardInput::~KeyboardInput() {
+    if (!started_) return;
+    restoreInputMode();
+    inputModeSaved = false;
+    restoreOnInterrupt(nullptr);
+}
+
+bool KeyboardInput::next(std::string& key) {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    for (;;) {
+        INPUT_RECORD record;
+        DWORD read = 0;
+        if (ReadConsoleInputW(input, &record, 1, &read) == 0 || read == 0) return false;
+        if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+        const WORD code = record.Event.KeyEvent.wVirtualKeyCode;
+        // The modifier keys alone are no press of their own here.
+        if (code == VK_SHIFT || code == VK_CONTROL || code == VK_MENU || code == VK_CAPITAL) continue;
+        key = keyOfEvent(record.Event.KeyEvent);
+        return true;
+    }
 }

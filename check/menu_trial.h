@@ -1,0 +1,78 @@
+// A menu tried key by key before the game: the script a run would write,
+// run in the model of the game's console, and what each key the player
+// presses shows and where it teleports, as the game would.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "check/expected_menu.h"
+#include "console/game_console.h"
+
+struct Menu;
+struct ScriptFile;
+
+/// One key of the menu: the key as the source file sets it, the name a
+/// bind line gives it (which the player presses), and what it does.
+struct MenuKey {
+    std::string key;
+    std::string name;
+    std::string what;  ///< "next map", "previous map", "next point", "previous point" or "go"
+};
+
+/// Returns the keys `menu` sets, in the order next map, previous map, next
+/// point, previous point, go; a previous key left unset is left out.
+std::vector<MenuKey> menuKeys(const Menu& menu);
+
+/// Returns the key line: each key's name and what it does, joined by ", ",
+/// then `more` when not empty ("F5 next map, F7 next point, F9 go").
+std::string keyLine(const std::vector<MenuKey>& keys, const std::string& more);
+
+/// What one key press did in the game.
+struct KeyPress {
+    bool known = true;   ///< the game knows a key of that name
+    bool bound = false;  ///< the menu binds the key
+    std::vector<std::string> printed;  ///< each line the console printed, colour codes kept
+    /// Each teleport: the command the game runs ("amtele 100 200 30 0"),
+    /// and the map and point of the menu it belongs to ("" when none).
+    struct Teleport {
+        std::string command;
+        std::string map;
+        std::string point;
+    };
+    std::vector<Teleport> teleports;
+};
+
+/// A menu's script loaded into the model of the game's console, as the
+/// player loads it (exec and the first file), its keys then pressed one by
+/// one.
+class MenuTrial {
+public:
+    /// Loads `files`, the script of `menu`, which must outlive the trial.
+    MenuTrial(const Menu& menu, const std::vector<ScriptFile>& files);
+
+    /// Presses the key named `key` (as a bind line names it, any letter
+    /// case) and returns what it did. A teleport belongs to the point whose
+    /// echo the console printed last, when it goes there, else to the first
+    /// point of the menu at its place.
+    KeyPress press(const std::string& key);
+
+private:
+    std::vector<OutlineMap> expected_;
+    GameConsole console_;
+    std::size_t map_;    // the map whose echo was printed last, or none
+    std::size_t point_;  // the point of it whose echo was printed last, or none
+};
+
+/// Returns the lines a press of `key` prints: "KEY: LINE" for each line the
+/// console printed, "KEY: teleport: COMMAND (map MAP, point POINT)" for
+/// each teleport, "KEY: binds nothing in this menu", "KEY: is no key the
+/// game knows", or "KEY: does nothing" when a bound key printed nothing.
+/// With `colours`, the game's colour codes become the terminal's colours;
+/// without, they are taken out. Each line ends with a line feed.
+std::string pressLines(const std::string& key, const KeyPress& press, bool colours);
+
+/// Returns the key names of `keys`, a list of the game's key names
+/// separated by blanks or commas ("F7 F7 F9").
+std::vector<std::string> keyList(const std::string& keys);
