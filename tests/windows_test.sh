@@ -292,6 +292,35 @@ grep -aq 'written: .*big\.cfg_1$' <<<"$window_end" || fail "the summary does not
 grep -aq "in the game's console, type: exec big.cfg" <<<"$window_end" || fail "the summary does not say what to type"
 grep -aq '2 warnings: big.txt:7, big.txt:210$' <<<"$window_end" || fail "the summary does not repeat the warnings"
 
+# 11. --try: the keys named with --keys print what the Linux build prints,
+# and the keys pressed in Wine's console (F5, F7, F9 as a terminal sends
+# them, which Wine gives the program as key events) walk the menu, each
+# sent once the line of the one before it shows.
+folder="$work/try"
+mkdir -p "$folder"
+cp "$work/example-windows/menu.txt" "$folder/menu.txt"
+run windows "$folder" --try menu.txt --keys "F5 F7 F9 F8 F6 F12" || fail "--try with --keys failed on Windows"
+mv "$folder/out.txt" "$folder/windows.txt"
+run linux "$folder" --try menu.txt --keys "F5 F7 F9 F8 F6 F12" || fail "--try with --keys failed on Linux"
+cmp -s "$folder/windows.txt" "$folder/out.txt" || fail "--try prints otherwise on Windows: $(diff "$folder/out.txt" "$folder/windows.txt")"
+# Waits (a while at most) for a line of the transcript, then sends the next key.
+press_after() {
+  for _ in $(seq 90); do shown transcript | grep -aq "$1" && break; sleep 1; done
+  printf '%b' "$2"
+}
+play() {
+  press_after 'q quit' '\033[15~'
+  press_after 'F5: ' '\033[18~'
+  press_after 'F7: ' '\033[20~'
+  press_after 'F9: ' 'q'
+  for _ in $(seq 60); do shown transcript | grep -aq 'Summary:' && break; sleep 1; done
+}
+(cd "$folder" && play | LANG=C.UTF-8 NO_COLOR=1 timeout 180 script -fqec "'$wine' '$exe' --try menu.txt" transcript \
+  >/dev/null 2>&1) || fail "--try in Wine's console did not end with q"
+played=$(shown "$folder/transcript" | tr -d '\r')
+grep -aq '^F9: teleport: amtele 100 200 30 90 0 (map base/arena1, point Spawn)$' <<<"$played" ||
+  fail "the keys pressed in Wine's console did not walk the menu: $played"
+
 if [ "$failures" -gt 0 ]; then
   echo "0 passed, $failures failed"
   exit 1
