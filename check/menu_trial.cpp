@@ -28,19 +28,6 @@ std::size_t nearest(std::size_t from, std::size_t count, Matches matches) {
     return none;
 }
 
-// The game's colour codes taken out: the text as the game shows it in black and white.
-std::string withoutColourCodes(const std::string& text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (gameColourAt(text, i) >= 0) {
-            ++i;
-            continue;
-        }
-        shown += text[i];
-    }
-    return shown;
-}
-
 }  // namespace
 
 std::vector<MenuKey> menuKeys(const Menu& menu) {

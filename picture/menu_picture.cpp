@@ -34,19 +34,6 @@ std::string number(double value) {
     return written == "-0" ? "0" : written;
 }
 
-// The game's colour codes "^0" to "^7" taken out: the text as the game shows it.
-std::string withoutColourCodes(const std::string& text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (gameColourAt(text, i) >= 0) {
-            ++i;
-            continue;
-        }
-        shown += text[i];
-    }
-    return shown;
-}
-
 // A text as the picture shows it: without colour codes, valid UTF-8.
 std::string shownText(const std::string& text) { return validText(withoutColourCodes(text)); }
 

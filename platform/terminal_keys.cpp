@@ -1,5 +1,7 @@
 #include "platform/terminal_keys.h"
 
+#include "platform/interrupt.h"
+
 #include <cctype>
 
 namespace {
@@ -148,4 +150,22 @@ bool terminalSends(const std::string& name) {
     for (int f = 1; f <= 12; ++f)
         if (name == "f" + std::to_string(f)) return true;
     return false;
+}
+
+bool KeyboardInput::start() {
+    if (!saveKeyboardSettings()) return false;
+    // From here on an interruption gives the terminal back too.
+    restoreOnInterrupt(restoreKeyboardSettings);
+    if (!makeKeyboardRaw()) {
+        restoreOnInterrupt(nullptr);
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+KeyboardInput::~KeyboardInput() {
+    if (!started_) return;
+    restoreKeyboardSettings();
+    restoreOnInterrupt(nullptr);
 }

@@ -45,3 +45,15 @@ private:
     bool started_ = false;
     std::string pending_;  // bytes read, not yet a key
 };
+
+// The system's part of KeyboardInput, one source file for each system.
+
+/// Keeps the settings of standard input's terminal (the console's input
+/// mode); false when standard input is no terminal.
+bool saveKeyboardSettings();
+
+/// Takes standard input's terminal raw; false when it cannot.
+bool makeKeyboardRaw();
+
+/// Gives standard input's terminal the settings kept; safe in a signal handler.
+void restoreKeyboardSettings();

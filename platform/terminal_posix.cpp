@@ -1,5 +1,4 @@
 #include "platform/terminal.h"
-#include "platform/interrupt.h"
 #include "platform/terminal_keys.h"
 
 #include <cerrno>
@@ -117,40 +116,28 @@ void openInDesktopShell(const std::string& path) {
 
 namespace {
 
-// The terminal's settings before start(), given back by the object or by
-// an interruption.
+// The terminal's settings before KeyboardInput took it.
 struct termios savedTerminal;
 volatile bool terminalSaved = false;
 
-void restoreTerminal() {
-    if (terminalSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
-}
-
 }  // namespace
 
-bool KeyboardInput::start() {
-    if (isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return false;
+bool saveKeyboardSettings() {
+    terminalSaved = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
+    return terminalSaved;
+}
+
+bool makeKeyboardRaw() {
     struct termios raw = savedTerminal;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
     raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    terminalSaved = true;
-    restoreOnInterrupt(restoreTerminal);
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
-        terminalSaved = false;
-        restoreOnInterrupt(nullptr);
-        return false;
-    }
-    started_ = true;
-    return true;
+    return tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
 }
 
-KeyboardInput::~KeyboardInput() {
-    if (!started_) return;
-    restoreTerminal();
-    terminalSaved = false;
-    restoreOnInterrupt(nullptr);
+void restoreKeyboardSettings() {
+    if (terminalSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
 }
 
 bool KeyboardInput::next(std::string& key) {

@@ -11,7 +11,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "platform/interrupt.h"
 #include "platform/terminal_keys.h"
 #include "platform/unicode_windows.h"
 
@@ -224,14 +223,9 @@ void openInDesktopShell(const std::string& path) {
 
 namespace {
 
-// The console's input mode before start(), given back by the object or by
-// an interruption.
+// The console's input mode before KeyboardInput took it.
 DWORD savedInputMode = 0;
 bool inputModeSaved = false;
-
-void restoreInputMode() {
-    if (inputModeSaved) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), savedInputMode);
-}
 
 // The game's name of the key of a key event, "" when it has none.
 std::string keyOfEvent(const KEY_EVENT_RECORD& event) {
@@ -269,28 +263,19 @@ std::string keyOfEvent(const KEY_EVENT_RECORD& event) {
 
 }  // namespace
 
-bool KeyboardInput::start() {
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode = 0;
-    if (input == INVALID_HANDLE_VALUE || GetConsoleMode(input, &mode) == 0) return false;
-    savedInputMode = mode;
-    inputModeSaved = true;
-    restoreOnInterrupt(restoreInputMode);
-    // Each key as it comes: no line editing, no echo, Ctrl+C a key.
-    if (SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT)) == 0) {
-        inputModeSaved = false;
-        restoreOnInterrupt(nullptr);
-        return false;
-    }
-    started_ = true;
-    return true;
+bool saveKeyboardSettings() {
+    inputModeSaved = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &savedInputMode) != 0;
+    return inputModeSaved;
 }
 
-KeyboardInput::~KeyboardInput() {
-    if (!started_) return;
-    restoreInputMode();
-    inputModeSaved = false;
-    restoreOnInterrupt(nullptr);
+bool makeKeyboardRaw() {
+    // Each key as it comes: no line editing, no echo, Ctrl+C a key.
+    const DWORD raw = savedInputMode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+    return SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), raw) != 0;
+}
+
+void restoreKeyboardSettings() {
+    if (inputModeSaved) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), savedInputMode);
 }
 
 bool KeyboardInput::next(std::string& key) {

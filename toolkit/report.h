@@ -22,6 +22,10 @@ inline int gameColourAt(std::string_view text, std::size_t at) {
     return text[at + 1] - '0';
 }
 
+/// Returns `text` without the game's colour codes "^0" to "^7": the text
+/// as the game shows it, its colours aside.
+std::string withoutColourCodes(const std::string& text);
+
 /// Returns `text` with the game's colour codes "^0" to "^7" in the colours
 /// the game gives them, as a terminal's escape codes, the terminal's own
 /// colour back at its end; a text without them as it is.
