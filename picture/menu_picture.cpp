@@ -156,7 +156,6 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
     for (const double tick : sx.ticks)
         svg += "<text x=\"" + number(px(tick)) + "\" y=\"" + number(below) + "\" text-anchor=\"middle\">" + number(tick) +
                "</text>\n";
-    if (!sx.ticks.empty()) width = std::max(width, px(sx.ticks.back()) + textWidth(number(sx.ticks.back()), fontSize) / 2 + 16);
     for (const double tick : sy.ticks)
         svg += "<text x=\"" + number(left - 6) + "\" y=\"" + number(py(tick) + 4) + "\" text-anchor=\"end\">" +
                number(tick) + "</text>\n";

@@ -98,6 +98,17 @@ TEST(Picture, NamesThePointsItCannotDrawAndKeepsItsScalesFinite) {
         << svg;
     EXPECT_NE(svg.find(">not drawn (their coordinates do not begin with three numbers): odd</text>"), std::string::npos);
     EXPECT_NE(svg.find(">3 points</text>"), std::string::npos);  // a, b and the edge of the world
+    // A long name is cut in the note at 40 characters, one of 40 is whole.
+    PicturePanel named;
+    named.title = "n";
+    for (const std::size_t length : {40, 41}) {
+        PicturePoint odd;
+        odd.label = std::string(length, 'x');
+        odd.coordinates = "here";
+        named.points.push_back(odd);
+    }
+    const std::string notes = renderPicture({named}, "menu");
+    EXPECT_NE(notes.find(": " + std::string(40, 'x') + ", " + std::string(40, 'x') + "...</text>"), std::string::npos) << notes;
     // The scale reaches the last point drawn, not the ones past the world.
     EXPECT_NE(svg.find(">1000000</text>"), std::string::npos);
     EXPECT_EQ(svg.find(">2000000</text>"), std::string::npos);
@@ -124,6 +135,17 @@ TEST(Picture, SizesEachPanelByItsPointsAndExplainsEveryMark) {
                           &width, &height), 2);
     EXPECT_GT(width, 1033 + 400 + 2 * 80);
     EXPECT_GT(height, 1033 + 70);
+    // An arrow halfway along each step of the walk long enough to hold one.
+    PicturePanel walk;
+    walk.title = "w";
+    walk.points = {at("a", 0, 0, 0), at("b", 1000, 0, 0), at("c", 1000, 1000, 0), at("d", 1001, 1000, 0)};
+    const std::string walked = renderPicture({walk}, "menu");
+    const std::size_t path = walked.find("<path d=\"M ", walked.find("<polyline"));
+    ASSERT_NE(path, std::string::npos);
+    const std::string arrows = walked.substr(path, walked.find('"', path + 9) - path);
+    std::size_t count = 0;
+    for (std::size_t z = arrows.find('Z'); z != std::string::npos; z = arrows.find('Z', z + 1)) ++count;
+    EXPECT_EQ(count, 2u) << arrows;  // a to b, b to c; c to d is too short
     // The legend names the red ring, the black ring, the walk and the colours.
     for (const char* mark : {">red ring: ", ">black ring: the first point", ">grey line and arrows: the order",
                              ">colour: the height (z)"})
