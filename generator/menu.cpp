@@ -26,13 +26,16 @@ CoordinateNumbers readCoordinateNumbers(std::string_view coordinates) {
     bool numbers = true;
     const char* const end = coordinates.data() + coordinates.size();
     for (const char* at = coordinates.data();;) {
+        const char* const gap = at;
         while (at != end && isConsoleBlank(*at)) ++at;
+        if (at - gap > 1 || (at != gap && *gap != ' ')) read.plain = false;
         if (at == end) break;
         // Most words are plain numbers, read as the word is passed over.
         const char* const word = at;
         double value = 0;
         bool number = numbers && readPlainNumberAt(at, end, value) && (at == end || isConsoleBlank(*at));
         while (at != end && !isConsoleBlank(*at)) ++at;
+        if (!number) read.plain = false;
         if (numbers && !number) number = readNumber(std::string_view(word, static_cast<std::size_t>(at - word)), value);
         numbers = number;
         if (numbers) {
@@ -112,7 +115,10 @@ std::vector<MenuPoint> readMapPoints(const DocumentSection& section) {
         const PointView view = splitPointView(entry == nullptr ? std::string_view() : entry->text);
         points.push_back({entry, view.label, view.coordinates,
                           entry != nullptr && entry->text.find(';') != std::string_view::npos,
-                          readCoordinateNumbers(view.coordinates), lookAt(view.label), lookAt(view.coordinates)});
+                          readCoordinateNumbers(view.coordinates), lookAt(view.label), TextLook()});
+        // Plain numbers apart by spaces hold no byte the console reads otherwise.
+        MenuPoint& point = points.back();
+        if (!point.numbers.plain) point.coordinatesLook = lookAt(point.coordinates);
     }
     return points;
 }

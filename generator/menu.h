@@ -55,6 +55,7 @@ struct CoordinateNumbers {
     std::size_t words = 0;           ///< how many words there are
     std::size_t leadingNumbers = 0;  ///< how many words from the first are finite numbers
     PointPosition position;          ///< the first three numbers, where there are three
+    bool plain = true;               ///< only plain numbers (readPlainNumberAt) apart by single spaces
 };
 
 /// Returns what the game reads of `coordinates`: the one reading of

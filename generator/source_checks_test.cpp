@@ -3,6 +3,10 @@
 
 #include "generator/source_checks.h"
 
+#include "console/console_text.h"
+#include "document/document.h"
+#include "generator/menu.h"
+
 #include <random>
 
 TEST(EditDistance, CountsInsertionsDeletionsSubstitutionsAndSwaps) {
@@ -34,4 +38,33 @@ TEST(EditDistance, WithinALimitAgreesWithTheWholeComparison) {
         for (std::size_t limit = 0; limit <= 3; ++limit)
             ASSERT_EQ(editDistance(a, b, limit), std::min(whole, limit + 1)) << a << " / " << b << " " << limit;
     }
+}
+
+TEST(MenuPoints, ReadEachPointOnceAsTheConsoleAndTheNumberReaderWould) {
+    // What the menu keeps of each point's coordinates is what reading and
+    // looking at them whole gives, whatever they hold.
+    const char* coordinates[] = {"1 2 3 0", "1  2 3", "1\t2 3", "1\xA0" "2 3 0", "-4.5 +6 .5 90 0", "1e3 2 3", "1 2 3;4",
+                                 "1 2 3\"", "1 2 //3", "1 2 /*3", "x y z", "1 2", "99999999999999999 2 3", "1.5.5 2 3",
+                                 "\x01" "1 2 3", "1 2 3 ", "1e999 0 0", "0x10 2 3", "1,5 2 3"};
+    std::string source = "$() maps = m\n{ m\n$() points = ";
+    for (const char* text : coordinates) source += std::string("P ; ") + text + "\n";
+    source += "}\n";
+    const Document document = readDocument(source);
+    const Menu menu = readMenu(document);
+    ASSERT_EQ(menu.maps.size(), 1u);
+    ASSERT_EQ(menu.maps[0].points.size(), std::size(coordinates));
+    for (const MenuPoint& point : menu.maps[0].points) {
+        SCOPED_TRACE(std::string(point.coordinates));
+        const TextLook look = lookAt(point.coordinates);
+        EXPECT_EQ(point.coordinatesLook.safe, look.safe);
+        EXPECT_EQ(point.coordinatesLook.shown, look.shown);
+        const CoordinateNumbers read = readCoordinateNumbers(point.coordinates);
+        EXPECT_EQ(point.numbers.words, read.words);
+        EXPECT_EQ(point.numbers.leadingNumbers, read.leadingNumbers);
+        EXPECT_EQ(point.placed(), read.leadingNumbers >= 3);
+    }
+    EXPECT_EQ(menu.maps[0].points[0].numbers.position, (PointPosition{1, 2, 3}));
+    EXPECT_TRUE(menu.maps[0].points[0].numbers.plain);
+    EXPECT_FALSE(menu.maps[0].points[3].numbers.plain);  // a byte from 128 up between two numbers
+    EXPECT_FALSE(menu.maps[0].points[3].coordinatesLook.shown);
 }
