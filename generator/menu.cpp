@@ -110,8 +110,10 @@ Menu readMenu(const Document& document) {
 }
 
 std::vector<MenuPoint> readMapPoints(const DocumentSection& section) {
+    const std::vector<const DocumentEntry*> entries = section.listTexts(MapSectionSettings::points);
     std::vector<MenuPoint> points;
-    for (const DocumentEntry* entry : section.listTexts(MapSectionSettings::points)) {
+    points.reserve(entries.size());
+    for (const DocumentEntry* entry : entries) {
         const PointView view = splitPointView(entry == nullptr ? std::string_view() : entry->text);
         points.push_back({entry, view.label, view.coordinates,
                           entry != nullptr && entry->text.find(';') != std::string_view::npos,
