@@ -1,6 +1,7 @@
 // The picture of a menu: the marks of its mistakes, text made valid XML,
 // and the file a browser opens.
 #include "picture/menu_picture.h"
+#include "picture/text_width.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,9 @@ TEST(Picture, SizesEachPanelByItsPointsAndExplainsEveryMark) {
     std::size_t count = 0;
     for (std::size_t z = arrows.find('Z'); z != std::string::npos; z = arrows.find('Z', z + 1)) ++count;
     EXPECT_EQ(count, 2u) << arrows;  // a to b, b to c; c to d is too short
+    // The height scale runs from blue (the lowest) to yellow (the highest).
+    EXPECT_NE(walked.find("<stop offset=\"0\" stop-color=\"hsl(240,80%,45%)\"/>"), std::string::npos);
+    EXPECT_NE(walked.find("<stop offset=\"1\" stop-color=\"hsl(60,80%,45%)\"/></linearGradient>"), std::string::npos);
     // The legend names the red ring, the black ring, the walk and the colours.
     for (const char* mark : {">red ring: ", ">black ring: the first point", ">grey line and arrows: the order",
                              ">colour: the height (z)"})
@@ -178,4 +182,15 @@ TEST(Picture, DrawsTheFirstPointRingedAndTextsAsTheGameShowsThem) {
     for (std::size_t at = svg.find("r=\"9\""); at != std::string::npos; at = svg.find("r=\"9\"", at + 1)) ++rings;
     EXPECT_EQ(rings, 1u);
     EXPECT_LT(svg.find("r=\"9\""), svg.find("<title>^1red ^7white"));
+}
+
+TEST(Picture, MeasuresTextsWithTheFontsWidths) {
+    // DejaVu Sans' advance widths: "W" 989, "i" 278, a space 318 thousandths
+    // of the size; a character beyond ASCII 0.8 of it, from U+1000 a whole.
+    EXPECT_DOUBLE_EQ(textWidth("W", 10), 9.89);
+    EXPECT_DOUBLE_EQ(textWidth("i i", 10), 2.78 + 3.18 + 2.78);
+    EXPECT_DOUBLE_EQ(textWidth("caf\xC3\xA9", 10), 5.50 + 6.13 + 3.52 + 8);
+    EXPECT_DOUBLE_EQ(textWidth("\xE7\x8E\xA9", 10), 10);
+    EXPECT_DOUBLE_EQ(textWidth("", 10), 0);
+    EXPECT_DOUBLE_EQ(boldWidth("W", 10), 9.89 * 1.1);
 }
