@@ -1,7 +1,6 @@
 #include "generator/maps_and_points.h"
 
 #include <charconv>
-#include <cstring>
 
 #include "console/console_text.h"
 #include "document/document.h"
@@ -99,11 +98,10 @@ public:
           previous_(";set " + parts.names.prevPoint + " vstr " + mapPrefix),
           go_(";set " + parts.names.gotoMap + " amtele ") {}
 
-    /// Returns the line of point `point` labelled `label`, which is `safe`
-    /// once console-safe, with console-safe `coordinates`; valid until the
-    /// next call.
-    std::string_view build(std::int32_t point, std::string_view label, std::string_view safe,
-                           std::string_view coordinates) {
+    /// Appends to `output` the line of point `point` labelled `label`,
+    /// which is `safe` once console-safe, with console-safe `coordinates`.
+    void write(ScriptOutput& output, std::int32_t point, std::string_view label, std::string_view safe,
+               std::string_view coordinates) {
         // Without repetition, echoText is the safe prefix and the safe
         // label, kept apart where they would form a comment.
         std::string_view echo = safe;
@@ -117,22 +115,11 @@ public:
         const std::string_view prefix = parts_.repeat ? std::string_view() : std::string_view(safePrefix_);
         char pointText[12], nextText[12], previousText[12];
         const bool previous = parts_.previousPointKey;
-        const std::string_view pieces[] = {
-            head_, numberText(pointText, point), " \"echo ", prefix, join, echo, next_,
-            numberText(nextText, nextIndex(point, lastPoint_)), previous ? std::string_view(previous_) : std::string_view(),
-            previous ? numberText(previousText, previousIndex(point, lastPoint_)) : std::string_view(), go_, coordinates,
-            "\"\n"};
-        // The line is as long as its pieces, measured from the pieces themselves.
-        std::size_t size = 0;
-        for (const std::string_view piece : pieces) size += piece.size();
-        line_.resize(size);  // its memory stays from one line to the next
-        char* at = line_.data();
-        for (const std::string_view piece : pieces) {
-            if (piece.empty()) continue;  // an empty view may point nowhere
-            std::memcpy(at, piece.data(), piece.size());
-            at += piece.size();
-        }
-        return line_;
+        output.pointLine({head_, numberText(pointText, point), " \"echo ", prefix, join, echo, next_,
+                          numberText(nextText, nextIndex(point, lastPoint_)),
+                          previous ? std::string_view(previous_) : std::string_view(),
+                          previous ? numberText(previousText, previousIndex(point, lastPoint_)) : std::string_view(),
+                          go_, coordinates, "\"\n"});
     }
 
 private:
@@ -148,7 +135,6 @@ private:
     std::int32_t lastPoint_;
     std::string head_, next_, previous_, go_;
     std::string echo_;  // the echo text, when the prefix is repeated
-    std::string line_;  // where the line is built
 };
 
 }  // namespace
@@ -178,9 +164,9 @@ void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput
             const MenuPoint& menuPoint = entry.points[static_cast<std::size_t>(point)];
             output.note(ScriptNote::Kind::Point, menuPoint.label);
             if (!menuPoint.labelLook.safe) safeLabel = consoleSafe(std::string(menuPoint.label));
-            output.pointLine(pointLines.build(point, menuPoint.label,
-                                              menuPoint.labelLook.safe ? menuPoint.label : std::string_view(safeLabel),
-                                              texts.coordinates(menuPoint, safeCoordinates)));
+            pointLines.write(output, point, menuPoint.label,
+                             menuPoint.labelLook.safe ? menuPoint.label : std::string_view(safeLabel),
+                             texts.coordinates(menuPoint, safeCoordinates));
         }
     }
 }

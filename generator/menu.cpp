@@ -21,29 +21,40 @@ PointView splitPointView(std::string_view value) {
 }
 
 CoordinateNumbers readCoordinateNumbers(std::string_view coordinates) {
-    CoordinateNumbers read;
-    double* const first[] = {&read.position.x, &read.position.y, &read.position.z};
-    bool numbers = true;
-    const char* const end = coordinates.data() + coordinates.size();
-    for (const char* at = coordinates.data();;) {
-        const char* const gap = at;
-        while (at != end && isConsoleBlank(*at)) ++at;
-        if (at - gap > 1 || (at != gap && *gap != ' ')) read.plain = false;
-        if (at == end) break;
+    // Read into locals, which the compiler keeps in registers.
+    double leading[3] = {0, 0, 0};
+    std::size_t words = 0, leadingNumbers = 0;
+    bool plain = true, numbers = true;
+    const char* at = coordinates.data();
+    const char* const end = at + coordinates.size();
+    while (at != end) {
+        // The gap before a word: one space is plain, anything else is not.
+        if (isConsoleBlank(*at)) {
+            if (*at != ' ' || (at + 1 != end && isConsoleBlank(at[1]))) plain = false;
+            while (++at != end && isConsoleBlank(*at)) {}
+            if (at == end) break;
+        }
         // Most words are plain numbers, read as the word is passed over.
         const char* const word = at;
         double value = 0;
         bool number = numbers && readPlainNumberAt(at, end, value) && (at == end || isConsoleBlank(*at));
-        while (at != end && !isConsoleBlank(*at)) ++at;
-        if (!number) read.plain = false;
-        if (numbers && !number) number = readNumber(std::string_view(word, static_cast<std::size_t>(at - word)), value);
+        if (!number) {
+            plain = false;
+            while (at != end && !isConsoleBlank(*at)) ++at;
+            if (numbers) number = readNumber(std::string_view(word, static_cast<std::size_t>(at - word)), value);
+        }
         numbers = number;
         if (numbers) {
-            if (read.leadingNumbers < 3) *first[read.leadingNumbers] = value;
-            ++read.leadingNumbers;
+            if (leadingNumbers < 3) leading[leadingNumbers] = value;
+            ++leadingNumbers;
         }
-        ++read.words;
+        ++words;
     }
+    CoordinateNumbers read;
+    read.words = words;
+    read.leadingNumbers = leadingNumbers;
+    read.position = {leading[0], leading[1], leading[2]};
+    read.plain = plain;
     return read;
 }
 

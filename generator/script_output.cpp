@@ -1,6 +1,7 @@
 #include "generator/script_output.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "console/console_text.h"
@@ -23,16 +24,17 @@ ScriptOutput::ScriptOutput(std::string output, std::uint32_t maxLines)
 void ScriptOutput::track(std::string_view text) {
     ScriptFile& file = files_.back();
     file.bytes += text.size();
-    std::string_view::size_type start = 0;
-    for (std::string_view::size_type feed; (feed = text.find('\n', start)) != std::string_view::npos; start = feed + 1) {
+    const char* start = text.data();
+    const char* const end = start + text.size();
+    for (const char* feed; start != end && (feed = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)))) != nullptr; start = feed + 1) {
         file.bytes += lineEndBytes - 1;  // the file stores the platform's line end
-        lineLength_ += feed - start;
+        lineLength_ += static_cast<std::size_t>(feed - start);
         if (lineLength_ > consoleLineLimit) longLines_.push_back(lineNumber_);
         longestLine_ = std::max(longestLine_, lineLength_);
         ++lineNumber_;
         lineLength_ = 0;
     }
-    lineLength_ += text.size() - start;
+    lineLength_ += static_cast<std::size_t>(end - start);
 }
 
 void ScriptOutput::closeFile() {
@@ -106,9 +108,21 @@ void ScriptOutput::mapLine(std::string_view line) {
     write(line);
 }
 
-void ScriptOutput::pointLine(std::string_view line) {
+void ScriptOutput::pointLine(std::initializer_list<std::string_view> pieces) {
     ++lineCount_;
-    write(line);
+    // Room made once for the line, each piece copied into it.
+    std::string& text = files_.back().text;
+    const std::size_t start = text.size();
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    text.resize(start + size);
+    char* at = &text[start];
+    for (const std::string_view piece : pieces) {
+        if (piece.empty()) continue;  // an empty view may point nowhere
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    }
+    track(std::string_view(text).substr(start));
     if (maxLines_ == 0 || lineCount_ <= maxLines_) return;
     ++fileNumber_;
     const std::string next = followOnPath(output_, fileNumber_);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,7 +81,11 @@ public:
 
     /// Appends a point variable line, counts it, and changes files when the
     /// count is above the limit.
-    void pointLine(std::string_view line);
+    void pointLine(std::string_view line) { pointLine({line}); }
+
+    /// Appends the point variable line that `pieces` make one after the
+    /// other, put together in the file's text itself, as pointLine does.
+    void pointLine(std::initializer_list<std::string_view> pieces);
 
     /// Ends the last file and returns the files in order, adding to
     /// `warnings` what the game's console cannot run of them: lines longer

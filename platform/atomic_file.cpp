@@ -36,7 +36,9 @@ Status AtomicFile::open() {
     if (where_.kind == FileTarget::Kind::Device) {
         std::string reason;
         file_ = openDevice(where_.path, binary_, reason);
-        return file_ != nullptr ? Status() : Status::failure("", target_, reason);
+        if (file_ == nullptr) return Status::failure("", target_, reason);
+        std::setvbuf(file_, nullptr, _IONBF, 0);
+        return Status();
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = temporaryName(where_.path);
@@ -47,9 +49,9 @@ Status AtomicFile::open() {
         file_ = createNewFile(name, where_.permissions, reason, binary_);
         if (file_ != nullptr) {
             temporary_ = std::move(name);
-            // Large pieces: a script of a megabyte in a few writes.
-            buffer_.reset(new char[bufferSize]);
-            std::setvbuf(file_, buffer_.get(), _IOFBF, bufferSize);
+            // The file gathers small pieces itself and puts large ones as
+            // they are: a script of a megabyte in a few writes, no copy.
+            std::setvbuf(file_, nullptr, _IONBF, 0);
             return Status();
         }
         keepOnInterrupt(name);
@@ -58,15 +60,31 @@ Status AtomicFile::open() {
     return Status::failure("", target_, "no free temporary name");
 }
 
-bool AtomicFile::write(std::string_view text) {
-    if (file_ == nullptr || !reason_.empty()) return false;
-    if (std::fwrite(text.data(), 1, text.size(), file_) == text.size()) return true;
+bool AtomicFile::put(std::string_view text) {
+    if (text.empty() || std::fwrite(text.data(), 1, text.size(), file_) == text.size()) return true;
     reason_ = systemReason();
     return false;
 }
 
+bool AtomicFile::write(std::string_view text) {
+    if (file_ == nullptr || !reason_.empty()) return false;
+    if (gathered_.size() + text.size() < bufferSize) {
+        if (gathered_.capacity() < bufferSize) gathered_.reserve(bufferSize);
+        gathered_ += text;
+        return true;
+    }
+    const bool ok = put(gathered_);
+    gathered_.clear();
+    if (!ok) return false;
+    if (text.size() >= bufferSize) return put(text);
+    gathered_ += text;
+    return true;
+}
+
 Status AtomicFile::finish() {
     if (file_ == nullptr) return reason_.empty() ? Status() : Status::failure("", target_, reason_);
+    if (reason_.empty()) put(gathered_);
+    std::string().swap(gathered_);  // its room given back: a run may hold many finished files
     const bool flushed = reason_.empty() && std::fflush(file_) == 0;
     if (!flushed && reason_.empty()) reason_ = systemReason();
     // A file that replaces an earlier one is on the disk before it does:
@@ -74,7 +92,6 @@ Status AtomicFile::finish() {
     if (reason_.empty() && !temporary_.empty() && where_.kind == FileTarget::Kind::Regular) reason_ = syncToDisk(file_);
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    buffer_.reset();
     if (!closed && reason_.empty()) reason_ = systemReason();
     return reason_.empty() ? Status() : Status::failure("", target_, reason_);
 }
@@ -93,7 +110,7 @@ void AtomicFile::discard() {
     if (file_ != nullptr) {
         std::fclose(file_);
         file_ = nullptr;
-        buffer_.reset();
+        std::string().swap(gathered_);
     }
     if (temporary_.empty()) return;
     removeFile(temporary_);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -53,16 +52,19 @@ public:
     /// True once open() found a target with other names (hard links).
     bool hadOtherNames() const { return where_.otherNames; }
 
-    /// The size of the file's buffer: a piece given to write() at least
-    /// this large goes to the file without a copy.
+    /// The size of the file's buffer: small pieces are gathered up to it,
+    /// and a piece given to write() at least this large goes to the file
+    /// without a copy.
     static constexpr std::size_t bufferSize = 1 << 16;
 
 private:
+    bool put(std::string_view text);
+
     std::string target_;
     bool binary_;
     FileTarget where_;
     std::string temporary_;  // empty when writing directly, or once gone
-    std::FILE* file_ = nullptr;
-    std::unique_ptr<char[]> buffer_;  // the stream's, for as long as it is open
+    std::FILE* file_ = nullptr;  // unbuffered: each put goes to the system
+    std::string gathered_;       // small pieces not yet put
     std::string reason_;  // of the first failure
 };

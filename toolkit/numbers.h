@@ -33,19 +33,21 @@ bool readNumber(std::string_view text, double& value);
 /// a call: the digits as a whole number, which a double holds exactly,
 /// divided by an exact power of ten, which rounds as readNumber does.
 inline bool readPlainNumberAt(const char*& at, const char* end, double& value) {
-    constexpr double exactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = at != end && *at == '-';
-    if (at != end && (*at == '-' || *at == '+')) ++at;
+    static constexpr double exactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = at;  // a local the compiler keeps in a register
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
     std::uint64_t digits = 0;
-    const char* const first = at;
-    while (at != end && static_cast<unsigned>(*at - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
-    const auto whole = static_cast<std::size_t>(at - first);
+    const char* const first = p;
+    for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) digits = digits * 10 + digit;
+    const auto whole = static_cast<std::size_t>(p - first);
     std::size_t decimals = 0;
-    if (at != end && *at == '.') {
-        const char* const fraction = ++at;
-        while (at != end && static_cast<unsigned>(*at - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*at++ - '0');
-        decimals = static_cast<std::size_t>(at - fraction);
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) digits = digits * 10 + digit;
+        decimals = static_cast<std::size_t>(p - fraction);
     }
+    at = p;
     if (whole + decimals == 0 || whole + decimals > 15) return false;
     const double number = static_cast<double>(digits) / exactPowersOfTen[decimals];
     value = negative ? -number : number;

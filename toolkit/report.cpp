@@ -21,6 +21,9 @@ const ShownBytes shownBytes;
 
 namespace {
 
+// How much of the progress messages is gathered before it is written.
+constexpr std::size_t gatheredRoom = 1 << 16;
+
 // Rewrites the `size` bytes at `text` as a terminal shows them.
 void showOnTerminal(char* text, std::size_t size) {
     // Most texts are printable ASCII: looked through eight bytes at a
@@ -81,11 +84,11 @@ std::string withTerminalColours(const std::string& text) {
 Reporter::~Reporter() { writeGathered(); }
 
 void Reporter::writeGathered() {
-    if (gathered_.empty()) return;
+    if (gatheredSize_ == 0) return;
     errno = 0;
-    out_.write(gathered_.data(), static_cast<std::streamsize>(gathered_.size()));
+    out_.write(gathered_.get(), static_cast<std::streamsize>(gatheredSize_));
     noticeFailure();
-    gathered_.clear();
+    gatheredSize_ = 0;
 }
 
 std::ostream& Reporter::out() {
@@ -119,19 +122,28 @@ void Reporter::progress(const std::string& text) { progress(text, std::string_vi
 
 void Reporter::progress(std::string_view head, std::string_view text, std::string_view tail) {
     if (quiet_) return;
-    // The three pieces in one step: room made once, each copied in.
-    const std::size_t start = gathered_.size();
-    gathered_.resize(start + head.size() + text.size() + tail.size());
-    char* at = &gathered_[start];
-    if (!head.empty()) at = static_cast<char*>(std::memcpy(at, head.data(), head.size())) + head.size();
-    char* const shown = at;
-    if (!text.empty()) at = static_cast<char*>(std::memcpy(at, text.data(), text.size())) + text.size();
-    if (!tail.empty()) std::memcpy(at, tail.data(), tail.size());
-    showOnTerminal(shown, text.size());
-    if (flushEachProgress_)
-        flush();
-    else if (gathered_.size() >= 1 << 16)
-        writeGathered();
+    // The three pieces copied into room made once for many messages; a
+    // message larger than the room is written as it comes.
+    const std::size_t size = head.size() + text.size() + tail.size();
+    if (gatheredSize_ + size > gatheredRoom) writeGathered();
+    if (size > gatheredRoom) {
+        std::string whole;
+        whole.reserve(size);
+        whole.append(head).append(text).append(tail);
+        showOnTerminal(&whole[head.size()], text.size());
+        errno = 0;
+        out_.write(whole.data(), static_cast<std::streamsize>(size));
+        noticeFailure();
+    } else {
+        if (!gathered_) gathered_.reset(new char[gatheredRoom]);
+        char* at = gathered_.get() + gatheredSize_;
+        if (!head.empty()) std::memcpy(at, head.data(), head.size());
+        if (!text.empty()) std::memcpy(at + head.size(), text.data(), text.size());
+        if (!tail.empty()) std::memcpy(at + head.size() + text.size(), tail.data(), tail.size());
+        showOnTerminal(at + head.size(), text.size());
+        gatheredSize_ += size;
+    }
+    if (flushEachProgress_) flush();
 }
 
 void Reporter::warning(const std::string& path, std::int64_t line, const std::string& message) {

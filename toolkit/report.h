@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,7 +112,8 @@ private:
     void noticeFailure();
 
     bool flushEachProgress_;
-    std::string gathered_;  // progress messages not yet written
+    std::unique_ptr<char[]> gathered_;  // progress messages not yet written: room made once
+    std::size_t gatheredSize_ = 0;      // how many bytes of it
     std::size_t warnings_ = 0;
     // What a summary says of the warnings or the errors: how many, and the
     // first places.

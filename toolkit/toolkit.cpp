@@ -7,14 +7,6 @@
 
 Toolkit globalToolkit;
 
-std::string_view trimBlanks(std::string_view text) {
-    std::string_view::size_type first = 0;
-    std::string_view::size_type end = text.size();
-    while (first < end && isBlank(text[first])) ++first;
-    while (end > first && isBlank(text[end - 1])) --end;
-    return text.substr(first, end - first);
-}
-
 std::string Toolkit::removeBlanks(const std::string& text, bool endsOnly) const {
     const std::string_view trimmed = trimBlanks(text);
     if (endsOnly) return std::string(trimmed);

@@ -52,7 +52,13 @@ constexpr bool isBlank(char c) { return c == '\t' || c == ' '; }
 
 /// Returns `text` without its leading and trailing blanks (TAB, space), as
 /// a view of it: removeBlanks with `endsOnly` true, without a copy.
-std::string_view trimBlanks(std::string_view text);
+inline std::string_view trimBlanks(std::string_view text) {
+    const char* first = text.data();
+    const char* end = first + text.size();
+    while (first != end && isBlank(*first)) ++first;
+    while (end != first && isBlank(end[-1])) --end;
+    return std::string_view(first, static_cast<std::size_t>(end - first));
+}
 
 /// The program-wide toolkit, through which the document store works.
 extern Toolkit globalToolkit;
