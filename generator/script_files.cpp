@@ -96,6 +96,9 @@ namespace {
 // file's buffer on its way.
 constexpr std::size_t writtenBlock = AtomicFile::bufferSize;
 
+// How many finished files may be on their way to the disk at once.
+constexpr std::size_t filesSyncedTogether = 8;
+
 }  // namespace
 
 Status commitScript(const Script& script, Reporter& reporter) {
@@ -130,6 +133,17 @@ Status commitScript(const Script& script, Reporter& reporter) {
         if (!writeTo(text.size())) return cannotWrite(aside.finish());
         const Status finished = aside.finish();
         if (!finished.ok()) return cannotWrite(finished);
+        // A few files on their way to the disk at once, each open until it
+        // is there.
+        if (f >= filesSyncedTogether) {
+            const Status synced = written[f - filesSyncedTogether]->sync();
+            if (!synced.ok()) return cannotWrite(synced);
+        }
+    }
+    // Every file on the disk before any is put in place.
+    for (const std::unique_ptr<AtomicFile>& file : written) {
+        const Status synced = file->sync();
+        if (!synced.ok()) return cannotWrite(synced);
     }
     // The first file last: a player who executes it finds its follow-on
     // files already in place.

@@ -82,22 +82,40 @@ bool AtomicFile::write(std::string_view text) {
 }
 
 Status AtomicFile::finish() {
-    if (file_ == nullptr) return reason_.empty() ? Status() : Status::failure("", target_, reason_);
+    if (file_ == nullptr || syncing_) return reason_.empty() ? Status() : Status::failure("", target_, reason_);
     if (reason_.empty()) put(gathered_);
     std::string().swap(gathered_);  // its room given back: a run may hold many finished files
     const bool flushed = reason_.empty() && std::fflush(file_) == 0;
     if (!flushed && reason_.empty()) reason_ = systemReason();
     // A file that replaces an earlier one is on the disk before it does:
     // after a power cut the target is the earlier file or this one, whole.
-    if (reason_.empty() && !temporary_.empty() && where_.kind == FileTarget::Kind::Regular) reason_ = syncToDisk(file_);
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!closed && reason_.empty()) reason_ = systemReason();
+    if (reason_.empty() && !temporary_.empty() && where_.kind == FileTarget::Kind::Regular) {
+        reason_ = beginSyncToDisk(file_);
+        syncing_ = reason_.empty();
+        if (syncing_) return Status();
+    }
+    close();
     return reason_.empty() ? Status() : Status::failure("", target_, reason_);
 }
 
+Status AtomicFile::sync() {
+    if (!syncing_) return reason_.empty() ? Status() : Status::failure("", target_, reason_);
+    syncing_ = false;
+    reason_ = finishSyncToDisk(file_);
+    close();
+    return reason_.empty() ? Status() : Status::failure("", target_, reason_);
+}
+
+void AtomicFile::close() {
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!closed && reason_.empty()) reason_ = systemReason();
+}
+
 Status AtomicFile::commit() {
-    if (file_ != nullptr || !reason_.empty()) return Status::failure("", target_, reason_.empty() ? "not finished" : reason_);
+    const Status synced = sync();
+    if (!synced.ok()) return synced;
+    if (file_ != nullptr) return Status::failure("", target_, "not finished");
     if (temporary_.empty()) return Status();  // a device, written directly
     const std::string reason = replaceFile(temporary_, where_.path);
     if (!reason.empty()) return Status::failure("", target_, reason);
@@ -110,6 +128,7 @@ void AtomicFile::discard() {
     if (file_ != nullptr) {
         std::fclose(file_);
         file_ = nullptr;
+        syncing_ = false;
         std::string().swap(gathered_);
     }
     if (temporary_.empty()) return;

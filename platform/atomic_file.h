@@ -38,12 +38,19 @@ public:
     /// Appends `text`; false once anything has failed (finish() says why).
     bool write(std::string_view text);
 
-    /// Writes out and closes the file: it is complete. Fails with the
-    /// reason of the first failed write, or of the close.
+    /// Writes out the file: it is complete. Where it will replace a file it
+    /// is on its way to the disk and stays open until sync(); otherwise it
+    /// is closed. Fails with the reason of the first failed write, or of
+    /// the close.
     Status finish();
 
-    /// Puts the finished file in place of the target. Fails with the
-    /// system's reason, the target then as it was.
+    /// Waits until the finished file is on the disk, where it will replace
+    /// a file, and closes it (several files finished first and then synced
+    /// reach the disk together). Fails with the system's reason.
+    Status sync();
+
+    /// Puts the finished file in place of the target, synced first. Fails
+    /// with the system's reason, the target then as it was.
     Status commit();
 
     /// Removes the temporary file; the target stays as it was.
@@ -59,6 +66,7 @@ public:
 
 private:
     bool put(std::string_view text);
+    void close();
 
     std::string target_;
     bool binary_;
@@ -66,5 +74,6 @@ private:
     std::string temporary_;  // empty when writing directly, or once gone
     std::FILE* file_ = nullptr;  // unbuffered: each put goes to the system
     std::string gathered_;       // small pieces not yet put
+    bool syncing_ = false;  // finished, open, on its way to the disk: sync() waits for it
     std::string reason_;  // of the first failure
 };

@@ -60,9 +60,17 @@ std::string pathText(const std::filesystem::path& path);
 /// reason otherwise.
 std::string replaceFile(const std::string& from, const std::string& to);
 
-/// Writes what the system holds of `file` (flushed already) out to the
-/// disk. Returns an empty text when done, the system's reason otherwise.
-std::string syncToDisk(std::FILE* file);
+/// Begins to write what the system holds of `file` (flushed already) out
+/// to the disk, and returns without waiting where the system can (Linux);
+/// elsewhere it writes it out and waits. finishSyncToDisk then waits for
+/// it: files begun one after the other reach the disk together. Returns an
+/// empty text when done, the system's reason otherwise.
+std::string beginSyncToDisk(std::FILE* file);
+
+/// Waits until `file`, whose writing out beginSyncToDisk began, is on the
+/// disk: its bytes and its size. Returns an empty text when it is, the
+/// system's reason otherwise.
+std::string finishSyncToDisk(std::FILE* file);
 
 /// Removes the file `path`, if it is there.
 void removeFile(const std::string& path);

@@ -94,7 +94,15 @@ std::string replaceFile(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? std::string() : systemReason();
 }
 
-std::string syncToDisk(std::FILE* file) { return fsync(fileno(file)) == 0 ? std::string() : systemReason(); }
+std::string beginSyncToDisk(std::FILE* file) {
+#ifdef __linux__
+    // The disk starts on it while the next file is written.
+    if (sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE) == 0) return std::string();
+#endif
+    return fsync(fileno(file)) == 0 ? std::string() : systemReason();
+}
+
+std::string finishSyncToDisk(std::FILE* file) { return fsync(fileno(file)) == 0 ? std::string() : systemReason(); }
 
 void removeFile(const std::string& path) { unlink(path.c_str()); }
 

@@ -118,11 +118,15 @@ std::string replaceFile(const std::string& from, const std::string& to) {
     return reasonOf(GetLastError());
 }
 
-std::string syncToDisk(std::FILE* file) {
+std::string beginSyncToDisk(std::FILE* file) {
+    // Windows cannot begin a flush without waiting for it: the file is on
+    // the disk once this returns.
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
     if (handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0) return std::string();
     return reasonOf(GetLastError());
 }
+
+std::string finishSyncToDisk(std::FILE*) { return std::string(); }
 
 void removeFile(const std::string& path) { DeleteFileW(wideOf(path).c_str()); }
 
