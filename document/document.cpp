@@ -7,7 +7,11 @@
 #include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
 
-Document::Document() : entries_(static_cast<std::size_t>(documentCapacity)), paths_(1) {}
+Document::Document() : paths_(1) {
+    // Room for the whole table at once, so that a row never moves; its
+    // memory is touched only as rows are stored.
+    entries_.reserve(static_cast<std::size_t>(documentCapacity));
+}
 
 namespace {
 
@@ -113,7 +117,8 @@ DocumentEntry* Document::newRow(std::int32_t& path, std::string_view& key, Entry
     for (std::string_view::size_type dot; (dot = key.find('.', start)) != std::string_view::npos; start = dot + 1)
         path = childPath(path, std::string(key.substr(start, dot - start)));
     key.remove_prefix(start);
-    DocumentEntry& entry = entries_[static_cast<std::size_t>(entryCount_++)];
+    DocumentEntry& entry = entries_.emplace_back();
+    ++entryCount_;
     entry.path = path;
     entry.kind = kind;
     for (std::int32_t p = path; p > 0 && !paths_[static_cast<std::size_t>(p)].holdsRows;

@@ -158,8 +158,7 @@ public:
     /// How many rows hold stored entries.
     std::int32_t entryCount() const { return entryCount_; }
 
-    /// Row `row` of the table (0 to documentCapacity - 1); rows from
-    /// entryCount() on are empty.
+    /// Row `row` of the table, one of the entryCount() stored rows.
     const DocumentEntry& entry(std::int32_t row) const { return entries_[static_cast<std::size_t>(row)]; }
 
     /// What was still open when the file ended.
@@ -213,7 +212,7 @@ private:
     std::string crToken_;
     SourceEnd end_;
     std::int32_t entryCount_ = 0;
-    std::vector<DocumentEntry> entries_;  // documentCapacity rows
+    std::vector<DocumentEntry> entries_;  // room for documentCapacity rows, made once
     std::vector<TopLevelSection> topLevelSections_;
     std::vector<DocumentPath> paths_;  // every key path of the rows, each once; path 0 is the top level
 

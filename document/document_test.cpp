@@ -15,19 +15,25 @@ void add(DocumentBuilder& builder, const std::string& key, EntryKind kind, const
 
 }  // namespace
 
-TEST(Document, StartsEmptyWithItsWholeTable) {
-    Document document;
+TEST(Document, StartsEmptyAndItsRowsStayWhereTheyAreUpToAFullTable) {
+    DocumentBuilder builder;
+    const Document& document = builder.document();
     EXPECT_EQ(document.entryCount(), 0);
     EXPECT_EQ(document.crToken(), "");
     EXPECT_EQ(document.getText("output"), "");
     EXPECT_EQ(document.getNumber("max_lines"), 0);
     EXPECT_EQ(document.lastIndex("maps"), -1);
     EXPECT_TRUE(document.lists().empty());
-    const DocumentEntry& row = document.entry(documentCapacity - 1);
-    EXPECT_EQ(document.keyOf(row), "");
-    EXPECT_EQ(row.text, "");
-    EXPECT_EQ(row.number, 0);
-    EXPECT_EQ(row.kind, EntryKind::Text);
+    // The menu keeps pointers to rows: storing more never moves them.
+    DocumentEntry* first = builder.store(0, "first", EntryKind::Text);
+    first->text = builder.keepText("kept");
+    for (std::int32_t row = 1; row < documentCapacity; ++row) ASSERT_NE(builder.store(0, "e", EntryKind::Number), nullptr);
+    EXPECT_EQ(builder.store(0, "late", EntryKind::Number), nullptr);
+    EXPECT_EQ(document.entryCount(), documentCapacity);
+    EXPECT_EQ(&document.entry(0), first);
+    EXPECT_EQ(document.findText("first"), first);
+    EXPECT_EQ(first->text, "kept");
+    EXPECT_EQ(document.entry(documentCapacity - 1).kind, EntryKind::Number);
 }
 
 TEST(Document, LastDefinitionWinsAndKindsStayApart) {

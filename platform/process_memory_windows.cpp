@@ -1,0 +1,4 @@
+#include "platform/process_memory.h"
+
+// The Windows heap keeps freed blocks for the process already.
+void keepFreedMemoryUntilExit() {}
