@@ -8,6 +8,11 @@
 
 namespace {
 
+// How much of a file that will be flushed is written before the system is
+// asked to begin writing it out: large enough for the disk to take it in
+// large pieces.
+constexpr std::size_t startedEvery = 1 << 19;
+
 // The part of a temporary name that no user's file has: the program, the
 // process and a count.
 std::string temporaryName(const std::string& path) {
@@ -61,9 +66,19 @@ Status AtomicFile::open() {
 }
 
 bool AtomicFile::put(std::string_view text) {
-    if (text.empty() || std::fwrite(text.data(), 1, text.size(), file_) == text.size()) return true;
-    reason_ = systemReason();
-    return false;
+    if (text.empty()) return true;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+        reason_ = systemReason();
+        return false;
+    }
+    // A large file that will be flushed goes to the disk as it is written,
+    // so that less of it is left to wait for at the end.
+    notOnItsWay_ += text.size();
+    if (notOnItsWay_ >= startedEvery && replaces()) {
+        startWritingToDisk(file_);
+        notOnItsWay_ = 0;
+    }
+    return true;
 }
 
 bool AtomicFile::write(std::string_view text) {
@@ -89,7 +104,7 @@ Status AtomicFile::finish() {
     if (!flushed && reason_.empty()) reason_ = systemReason();
     // A file that replaces an earlier one is on the disk before it does:
     // after a power cut the target is the earlier file or this one, whole.
-    if (reason_.empty() && !temporary_.empty() && where_.kind == FileTarget::Kind::Regular) {
+    if (reason_.empty() && replaces()) {
         reason_ = beginSyncToDisk(file_);
         syncing_ = reason_.empty();
         if (syncing_) return Status();

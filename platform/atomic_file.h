@@ -67,6 +67,8 @@ public:
 private:
     bool put(std::string_view text);
     void close();
+    // True when the file will replace an earlier one, and so is flushed.
+    bool replaces() const { return !temporary_.empty() && where_.kind == FileTarget::Kind::Regular; }
 
     std::string target_;
     bool binary_;
@@ -74,6 +76,7 @@ private:
     std::string temporary_;  // empty when writing directly, or once gone
     std::FILE* file_ = nullptr;  // unbuffered: each put goes to the system
     std::string gathered_;       // small pieces not yet put
+    std::size_t notOnItsWay_ = 0;  // bytes put since the system last began writing the file out
     bool syncing_ = false;  // finished, open, on its way to the disk: sync() waits for it
     std::string reason_;  // of the first failure
 };

@@ -60,6 +60,11 @@ std::string pathText(const std::filesystem::path& path);
 /// reason otherwise.
 std::string replaceFile(const std::string& from, const std::string& to);
 
+/// Asks the system to begin writing what it holds of `file` out to the
+/// disk while the program goes on writing more of it, and returns without
+/// waiting; does nothing where the system cannot (Windows).
+void startWritingToDisk(std::FILE* file);
+
 /// Begins to write what the system holds of `file` (flushed already) out
 /// to the disk, and returns without waiting where the system can (Linux);
 /// elsewhere it writes it out and waits. finishSyncToDisk then waits for

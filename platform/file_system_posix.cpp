@@ -94,6 +94,16 @@ std::string replaceFile(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? std::string() : systemReason();
 }
 
+void startWritingToDisk(std::FILE* file) {
+#ifdef __linux__
+    // A failure here costs nothing: beginSyncToDisk and finishSyncToDisk
+    // report what matters.
+    sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)file;
+#endif
+}
+
 std::string beginSyncToDisk(std::FILE* file) {
 #ifdef __linux__
     // The disk starts on it while the next file is written.

@@ -118,6 +118,8 @@ std::string replaceFile(const std::string& from, const std::string& to) {
     return reasonOf(GetLastError());
 }
 
+void startWritingToDisk(std::FILE*) {}
+
 std::string beginSyncToDisk(std::FILE* file) {
     // Windows cannot begin a flush without waiting for it: the file is on
     // the disk once this returns.
