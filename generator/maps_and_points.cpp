@@ -1,5 +1,6 @@
 #include "generator/maps_and_points.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "console/console_text.h"
@@ -96,7 +97,8 @@ public:
           head_("seta " + mapPrefix),
           next_(";set " + parts.names.nextPoint + " vstr " + mapPrefix),
           previous_(";set " + parts.names.prevPoint + " vstr " + mapPrefix),
-          go_(";set " + parts.names.gotoMap + " amtele ") {}
+          go_(";set " + parts.names.gotoMap + " amtele "),
+          echoHead_(parts.repeat ? std::string(" \"echo ") : " \"echo " + safePrefix_) {}
 
     /// Appends to `output` the line of point `point` labelled `label`,
     /// which is `safe` once console-safe, with console-safe `coordinates`.
@@ -112,21 +114,37 @@ public:
         } else {
             join = jointBetween(safePrefix_, safe);
         }
-        const std::string_view prefix = parts_.repeat ? std::string_view() : std::string_view(safePrefix_);
-        char pointText[12], nextText[12], previousText[12];
-        const bool previous = parts_.previousPointKey;
-        output.pointLine({head_, numberText(pointText, point), " \"echo ", prefix, join, echo, next_,
-                          numberText(nextText, nextIndex(point, lastPoint_)),
-                          previous ? std::string_view(previous_) : std::string_view(),
-                          previous ? numberText(previousText, previousIndex(point, lastPoint_)) : std::string_view(),
-                          go_, coordinates, "\"\n"});
+        // Points come in order: the texts of this point's number and of the
+        // one before are mostly the line before's.
+        NumberText& previous = numbers_[0];
+        NumberText& current = numbers_[1];
+        NumberText& next = numbers_[2];
+        if (current.value != point) current.set(point);
+        next.set(nextIndex(point, lastPoint_));
+        if (parts_.previousPointKey) {
+            if (previous.value != previousIndex(point, lastPoint_)) previous.set(previousIndex(point, lastPoint_));
+            output.pointLine({head_, current.view(), echoHead_, join, echo, next_, next.view(), previous_,
+                              previous.view(), go_, coordinates, lineEnd});
+        } else {
+            output.pointLine({head_, current.view(), echoHead_, join, echo, next_, next.view(), go_, coordinates,
+                              lineEnd});
+        }
+        std::rotate(numbers_, numbers_ + 1, numbers_ + 3);  // this point's become the previous, the next's this
     }
 
 private:
-    // Writes `number` into `text` and returns it as a view of `text`.
-    static std::string_view numberText(char (&text)[12], std::int32_t number) {
-        return std::string_view(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, number).ptr - text));
-    }
+    // A point's number and its decimal text.
+    struct NumberText {
+        std::int32_t value = -1;
+        std::uint8_t size = 0;
+        char text[11] = {};
+        void set(std::int32_t number) {
+            value = number;
+            size = static_cast<std::uint8_t>(std::to_chars(text, text + sizeof text, number).ptr - text);
+        }
+        std::string_view view() const { return std::string_view(text, size); }
+    };
+    static constexpr std::string_view lineEnd = "\"\n";
 
     const LineParts& parts_;
     const ScriptTexts& texts_;
@@ -135,6 +153,8 @@ private:
     std::int32_t lastPoint_;
     std::string head_, next_, previous_, go_;
     std::string echo_;  // the echo text, when the prefix is repeated
+    std::string echoHead_;  // the echo command, and the prefix without repetition
+    NumberText numbers_[3];  // the previous point, this one and the next
 };
 
 }  // namespace

@@ -85,7 +85,7 @@ std::vector<std::ptrdiff_t> earlierAtSamePlace(const std::vector<const PointPosi
     // index of the first point at a place, or -1; probed slot by slot.
     std::size_t size = 16;
     while (size < 2 * positions.size()) size *= 2;
-    std::vector<std::ptrdiff_t> slots(size, -1);
+    std::vector<std::int32_t> slots(size, -1);  // half the room of a pointer-sized index
     std::vector<std::ptrdiff_t> earlier(positions.size(), -1);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const PointPosition* position = positions[i];
@@ -96,7 +96,7 @@ std::vector<std::ptrdiff_t> earlierAtSamePlace(const std::vector<const PointPosi
         if (slots[slot] >= 0)
             earlier[i] = slots[slot];
         else
-            slots[slot] = static_cast<std::ptrdiff_t>(i);
+            slots[slot] = static_cast<std::int32_t>(i);
     }
     return earlier;
 }
