@@ -236,6 +236,7 @@ std::vector<DocumentList> Document::lists() const {
     std::vector<DocumentList> lists;
     for (const auto& [key, rows] : lists_) {
         DocumentList list{pathText(key.path) + key.name, {}};
+        list.items.reserve(rows.size());
         for (std::size_t index = 0; index < rows.size(); ++index) {
             const KeyRows& item = rows[index];
             if (item.firstRow < 0) continue;

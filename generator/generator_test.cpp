@@ -459,19 +459,21 @@ TEST(GenerationSafety, KeepsEveryInsertedTextInsideItsCommand) {
 TEST(PointValues, SplitAtTheFirstSemicolon) {
     struct Case {
         std::string value, label, coordinates;
+        bool separated;
     };
     const Case cases[] = {
-        {"Spawn ; 100 200 30 90", "Spawn", "100 200 30 90"},
-        {"\t Upper bridge\t;\t-50 10 30 180 ", "Upper bridge", "-50 10 30 180"},
-        {"  Tower  ", "Tower", "0 0 0 0"},
-        {"a;b;c", "a", "b;c"},
-        {"", "", "0 0 0 0"},
-        {";", "", ""},
+        {"Spawn ; 100 200 30 90", "Spawn", "100 200 30 90", true},
+        {"\t Upper bridge\t;\t-50 10 30 180 ", "Upper bridge", "-50 10 30 180", true},
+        {"  Tower  ", "Tower", "0 0 0 0", false},
+        {"a;b;c", "a", "b;c", true},
+        {"", "", "0 0 0 0", false},
+        {";", "", "", true},
     };
     for (const Case& c : cases) {
         const PointView point = splitPointView(c.value);
         EXPECT_EQ(point.label, c.label) << c.value;
         EXPECT_EQ(point.coordinates, c.coordinates) << c.value;
+        EXPECT_EQ(point.separated, c.separated) << c.value;
     }
 }
 

@@ -17,7 +17,7 @@ const std::vector<std::string> MapSectionSettings::all = {name, echoPointPrefix,
 PointView splitPointView(std::string_view value) {
     const std::string_view::size_type separator = value.find(';');
     if (separator == std::string_view::npos) return {trimBlanks(value), defaultCoordinates};
-    return {trimBlanks(value.substr(0, separator)), trimBlanks(value.substr(separator + 1))};
+    return {trimBlanks(value.substr(0, separator)), trimBlanks(value.substr(separator + 1)), true};
 }
 
 CoordinateNumbers readCoordinateNumbers(std::string_view coordinates) {
@@ -126,8 +126,7 @@ std::vector<MenuPoint> readMapPoints(const DocumentSection& section) {
     points.reserve(entries.size());
     for (const DocumentEntry* entry : entries) {
         const PointView view = splitPointView(entry == nullptr ? std::string_view() : entry->text);
-        points.push_back({entry, view.label, view.coordinates,
-                          entry != nullptr && entry->text.find(';') != std::string_view::npos,
+        points.push_back({entry, view.label, view.coordinates, view.separated,
                           readCoordinateNumbers(view.coordinates), lookAt(view.label), TextLook()});
         // Plain numbers apart by spaces hold no byte the console reads otherwise.
         MenuPoint& point = points.back();

@@ -35,11 +35,12 @@ inline const std::string mapsListName = "maps";
 struct PointView {
     std::string_view label;
     std::string_view coordinates;
+    bool separated = false;  ///< the value holds the ";" between the two
 };
 
 /// Returns the text before the first ";" of `value` as the label and the
 /// text after it as the coordinates, both trimmed; without ";", the whole
-/// value trimmed and defaultCoordinates.
+/// value trimmed and defaultCoordinates, not separated.
 PointView splitPointView(std::string_view value);
 
 /// Where a point lies: x, y and z, the first three numbers of its
