@@ -55,9 +55,13 @@ done
 echo
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # The runs compared with the trivial one alternate with it, so that the
-# machine's drift weighs on all alike.
+# machine's drift weighs on all alike; so does starting a process that does
+# nothing, the unit that no change to telvorin moves.
 : > pair.times
+nothing=$(command -v true)
 for _ in $(seq $((runs * 3))); do
+  start=$(date +%s%N); "$nothing"; end=$(date +%s%N)
+  echo "nothing $(( (end - start) / 1000 ))" >> pair.times
   for source in trivial realistic largest_one_map; do
     start=$(date +%s%N); "$binary" "$source.txt" >/dev/null 2>&1 </dev/null || true; end=$(date +%s%N)
     echo "$source $(( (end - start) / 1000 ))" >> pair.times
@@ -76,6 +80,7 @@ done
 echo "realistic / trivial:                 $(ratio "$(pair_median realistic)" "$(pair_median trivial)")  (goal: at most 1.20; runs alternated)"
 echo "largest source / trivial:            $(ratio "$(pair_median largest_one_map)" "$(pair_median trivial)")  (goal: at most 1.80; runs alternated)"
 echo "largest source, replacing / new files: $(ratio "$(pair_median largest_replaced)" "$(pair_median largest_new)")  (the flush of a replaced file)"
+echo "the same runs over starting a process that does nothing: trivial $(ratio "$(pair_median trivial)" "$(pair_median nothing)"), realistic $(ratio "$(pair_median realistic)" "$(pair_median nothing)"), largest $(ratio "$(pair_median largest_one_map)" "$(pair_median nothing)")"
 echo "check of the largest playable menu / trivial run: $(ratio "${ms[check largest_playable]}" "${ms[trivial]}")  (goal: at most 4)"
 echo "deep sections, 2 MB source:          ${ms[deep_sections]} ms, ${kib[deep_sections]} KiB  (goal: under 3000 ms and 131072 KiB)"
 echo "largest source, one map:             ${ms[largest_one_map]} ms  (goal: well under 1000)"

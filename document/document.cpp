@@ -99,7 +99,8 @@ std::string Document::pathText(std::int32_t path) const {
 }
 
 std::string Document::keyOf(const DocumentEntry& entry) const {
-    std::string key = pathText(entry.path) + entry.name;
+    std::string key = pathText(entry.path);
+    key += entry.name;
     if (entry.item >= 0) {
         key += '(';
         appendText(key, entry.item);
@@ -132,13 +133,9 @@ DocumentEntry* Document::store(std::int32_t path, std::string_view key, EntryKin
     if (entry == nullptr) return nullptr;
     std::string_view list;
     std::uint32_t index = 0;
-    if (splitItem(key, list, index)) {
-        entry->name.assign(list);
-        entry->item = static_cast<std::int32_t>(index);
-    } else {
-        entry->name.assign(key);
-    }
-    KeyRows& rows = rowsFor(*entry);
+    const bool item = splitItem(key, list, index);
+    if (item) entry->item = static_cast<std::int32_t>(index);
+    KeyRows& rows = rowsFor(*entry, item ? list : key);
     if (rows.firstRow < 0) rows.firstRow = entryCount_ - 1;
     (kind == EntryKind::Text ? rows.lastText : rows.lastNumber) = entryCount_ - 1;
     return entry;
@@ -154,22 +151,27 @@ DocumentEntry* Document::storeItem(std::int32_t path, std::string_view list, std
     }
     DocumentEntry* entry = newRow(path, list, kind);
     if (entry == nullptr) return nullptr;
-    entry->name.assign(list);
     entry->item = static_cast<std::int32_t>(index);
-    KeyRows& rows = rowsFor(*entry);
+    KeyRows& rows = rowsFor(*entry, list);
     if (rows.firstRow < 0) rows.firstRow = entryCount_ - 1;
     (kind == EntryKind::Text ? rows.lastText : rows.lastNumber) = entryCount_ - 1;
     return entry;
 }
 
-// The rows of the key of `entry`, made when they are new.
-Document::KeyRows& Document::rowsFor(const DocumentEntry& entry) {
-    if (entry.item < 0) return index_[PathAndName{entry.path, entry.name}];
-    if (storedList_ == nullptr || storedListKey_.path != entry.path || storedListKey_.name != entry.name) {
-        storedListKey_.path = entry.path;
-        storedListKey_.name = entry.name;
-        storedList_ = &lists_[storedListKey_];
+// The rows of the key of `entry`, whose name is `name`, made when they are
+// new; the entry's name becomes a view of the index's own copy.
+Document::KeyRows& Document::rowsFor(DocumentEntry& entry, std::string_view name) {
+    if (entry.item < 0) {
+        const auto found = index_.try_emplace(PathAndName{entry.path, std::string(name)}).first;
+        entry.name = found->first.name;  // an element of the index stays where it is
+        return found->second;
     }
+    if (storedList_ == nullptr || storedListKey_->path != entry.path || storedListKey_->name != name) {
+        const auto found = lists_.try_emplace(PathAndName{entry.path, std::string(name)}).first;
+        storedListKey_ = &found->first;
+        storedList_ = &found->second;
+    }
+    entry.name = storedListKey_->name;
     const auto index = static_cast<std::size_t>(entry.item);
     if (storedList_->size() == index)
         storedList_->emplace_back();  // the next item, as lists mostly come

@@ -42,7 +42,7 @@ enum class EntryForm : std::int32_t {
 /// out.
 struct DocumentEntry {
     std::int32_t path = 0;  ///< the shared path of its key, an index of Document::paths; 0: none
-    std::string name;       ///< the key after its last ".": points for points(2), output for output
+    std::string_view name;  ///< the key after its last ".": points for points(2), output for output; kept by its Document
     std::int32_t item = -1; ///< a list item's index (2 for points(2)); -1 for any other key
     std::string_view text;  ///< the value of a text entry, kept by its Document (Document::keepText); empty for a number
     double number = 0;      ///< the value of a number entry; 0 for a text
@@ -239,7 +239,7 @@ private:
     const KeyRows* findKey(std::int32_t path, std::string_view key) const;
     const KeyRows* findQuery(std::int32_t path, const std::string& key, std::int32_t index) const;
     const ListRows* findList(std::int32_t path, std::string_view name) const;
-    KeyRows& rowsFor(const DocumentEntry& entry);
+    KeyRows& rowsFor(DocumentEntry& entry, std::string_view name);
     DocumentEntry* newRow(std::int32_t& path, std::string_view& key, EntryKind kind);
 
     // The texts of the rows, packed into large blocks: one allocation for
@@ -254,7 +254,7 @@ private:
     std::unordered_map<PathAndName, ListRows, Hash> lists_;
     std::unordered_map<PathAndName, KeyRows, Hash> index_;
     // The list stored into last, which the next item most likely belongs to.
-    PathAndName storedListKey_{-1, {}};
+    const PathAndName* storedListKey_ = nullptr;  // the list an item was last stored in
     ListRows* storedList_ = nullptr;
 };
 

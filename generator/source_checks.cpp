@@ -95,7 +95,7 @@ void checkSettings(const Document& document, const Menu& menu, Diagnostics& diag
     known.push_back(mapsListName);
     std::set<std::string> seen;
     for (const DocumentEntry* entry : topLevel) {
-        const std::string& name = entry->name;  // a list's name for its items
+        const std::string name(entry->name);  // a list's name for its items
         if (std::find(known.begin(), known.end(), name) != known.end() || !seen.insert(name).second) continue;
         const std::string suggestion = nearestName(name, known);
         if (!suggestion.empty())
@@ -244,10 +244,11 @@ void checkMapSections(const Document& document, const Menu& menu, Diagnostics& d
         const DocumentEntry& entry = document.entry(row);
         // Only the rows of a map's own section, not of sections inside it.
         if (mapSections.count(entry.path) == 0 || std::find(known.begin(), known.end(), entry.name) != known.end() ||
-            !warned.insert({entry.path, entry.name}).second)
+            !warned.insert({entry.path, std::string(entry.name)}).second)
             continue;
-        const std::string suggestion = didYouMean(entry.name, known);
-        diagnostics.warn(entry.line, "\"" + entry.name + "\" is not a setting of a map section, so this line is not read" +
+        const std::string name(entry.name);
+        const std::string suggestion = didYouMean(name, known);
+        diagnostics.warn(entry.line, "\"" + name + "\" is not a setting of a map section, so this line is not read" +
                                          (suggestion.empty() ? std::string(" (a map section has name, echo_point_prefix "
                                                                            "and points)")
                                                              : suggestion));
