@@ -49,7 +49,8 @@ inline bool readPlainNumberAt(const char*& at, const char* end, double& value) {
     }
     at = p;
     if (whole + decimals == 0 || whole + decimals > 15) return false;
-    const double number = static_cast<double>(digits) / exactPowersOfTen[decimals];
+    // At most 15 digits: a signed conversion, one instruction, is exact.
+    const double number = static_cast<double>(static_cast<std::int64_t>(digits)) / exactPowersOfTen[decimals];
     value = negative ? -number : number;
     return true;
 }
