@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include <sys/stat.h>
@@ -192,6 +193,51 @@ TEST(StoppedRuns, ASignalAtAnyWriteOrRenameLeavesEachFileOldOrNew) {
             EXPECT_GT(stopped, 0) << "no " << stop.call << " stopped the run";
         }
     }
+}
+
+TEST(StoppedRuns, EveryReplacedFileIsOnTheDiskBeforeAnyIsPutInPlace) {
+    // After a power cut at any moment every file is old or new: each file
+    // that replaces one is flushed, once, and all before the first rename;
+    // a new file needs no flush.
+    const std::string strace = straceOrSkip();
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
+                                        "sanitized (its leak check cannot run under strace, and its own reads fail)";
+    const Targets setup = scriptTargets();  // three files replaced, two new
+    TempFolder folder;
+    Invocation invocation;
+    invocation.wrapper = {strace, "-qq", "-o", folder / "calls.txt", "-e", "trace=fsync,rename"};
+    const Outcome run = runOver(setup, folder, invocation);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<std::string> calls;
+    std::istringstream lines(readFile(folder / "calls.txt"));
+    for (std::string line; std::getline(lines, line);) calls.push_back(line.substr(0, line.find('(')));
+    const std::vector<std::string> expected = {"fsync", "fsync", "fsync", "rename", "rename",
+                                               "rename", "rename", "rename"};
+    EXPECT_EQ(calls, expected);
+    Files found = filesIn(folder.path());
+    found.erase("calls.txt");
+    Files written = setup.before;
+    for (const auto& [name, content] : setup.after) written[name] = content;
+    EXPECT_TRUE(found == written);
+}
+
+TEST(StoppedRuns, ManyReplacedFilesNeedFewOpenFiles) {
+    // Files on their way to the disk are held open a few at a time: a chain
+    // of 38 replaced files is written under a limit of 24 open files.
+    const std::string earlier = chainedMenu(400, 10, "1 1 1 0"), later = chainedMenu(400, 10, "2 2 2 0");
+    TempFolder folder;
+    writeFile(folder / "menu.txt", earlier);
+    ASSERT_EQ(runIn(folder.path(), {"menu.txt"}).status, 0);
+    writeFile(folder / "menu.txt", later);
+    Invocation invocation;
+    invocation.folder = folder.path();
+    invocation.arguments = {"menu.txt"};
+    invocation.wrapper = {"/bin/sh", "-c", "ulimit -n 24 && exec \"$0\" \"$@\""};
+    const Outcome run = runTelvorinBinary(invocation);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const Files expected = freshRun("menu.txt", later, "menu.txt");
+    EXPECT_EQ(expected.size(), 39u);  // the source and 38 script files
+    EXPECT_TRUE(filesIn(folder.path()) == expected);
 }
 
 TEST(StoppedRuns, AReadErrorIsAnErrorAndChangesNothing) {
