@@ -712,6 +712,23 @@ TEST(Run, SaysWhyAnEarlierOutputCouldNotBeLookedAt) {
                        "keep it\n");
 }
 
+TEST(Run, APictureOfADumpDrawsEachPointWhoseMarkerGivesAPlace) {
+    // Each point is drawn where its marker puts it; one whose marker holds
+    // no three numbers is named under the plot instead.
+    TempFolder folder;
+    writeFile(folder / "condump.txt", "TELEPORT MARKER : (10 20 30)\n$$$ Roof\nTELEPORT MARKER : (x y)\n$$$ Nowhere\n"
+                                      "TELEPORT MARKER : (-5 7 1)\n$$$ Cellar\n");
+    const Outcome run = runIn(folder.path(), {"--plot", "--no-open", "condump.txt"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string svg = readFile(folder / "condump.svg");
+    EXPECT_NE(svg.find("not drawn (their coordinates do not begin with three numbers): Nowhere<"), std::string::npos) << svg;
+    for (const char* drawn : {"Roof", "Cellar"}) {
+        SCOPED_TRACE(drawn);
+        EXPECT_EQ(svg.find(std::string(": ") + drawn), std::string::npos);  // in no note
+        EXPECT_NE(svg.find(std::string(">") + drawn + "<"), std::string::npos);  // a label beside its dot
+    }
+}
+
 TEST(Run, APictureReadsEachSourceAsARunDoes) {
     // Its warnings said, each file drawn, the status the worst of them.
     TempFolder folder;
