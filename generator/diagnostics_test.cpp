@@ -406,6 +406,10 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          "menu.txt:8: warning: the point \"B\" of map \"m1\" is at the place of point \"A\" (line 7): one of the two is "
          "likely pasted twice or mistyped",
          2},
+        // Points without coordinates teleport to the default place, which is
+        // no place of theirs: no warning of two at one place.
+        {"two points without a \";\"", map + "$() points = A\nB\n}\n", map + "$() points = A ; 1 2 3\nB ; 4 5 6\n}\n",
+         "menu.txt:7: warning: this point has no \";\" between its label and its coordinates", 2, "", 2},
         {"a coordinate beyond any number", map + "$() points = A ; 1e999 2 3\n}\n", map + "$() points = A ; 1e99 2 3\n}\n",
          "menu.txt:7: warning: the coordinates \"1e999 2 3\" of point \"A\" are not three to five numbers", 2},
         {"no coordinates after the \";\"", map + "$() points = Roof ;\n}\n", map + "$() points = Roof ; 1 2 3 4 5\n}\n",

@@ -82,7 +82,8 @@ bool AtomicFile::put(std::string_view text) {
 }
 
 bool AtomicFile::write(std::string_view text) {
-    if (file_ == nullptr || !reason_.empty()) return false;
+    // Nothing before open() or after finish().
+    if (file_ == nullptr || syncing_ || !reason_.empty()) return false;
     if (gathered_.size() + text.size() < bufferSize) {
         if (gathered_.capacity() < bufferSize) gathered_.reserve(bufferSize);
         gathered_ += text;

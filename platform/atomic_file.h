@@ -35,7 +35,8 @@ public:
     /// reason (a missing or unwritable folder, a target that is a folder).
     Status open();
 
-    /// Appends `text`; false once anything has failed (finish() says why).
+    /// Appends `text`; false once anything has failed (finish() says why),
+    /// and before open() or after finish().
     bool write(std::string_view text);
 
     /// Writes out the file: it is complete. Where it will replace a file it

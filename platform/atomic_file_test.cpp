@@ -55,3 +55,20 @@ TEST(AtomicFile, AnUnfinishedFileIsNeverPutInPlace) {
     }
     EXPECT_EQ(readFile(target), "earlier");
 }
+
+TEST(AtomicFile, TakesTextOnlyBetweenOpenAndFinish) {
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing" : "new");
+        TempFolder folder;
+        const std::string target = folder / "out.cfg";
+        if (replacing) writeFile(target, "earlier");
+        AtomicFile file(target, true);
+        EXPECT_FALSE(file.write("before"));
+        ASSERT_TRUE(file.open().ok());
+        EXPECT_TRUE(file.write("text"));
+        EXPECT_TRUE(file.finish().ok());
+        EXPECT_FALSE(file.write("after"));
+        EXPECT_TRUE(file.commit().ok());
+        EXPECT_EQ(readFile(target), "text");
+    }
+}
