@@ -69,10 +69,6 @@ bool rewriteForConsole(std::string_view text, ConsoleTextUse use, std::string* s
 
 }  // namespace
 
-std::string_view jointBetween(std::string_view before, std::string_view after) {
-    return !before.empty() && !after.empty() && startsComment(before.back(), after.front()) ? " " : "";
-}
-
 bool isConsoleSafe(std::string_view text, ConsoleTextUse use) {
     // What rewriteForConsole changes, asked in one quick look at each byte.
     const bool* special =
@@ -135,7 +131,8 @@ bool isShownWhole(std::string_view text) {
 }
 
 TextLook lookAt(std::string_view text) {
-    // Each byte's bits: 1 unsafe in a value, 2 not shown, 4 unsafe after a "/".
+    // Each byte's bits: 1 unsafe in a value, 2 not shown, 4 unsafe after a
+    // "/", 8 not printable ASCII.
     static const struct Looks {
         unsigned char table[256] = {};
         Looks() {
@@ -143,6 +140,7 @@ TextLook lookAt(std::string_view text) {
                 if (inValues.table[c]) table[c] |= 1;
                 const char byte = static_cast<char>(c);
                 if (!isShownWhole(std::string_view(&byte, 1))) table[c] |= 2;
+                if (c < 32 || c > 126) table[c] |= 8;
             }
             for (const unsigned char c : {'/', '*'}) table[c] = static_cast<unsigned char>((table[c] & ~1u) | 4u);
         }
@@ -154,9 +152,9 @@ TextLook lookAt(std::string_view text) {
         const unsigned bits = looks.table[static_cast<unsigned char>(text[i])];
         if (bits == 0) continue;
         if ((bits & 4) != 0 && i > 0 && startsComment(text[i - 1], text[i])) found |= 1;
-        found |= bits & 3;
+        found |= bits & 11;
     }
-    return {(found & 1) == 0, (found & 2) == 0};
+    return {(found & 1) == 0, (found & 2) == 0, (found & 8) == 0};
 }
 
 std::string execName(const std::string& path) {

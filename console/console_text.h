@@ -24,7 +24,9 @@ inline bool startsComment(char before, char after) { return before == '/' && (af
 /// Returns what goes between two console-safe texts that meet in a value so
 /// that they do not form "//" or "/*": a blank where they would, else
 /// nothing.
-std::string_view jointBetween(std::string_view before, std::string_view after);
+inline std::string_view jointBetween(std::string_view before, std::string_view after) {
+    return !before.empty() && !after.empty() && startsComment(before.back(), after.front()) ? " " : "";
+}
 
 /// Returns `text` made safe for `use`: each double quote an apostrophe,
 /// each ";" a comma, each carriage return, line feed or NUL a space, and a
@@ -71,10 +73,12 @@ bool isShownWhole(std::string_view text);
 struct TextLook {
     bool safe = true;   ///< isConsoleSafe: consoleSafe leaves it as it is
     bool shown = true;  ///< isShownWhole: the game shows every byte of it
+    bool printable = true;  ///< every byte printable ASCII (32 to 126): a terminal shows it as it is
 };
 
 /// Returns how the console takes `text` as a value, in one look at each
-/// byte: what isConsoleSafe and isShownWhole would each say.
+/// byte: what isConsoleSafe and isShownWhole would each say, and whether
+/// every byte is printable ASCII.
 TextLook lookAt(std::string_view text);
 
 /// Returns the name an exec line gives a script file: the part of `path`

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -48,10 +49,13 @@ TEST(ConsoleText, QuotesAnExecNameOnlyWhenTheConsoleWouldSplitIt) {
 }
 
 TEST(ConsoleText, LooksAtATextOnceAsTheTwoQuestionsWouldEach) {
-    // lookAt answers isConsoleSafe and isShownWhole in one look: for
-    // texts of every byte and every pair of bytes.
+    // lookAt answers isConsoleSafe and isShownWhole in one look, and
+    // whether a terminal shows the text as it is: for texts of every byte
+    // and every pair of bytes, and longer ones whose odd byte is past the
+    // first eight.
     std::vector<std::string> texts = {"", "Roof", "a//b", "a/*b", "/", "*", "*/", "a/ /b", "x\"y", "x;y", "caf\xE9",
-                                      "tab\tline\nnul", std::string("a\0b", 3), "\x7F", "^1red"};
+                                      "tab\tline\nnul", std::string("a\0b", 3), "\x7F", "^1red",
+                                      "Point 83 of map 0", "Point 83 of map\x7F", "Point 83 of map \x1F", "Point 83 of m\xE9p"};
     for (int c = 0; c < 256; ++c) {
         texts.push_back(std::string(1, static_cast<char>(c)));
         for (const char other : {'/', '*', 'a', ' ', '\xE9'}) {
@@ -63,5 +67,7 @@ TEST(ConsoleText, LooksAtATextOnceAsTheTwoQuestionsWouldEach) {
         const TextLook look = lookAt(text);
         EXPECT_EQ(look.safe, isConsoleSafe(text)) << text;
         EXPECT_EQ(look.shown, isShownWhole(text)) << text;
+        const bool printable = std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c <= 126; });
+        EXPECT_EQ(look.printable, printable) << text;
     }
 }

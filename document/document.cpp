@@ -111,12 +111,13 @@ std::string Document::keyOf(const DocumentEntry& entry) const {
 
 // Takes the next free row for a key of path `path` and `key`, and leaves in
 // them the key's own path and its last part.
-DocumentEntry* Document::newRow(std::int32_t& path, std::string_view& key, EntryKind kind) {
+DocumentEntry* Document::newRow(std::int32_t& path, std::string_view& key, EntryKind kind, bool read) {
     if (entryCount_ >= documentCapacity) return nullptr;
     // Each "." of the key ends a part of its path.
     std::string_view::size_type start = 0;
-    for (std::string_view::size_type dot; (dot = key.find('.', start)) != std::string_view::npos; start = dot + 1)
-        path = childPath(path, std::string(key.substr(start, dot - start)));
+    if (!read)
+        for (std::string_view::size_type dot; (dot = key.find('.', start)) != std::string_view::npos; start = dot + 1)
+            path = childPath(path, std::string(key.substr(start, dot - start)));
     key.remove_prefix(start);
     DocumentEntry& entry = entries_.emplace_back();
     ++entryCount_;
@@ -141,7 +142,8 @@ DocumentEntry* Document::store(std::int32_t path, std::string_view key, EntryKin
     return entry;
 }
 
-DocumentEntry* Document::storeItem(std::int32_t path, std::string_view list, std::uint32_t index, EntryKind kind) {
+DocumentEntry* Document::storeItem(std::int32_t path, std::string_view list, std::uint32_t index, EntryKind kind,
+                                   bool read) {
     if (index >= static_cast<std::uint32_t>(documentCapacity)) {
         std::string key(list);
         key += '(';
@@ -149,7 +151,7 @@ DocumentEntry* Document::storeItem(std::int32_t path, std::string_view list, std
         key += ')';
         return store(path, key, kind);
     }
-    DocumentEntry* entry = newRow(path, list, kind);
+    DocumentEntry* entry = newRow(path, list, kind, read);
     if (entry == nullptr) return nullptr;
     entry->item = static_cast<std::int32_t>(index);
     KeyRows& rows = rowsFor(*entry, list);
@@ -166,7 +168,10 @@ Document::KeyRows& Document::rowsFor(DocumentEntry& entry, std::string_view name
         entry.name = found->first.name;  // an element of the index stays where it is
         return found->second;
     }
-    if (storedList_ == nullptr || storedListKey_->path != entry.path || storedListKey_->name != name) {
+    // The list stored last, mostly; its own name is the same text.
+    const std::string_view stored = storedList_ == nullptr ? std::string_view() : storedListKey_->name;
+    if (storedList_ == nullptr || storedListKey_->path != entry.path ||
+        ((stored.data() != name.data() || stored.size() != name.size()) && stored != name)) {
         const auto found = lists_.try_emplace(PathAndName{entry.path, std::string(name)}).first;
         storedListKey_ = &found->first;
         storedList_ = &found->second;
@@ -234,9 +239,13 @@ const Document::KeyRows* Document::findQuery(std::int32_t path, const std::strin
     return findKey(path, name);
 }
 
-std::vector<DocumentList> Document::lists() const {
+std::vector<DocumentList> Document::lists(bool unreadOnly) const {
     std::vector<DocumentList> lists;
     for (const auto& [key, rows] : lists_) {
+        const std::size_t readable = readableItems(rows);
+        if (unreadOnly && std::none_of(rows.begin() + static_cast<std::ptrdiff_t>(readable), rows.end(),
+                                       [](const KeyRows& item) { return item.firstRow >= 0; }))
+            continue;
         DocumentList list{pathText(key.path) + key.name, {}};
         list.items.reserve(rows.size());
         for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -246,7 +255,7 @@ std::vector<DocumentList> Document::lists() const {
                                   item.lastText < 0 ? nullptr : &entries_[static_cast<std::size_t>(item.lastText)],
                                   entries_[static_cast<std::size_t>(item.firstRow)].line});
         }
-        list.readable = readableItems(rows);
+        list.readable = readable;
         lists.push_back(std::move(list));
     }
     return lists;

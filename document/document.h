@@ -185,8 +185,10 @@ public:
         return topLevel().findNumber(key, index);
     }
 
-    /// Every list of the document, in no particular order.
-    std::vector<DocumentList> lists() const;
+    /// Every list of the document, in no particular order; with
+    /// `unreadOnly`, only those that hold an item a reader never reads (one
+    /// past their first missing index).
+    std::vector<DocumentList> lists(bool unreadOnly = false) const;
 
     /// The rows whose key names no section (settings, and the items of
     /// top-level lists), in the order of the file.
@@ -204,7 +206,9 @@ private:
 
     // The builders, for DocumentBuilder.
     DocumentEntry* store(std::int32_t path, std::string_view key, EntryKind kind);
-    DocumentEntry* storeItem(std::int32_t path, std::string_view list, std::uint32_t index, EntryKind kind);
+    // `read`: `list` is a row's own name under `path`, with no "." to read.
+    DocumentEntry* storeItem(std::int32_t path, std::string_view list, std::uint32_t index, EntryKind kind,
+                             bool read = false);
     std::string_view keepText(std::string_view text);
     std::int32_t childPath(std::int32_t parent, const std::string& part);
     std::string pathText(std::int32_t path) const;
@@ -240,7 +244,7 @@ private:
     const KeyRows* findQuery(std::int32_t path, const std::string& key, std::int32_t index) const;
     const ListRows* findList(std::int32_t path, std::string_view name) const;
     KeyRows& rowsFor(DocumentEntry& entry, std::string_view name);
-    DocumentEntry* newRow(std::int32_t& path, std::string_view& key, EntryKind kind);
+    DocumentEntry* newRow(std::int32_t& path, std::string_view& key, EntryKind kind, bool read = false);
 
     // The texts of the rows, packed into large blocks: one allocation for
     // many rows, not one a row.
@@ -272,6 +276,13 @@ public:
     /// The same for the key `list` + "(" + `index` + ")".
     DocumentEntry* storeItem(std::int32_t path, std::string_view list, std::uint32_t index, EntryKind kind) {
         return document_.storeItem(path, list, index, kind);
+    }
+
+    /// The same for item `index` of the list of `item`, a row that
+    /// storeItem returned: under the path and the name it was stored under,
+    /// which need not be read again.
+    DocumentEntry* storeItemBeside(const DocumentEntry& item, std::uint32_t index, EntryKind kind) {
+        return document_.storeItem(item.path, item.name, index, kind, true);
     }
 
     /// Copies `text` into the Document's own storage, where it stays as long

@@ -151,6 +151,19 @@ TEST(Document, ListsTellTheirItemsAndGaps) {
     EXPECT_EQ(lists[0].items[0].index, 0u);
     EXPECT_EQ(lists[0].items[0].text->text, "a again");  // the last text row
     EXPECT_EQ(lists[0].items[1].index, 2u);
+    EXPECT_EQ(lists[0].readable, 1u);
+    // Of the lists whose items are not all read: this one, not a whole one.
+    DocumentBuilder withWhole;
+    add(withWhole, "m.points(2)", EntryKind::Text, "c");
+    add(withWhole, "m.points(0)", EntryKind::Text, "a");
+    add(withWhole, "whole(0)", EntryKind::Text, "a");
+    add(withWhole, "whole(1)", EntryKind::Text, "b");
+    const Document both = withWhole.finish();
+    EXPECT_EQ(both.lists().size(), 2u);
+    const std::vector<DocumentList> unread = both.lists(true);
+    ASSERT_EQ(unread.size(), 1u);
+    EXPECT_EQ(unread[0].key, "m.points");
+    EXPECT_EQ(unread[0].readable, 1u);
     const std::vector<const DocumentEntry*> texts = document.section("m").listTexts("points");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text, "a again");

@@ -67,6 +67,8 @@ private:
     std::int32_t section_ = 0;  // the path of the open sections
     std::string listName_;
     std::int32_t listIndex_ = -1;
+    const DocumentEntry* listFirst_ = nullptr;  // the open list's first item, once stored
+    std::int32_t listSection_ = 0;              // the path it was stored under
     EntryKind listKind_ = EntryKind::Text;
     bool inComment_ = false;
     double listNumber_ = 0;
@@ -252,6 +254,7 @@ void SourceReader::closeList(bool byBrace) {
     listClosedByBrace_ = byBrace && (listClosedByBrace_ || !listName_.empty());
     listName_.clear();
     listIndex_ = -1;
+    listFirst_ = nullptr;
 }
 
 void SourceReader::store(const std::string& key, EntryKind kind, std::string_view text, double number) {
@@ -260,7 +263,15 @@ void SourceReader::store(const std::string& key, EntryKind kind, std::string_vie
 
 // Stores item `index` of the open list.
 void SourceReader::storeItem(std::uint32_t index, std::string_view text, double number) {
-    fill(*document_.storeItem(section_, listName_, index, listKind_), text, number);
+    // An item after the first: stored beside it, its list's name read once.
+    DocumentEntry* const entry = index != 0 && listFirst_ != nullptr && listSection_ == section_
+                                     ? document_.storeItemBeside(*listFirst_, index, listKind_)
+                                     : document_.storeItem(section_, listName_, index, listKind_);
+    if (index == 0) {
+        listFirst_ = entry;
+        listSection_ = section_;
+    }
+    fill(*entry, text, number);
 }
 
 void SourceReader::fill(DocumentEntry& entry, std::string_view text, double number) {

@@ -228,8 +228,9 @@ TEST(ExtractionSafety, StreamsTheDumpInConstantMemory) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer's allocator keeps memory of its own; the plain build measures this";
 #endif
-    // A marker and a naming instruction every 50 lines, in 4 MB and in 40 MB,
-    // each name another (a name given again is looked for among them).
+    // A marker and a naming instruction every 50 lines, in 16 MB and in 40
+    // MB, each name another: both hold more names than the scan remembers
+    // (to tell a name given again), so that only the dump's size differs.
     std::string block;
     for (int n = 0; n < 50; ++n)
         block += n == 0 ? "TELEPORT MARKER : (1 2 3)\n" : n == 1 ? "Player: $$$ Spot number " : "^3Server: some chat of the game\n";
@@ -238,7 +239,7 @@ TEST(ExtractionSafety, StreamsTheDumpInConstantMemory) {
         TempFolder folder;
         {
             std::ofstream dump(folder / "condump.txt", std::ios::binary);
-            const std::size_t bytes = (i == 0 ? 4u : 40u) << 20;
+            const std::size_t bytes = (i == 0 ? 16u : 40u) << 20;
             const std::size_t named = block.find("number ") + 7;
             for (std::size_t written = 0, n = 0; written < bytes; written += block.size(), ++n)
                 dump << block.substr(0, named) << n << "\n" << block.substr(named);

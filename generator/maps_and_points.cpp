@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <utility>
 
 #include "console/console_text.h"
 #include "document/document.h"
@@ -98,12 +100,17 @@ public:
           next_(";set " + parts.names.nextPoint + " vstr " + mapPrefix),
           previous_(";set " + parts.names.prevPoint + " vstr " + mapPrefix),
           go_(";set " + parts.names.gotoMap + " amtele "),
-          echoHead_(parts.repeat ? std::string(" \"echo ") : " \"echo " + safePrefix_) {}
+          echoHead_(parts.repeat ? std::string(" \"echo ") : " \"echo " + safePrefix_),
+          fixedSize_(head_.size + echoHead_.size + next_.size + (parts.previousPointKey ? previous_.size : 0) +
+                     go_.size + lineEnd.size() + 3 * NumberText::most),
+          piecesOnOneLine_(!head_.holdsLineFeed() && !echoHead_.holdsLineFeed() && !next_.holdsLineFeed() &&
+                           !previous_.holdsLineFeed() && !go_.holdsLineFeed()) {}
 
     /// Appends to `output` the line of point `point` labelled `label`,
-    /// which is `safe` once console-safe, with console-safe `coordinates`.
+    /// which is `safe` once console-safe, with console-safe `coordinates`;
+    /// `printable` when `safe` and `coordinates` are printable ASCII.
     void write(ScriptOutput& output, std::int32_t point, std::string_view label, std::string_view safe,
-               std::string_view coordinates) {
+               std::string_view coordinates, bool printable) {
         // Without repetition, echoText is the safe prefix and the safe
         // label, kept apart where they would form a comment.
         std::string_view echo = safe;
@@ -116,33 +123,79 @@ public:
         }
         // Points come in order: the texts of this point's number and of the
         // one before are mostly the line before's.
-        NumberText& previous = numbers_[0];
-        NumberText& current = numbers_[1];
-        NumberText& next = numbers_[2];
+        NumberText& previous = *numbers_[0];
+        NumberText& current = *numbers_[1];
+        NumberText& next = *numbers_[2];
         if (current.value != point) current.set(point);
         next.set(nextIndex(point, lastPoint_));
+        // The line is put together in the file's text itself: the pieces of
+        // the map and the numbers in blocks (into the room past the line's
+        // end), the point's own texts as they are.
+        char* at = output.pointLineRoom(fixedSize_ + join.size() + echo.size() + coordinates.size());
+        at = head_.put(at);
+        at = current.put(at);
+        at = echoHead_.put(at);
+        at = put(at, join);
+        at = put(at, echo);
+        at = next_.put(at);
+        at = next.put(at);
         if (parts_.previousPointKey) {
             if (previous.value != previousIndex(point, lastPoint_)) previous.set(previousIndex(point, lastPoint_));
-            output.pointLine({head_, current.view(), echoHead_, join, echo, next_, next.view(), previous_,
-                              previous.view(), go_, coordinates, lineEnd});
-        } else {
-            output.pointLine({head_, current.view(), echoHead_, join, echo, next_, next.view(), go_, coordinates,
-                              lineEnd});
+            at = previous_.put(at);
+            at = previous.put(at);
         }
-        std::rotate(numbers_, numbers_ + 1, numbers_ + 3);  // this point's become the previous, the next's this
+        at = go_.put(at);
+        at = put(at, coordinates);
+        at = put(at, lineEnd);
+        // Printable texts and pieces without a line feed: the line ends
+        // with its only one.
+        output.endPointLine(at, printable && !parts_.repeat && piecesOnOneLine_);
+        // This point's become the previous, the next's this one's.
+        numbers_[0] = &current;
+        numbers_[1] = &next;
+        numbers_[2] = &previous;
     }
 
 private:
-    // A point's number and its decimal text.
+    static_assert(ScriptOutput::pointLineSlack == 32, "the pieces are copied in blocks of up to 32 bytes");
+
+    // Copies `text` to `at` and returns the place after it.
+    static char* put(char* at, std::string_view text) {
+        if (!text.empty()) std::memcpy(at, text.data(), text.size());  // an empty view may point nowhere
+        return at + text.size();
+    }
+
+    // A text that is the same for every point of the map, kept with 32
+    // bytes after it, so that it can be copied in blocks: most are copied
+    // in one of 32.
+    struct Piece {
+        std::string bytes;
+        std::size_t size;
+        explicit Piece(std::string text) : bytes(std::move(text)), size(bytes.size()) { bytes.resize(size + 32); }
+        bool holdsLineFeed() const { return std::string_view(bytes.data(), size).find('\n') != std::string_view::npos; }
+        // Copies the text to `at`, and up to 32 bytes after it, and returns
+        // the place after the text.
+        char* put(char* at) const {
+            std::memcpy(at, bytes.data(), 32);
+            for (std::size_t i = 32; i < size; i += 16) std::memcpy(at + i, bytes.data() + i, 16);
+            return at + size;
+        }
+    };
+
+    // A point's number and its decimal text, copied as one block of 16.
     struct NumberText {
+        static constexpr std::size_t most = 11;  // "-2147483648"
         std::int32_t value = -1;
         std::uint8_t size = 0;
-        char text[11] = {};
+        char text[16] = {};
         void set(std::int32_t number) {
             value = number;
-            size = static_cast<std::uint8_t>(std::to_chars(text, text + sizeof text, number).ptr - text);
+            size = static_cast<std::uint8_t>(std::to_chars(text, text + most, number).ptr - text);
         }
-        std::string_view view() const { return std::string_view(text, size); }
+        char* put(char* at) const {
+            std::memcpy(at, text, sizeof text);
+            return at + size;
+        }
     };
     static constexpr std::string_view lineEnd = "\"\n";
 
@@ -151,10 +204,13 @@ private:
     const std::string& pointPrefix_;
     std::string safePrefix_;
     std::int32_t lastPoint_;
-    std::string head_, next_, previous_, go_;
+    Piece head_, next_, previous_, go_;
     std::string echo_;  // the echo text, when the prefix is repeated
-    std::string echoHead_;  // the echo command, and the prefix without repetition
-    NumberText numbers_[3];  // the previous point, this one and the next
+    Piece echoHead_;  // the echo command, and the prefix without repetition
+    std::size_t fixedSize_;  // the most a line holds besides the point's own texts
+    bool piecesOnOneLine_;   // no piece of the map's holds a line feed
+    NumberText numberTexts_[3];
+    NumberText* numbers_[3] = {&numberTexts_[0], &numberTexts_[1], &numberTexts_[2]};  // the previous point, this one and the next
 };
 
 }  // namespace
@@ -182,11 +238,15 @@ void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput
         PointLines pointLines(parts, texts, mapPrefix, pointPrefix, lastPointIndex);
         for (std::int32_t point = 0; point <= lastPointIndex; ++point) {
             const MenuPoint& menuPoint = entry.points[static_cast<std::size_t>(point)];
-            output.note(ScriptNote::Kind::Point, menuPoint.label);
+            output.note(ScriptNote::Kind::Point, menuPoint.label, menuPoint.labelLook.printable);
             if (!menuPoint.labelLook.safe) safeLabel = consoleSafe(std::string(menuPoint.label));
-            pointLines.write(output, point, menuPoint.label,
-                             menuPoint.labelLook.safe ? menuPoint.label : std::string_view(safeLabel),
-                             texts.coordinates(menuPoint, safeCoordinates));
+            const std::string_view safe = menuPoint.labelLook.safe ? menuPoint.label : std::string_view(safeLabel);
+            const std::string_view coordinates = texts.coordinates(menuPoint, safeCoordinates);
+            // The point's own texts, as the source gives them, looked at already.
+            const bool printable = safe.data() == menuPoint.label.data() && menuPoint.labelLook.printable &&
+                                   coordinates.data() == menuPoint.coordinates.data() &&
+                                   menuPoint.coordinatesLook.printable;
+            pointLines.write(output, point, menuPoint.label, safe, coordinates, printable);
         }
     }
 }

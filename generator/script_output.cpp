@@ -26,19 +26,23 @@ void ScriptOutput::track(std::string_view text) {
     file.bytes += text.size();
     const char* start = text.data();
     const char* const end = start + text.size();
-    for (const char* feed; start != end && (feed = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)))) != nullptr; start = feed + 1) {
-        file.bytes += lineEndBytes - 1;  // the file stores the platform's line end
-        lineLength_ += static_cast<std::size_t>(feed - start);
-        if (lineLength_ > consoleLineLimit) longLines_.push_back(lineNumber_);
-        longestLine_ = std::max(longestLine_, lineLength_);
-        ++lineNumber_;
-        lineLength_ = 0;
-    }
+    for (const char* feed; start != end && (feed = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)))) != nullptr; start = feed + 1)
+        endLine(static_cast<std::size_t>(feed - start));
     lineLength_ += static_cast<std::size_t>(end - start);
+}
+
+void ScriptOutput::endLine(std::size_t length) {
+    files_.back().bytes += lineEndBytes - 1;  // the file stores the platform's line end
+    lineLength_ += length;
+    if (lineLength_ > consoleLineLimit) longLines_.push_back(lineNumber_);
+    longestLine_ = std::max(longestLine_, lineLength_);
+    ++lineNumber_;
+    lineLength_ = 0;
 }
 
 void ScriptOutput::closeFile() {
     ScriptFile& file = files_.back();
+    file.text.resize(written_);
     file.lines = lineNumber_ - 1 + (lineLength_ > 0 ? 1 : 0);
     constexpr std::size_t shown = 3;
     for (std::size_t i = 0; i < longLines_.size() && i < shown; ++i)
@@ -72,16 +76,32 @@ void ScriptOutput::closeFile() {
 
 void ScriptOutput::openFile(const std::string& path) {
     files_.emplace_back();
+    written_ = 0;
     files_.back().path = path;
 }
 
-void ScriptOutput::write(std::string_view text) {
-    track(text);
-    files_.back().text += text;
+char* ScriptOutput::roomAhead(std::size_t size) {
+    // The text is made longer a block at a time, not a line at a time; what
+    // is not yet written is cut off when the file ends.
+    constexpr std::size_t block = 1024;  // a few lines; zeroed with no more than vector stores
+    std::string& text = files_.back().text;
+    if (written_ + size > text.size()) text.resize(std::max(written_ + size, text.size() + block));
+    return &text[written_];
 }
 
-void ScriptOutput::note(ScriptNote::Kind kind, std::string_view text) {
-    files_.back().notes.push_back({files_.back().text.size(), kind, text});
+char* ScriptOutput::room(std::size_t size) {
+    char* const at = roomAhead(size);
+    written_ += size;
+    return at;
+}
+
+void ScriptOutput::write(std::string_view text) {
+    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+    track(text);
+}
+
+void ScriptOutput::note(ScriptNote::Kind kind, std::string_view text, bool printable) {
+    files_.back().notes.push_back({written_, kind, text, printable});
 }
 
 void ScriptOutput::reserve(std::size_t bytes, std::size_t notes) {
@@ -93,7 +113,9 @@ void sayNote(const ScriptNote& note, const std::string& next, Reporter& reporter
     switch (note.kind) {
         case ScriptNote::Kind::Binds: return reporter.progress("\nWriting binds...\n");
         case ScriptNote::Kind::Map: return reporter.progress("\nProcessing map ", note.text, "\n");
-        case ScriptNote::Kind::Point: return reporter.progress("Dealing with point ", note.text, "\n");
+        case ScriptNote::Kind::Point:
+            if (note.printable) return reporter.progressPrintable("Dealing with point ", note.text, "\n");
+            return reporter.progress("Dealing with point ", note.text, "\n");
         case ScriptNote::Kind::NextFile: return reporter.progress("MAX_LINES met ! Now writing to ", next, "\n");
     }
 }
@@ -108,21 +130,23 @@ void ScriptOutput::mapLine(std::string_view line) {
     write(line);
 }
 
-void ScriptOutput::pointLine(std::initializer_list<std::string_view> pieces) {
+void ScriptOutput::pointLine(std::string_view line) {
+    char* const at = pointLineRoom(line.size());
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    endPointLine(at + line.size());
+}
+
+void ScriptOutput::endPointLine(const char* end, bool oneLine) {
     ++lineCount_;
-    // Room made once for the line, each piece copied into it.
-    std::string& text = files_.back().text;
-    const std::size_t start = text.size();
-    std::size_t size = 0;
-    for (const std::string_view piece : pieces) size += piece.size();
-    text.resize(start + size);
-    char* at = &text[start];
-    for (const std::string_view piece : pieces) {
-        if (piece.empty()) continue;  // an empty view may point nowhere
-        std::memcpy(at, piece.data(), piece.size());
-        at += piece.size();
+    const char* const start = files_.back().text.data() + written_;
+    const auto size = static_cast<std::size_t>(end - start);
+    written_ += size;
+    if (oneLine) {
+        files_.back().bytes += size;
+        endLine(size - 1);
+    } else {
+        track(std::string_view(start, size));
     }
-    track(std::string_view(text).substr(start));
     if (maxLines_ == 0 || lineCount_ <= maxLines_) return;
     ++fileNumber_;
     const std::string next = followOnPath(output_, fileNumber_);

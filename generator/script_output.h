@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +34,7 @@ struct ScriptNote {
     std::size_t at = 0;     ///< a place in ScriptFile::text
     Kind kind = Kind::Binds;
     std::string_view text;  ///< a text of the menu, which outlives the script
+    bool printable = false; ///< `text` is printable ASCII: a terminal is shown it as it is
 };
 
 /// Says `note` of a script file on `reporter`, as a progress message: its
@@ -65,8 +65,9 @@ public:
     void write(std::string_view text);
 
     /// Adds a note of `kind` about `text` (which must outlive the script)
-    /// at the current place of the current file.
-    void note(ScriptNote::Kind kind, std::string_view text = std::string_view());
+    /// at the current place of the current file; `printable` when every
+    /// byte of `text` is printable ASCII (TextLook::printable).
+    void note(ScriptNote::Kind kind, std::string_view text = std::string_view(), bool printable = false);
 
     /// Makes room for `bytes` of text and `notes` notes in the current file
     /// at once, so that it need not grow step by step.
@@ -81,11 +82,25 @@ public:
 
     /// Appends a point variable line, counts it, and changes files when the
     /// count is above the limit.
-    void pointLine(std::string_view line) { pointLine({line}); }
+    void pointLine(std::string_view line);
 
-    /// Appends the point variable line that `pieces` make one after the
-    /// other, put together in the file's text itself, as pointLine does.
-    void pointLine(std::initializer_list<std::string_view> pieces);
+    /// How many bytes past a point line's end pointLineRoom leaves room for:
+    /// a writer may copy its pieces in blocks of this size.
+    static constexpr std::size_t pointLineSlack = 32;
+
+    /// Returns room at the end of the current file for a point line of at
+    /// most `most` bytes, and pointLineSlack bytes more, for the caller to
+    /// write the line into and end with endPointLine.
+    char* pointLineRoom(std::size_t most) {
+        // Mostly the room made before holds it.
+        std::string& text = files_.back().text;
+        return written_ + most + pointLineSlack <= text.size() ? &text[written_] : roomAhead(most + pointLineSlack);
+    }
+
+    /// Ends the point line written into pointLineRoom's room, up to `end`,
+    /// as pointLine ends a line. `oneLine` tells that the line's last byte is
+    /// its only line feed, which spares looking for others.
+    void endPointLine(const char* end, bool oneLine = false);
 
     /// Ends the last file and returns the files in order, adding to
     /// `warnings` what the game's console cannot run of them: lines longer
@@ -96,12 +111,19 @@ private:
     void openFile(const std::string& path);
     void closeFile();
     void track(std::string_view text);
+    // Counts the end of a line whose last part is `length` bytes.
+    void endLine(std::size_t length);
+    // Returns room for `size` bytes at the end of the current file's text.
+    char* room(std::size_t size);
+    // Returns room for `size` bytes there without taking it.
+    char* roomAhead(std::size_t size);
 
     std::string output_;
     std::uint32_t maxLines_;
     std::uint32_t lineCount_ = 0;
     std::int32_t fileNumber_ = 0;
     std::vector<ScriptFile> files_;
+    std::size_t written_ = 0;  // how much of the current file's text is written
     Warnings warnings_;
 
     // What the game's console will make of the current file.

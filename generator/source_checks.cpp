@@ -105,7 +105,7 @@ void checkSettings(const Document& document, const Menu& menu, Diagnostics& diag
 }
 
 void checkLists(const Document& document, Diagnostics& diagnostics) {
-    for (const DocumentList& list : document.lists()) {
+    for (const DocumentList& list : document.lists(true)) {
         const std::size_t read = list.readable;
         if (read < list.items.size())
             diagnostics.warn(list.items[read].line, "the list \"" + list.key + "\" has no item " + std::to_string(read) +
@@ -240,8 +240,15 @@ void checkMapSections(const Document& document, const Menu& menu, Diagnostics& d
         }
     const std::vector<std::string>& known = MapSectionSettings::all;
     std::set<std::pair<std::int32_t, std::string>> warned;
+    // The rows of a list's items share their name's text: a row of the
+    // same path and text as the row before is told as that one was.
+    const DocumentEntry* before = nullptr;
     for (std::int32_t row = 0; row < document.entryCount(); ++row) {
         const DocumentEntry& entry = document.entry(row);
+        const bool again = before != nullptr && entry.path == before->path && entry.name.data() == before->name.data() &&
+                           entry.name.size() == before->name.size();
+        before = &entry;
+        if (again) continue;
         // Only the rows of a map's own section, not of sections inside it.
         if (mapSections.count(entry.path) == 0 || std::find(known.begin(), known.end(), entry.name) != known.end() ||
             !warned.insert({entry.path, std::string(entry.name)}).second)

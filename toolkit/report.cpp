@@ -21,9 +21,6 @@ const ShownBytes shownBytes;
 
 namespace {
 
-// How much of the progress messages is gathered before it is written.
-constexpr std::size_t gatheredRoom = 1 << 16;
-
 // Rewrites the `size` bytes at `text` as a terminal shows them.
 void showOnTerminal(char* text, std::size_t size) {
     // Most texts are printable ASCII: looked through eight bytes at a

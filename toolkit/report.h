@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -66,6 +67,19 @@ public:
     /// and `tail`.
     void progress(std::string_view head, std::string_view text, std::string_view tail);
 
+    /// The same for a `text` of printable ASCII only, which a terminal is
+    /// shown as it is: put together where it is gathered, without a look.
+    void progressPrintable(std::string_view head, std::string_view text, std::string_view tail) {
+        const std::size_t size = head.size() + text.size() + tail.size();
+        if (quiet_ || flushEachProgress_ || !gathered_ || gatheredSize_ + size > gatheredRoom)
+            return progress(head, text, tail);
+        char* const at = gathered_.get() + gatheredSize_;
+        std::memcpy(at, head.data(), head.size());
+        if (!text.empty()) std::memcpy(at + head.size(), text.data(), text.size());  // an empty view may point nowhere
+        std::memcpy(at + head.size() + text.size(), tail.data(), tail.size());
+        gatheredSize_ += size;
+    }
+
     /// Writes the warning "PATH:LINE: warning: MESSAGE" (without ":LINE"
     /// when `line` is 0) to `err`, after everything already written to `out`,
     /// with PATH and MESSAGE as shownOnTerminal gives them.
@@ -112,6 +126,7 @@ private:
     void noticeFailure();
 
     bool flushEachProgress_;
+    static constexpr std::size_t gatheredRoom = 1 << 16;  // how much is gathered before it is written
     std::unique_ptr<char[]> gathered_;  // progress messages not yet written: room made once
     std::size_t gatheredSize_ = 0;      // how many bytes of it
     std::size_t warnings_ = 0;
