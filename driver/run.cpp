@@ -152,11 +152,10 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
 int runTelvorin(const std::vector<std::string>& arguments) {
     surviveClosedOutput();
     cleanUpOnInterrupt();
-    // Into a pipe or a file, the thousands of progress messages of a large
-    // run go out in a few large writes; the console still flushes wherever
-    // the order of the output needs it.
-    static char outputBuffer[1 << 16];
-    if (!standardOutputIsTerminal()) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    // Into a pipe or a file, the reporter gathers the thousands of progress
+    // messages of a large run and hands them on in large writes, which the
+    // stream passes to the system as they are; it flushes wherever the order
+    // of the output needs it.
     Reporter reporter(std::cout, std::cerr, standardOutputIsTerminal());
     const CommandLine line = parseCommandLine(arguments);
     if (line.quiet) reporter.beQuiet();

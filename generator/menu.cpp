@@ -20,7 +20,38 @@ PointView splitPointView(std::string_view value) {
     return {trimBlanks(value.substr(0, separator)), trimBlanks(value.substr(separator + 1)), true};
 }
 
+namespace {
+
+// Reads `coordinates` as readCoordinateNumbers does when they are plain
+// numbers apart by single spaces, the common case, into `read`; false, with
+// `read` half made, when they are anything else.
+bool readPlainCoordinates(std::string_view coordinates, CoordinateNumbers& read) {
+    double leading[3] = {0, 0, 0};
+    std::size_t words = 0;
+    const char* at = coordinates.data();
+    const char* const end = at + coordinates.size();
+    if (at == end) return false;
+    for (;;) {
+        double value;
+        if (!readPlainNumberAt(at, end, value)) return false;
+        if (words < 3) leading[words] = value;
+        ++words;
+        if (at == end) break;
+        // One space, then the next number.
+        if (*at != ' ' || ++at == end || isConsoleBlank(*at)) return false;
+    }
+    read.words = words;
+    read.leadingNumbers = words;
+    read.position = {leading[0], leading[1], leading[2]};
+    read.plain = true;
+    return true;
+}
+
+}  // namespace
+
 CoordinateNumbers readCoordinateNumbers(std::string_view coordinates) {
+    CoordinateNumbers read;
+    if (readPlainCoordinates(coordinates, read)) return read;
     // Read into locals, which the compiler keeps in registers.
     double leading[3] = {0, 0, 0};
     std::size_t words = 0, leadingNumbers = 0;
@@ -50,7 +81,6 @@ CoordinateNumbers readCoordinateNumbers(std::string_view coordinates) {
         }
         ++words;
     }
-    CoordinateNumbers read;
     read.words = words;
     read.leadingNumbers = leadingNumbers;
     read.position = {leading[0], leading[1], leading[2]};

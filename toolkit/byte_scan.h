@@ -1,9 +1,15 @@
-// Questions about every byte of a text, asked eight bytes at a time.
+// Questions about every byte of a text, asked eight bytes at a time, or
+// sixteen where the processor compares sixteen at once (SSE2, which every
+// x86-64 processor has).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace byte_scan {
 
@@ -22,6 +28,19 @@ constexpr bool anyRefused(std::uint64_t x) {
     return found != 0;
 }
 
+#if defined(__SSE2__)
+// Whether any of the sixteen bytes from `at` is below 32, from 127 up, or
+// one of `refused`.
+template <char... refused>
+inline bool anyRefusedOf16(const char* at) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Compared as signed bytes, those from 128 up are below 32 too.
+    __m128i found = _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(32)), _mm_cmpeq_epi8(x, _mm_set1_epi8(127)));
+    ((found = _mm_or_si128(found, _mm_cmpeq_epi8(x, _mm_set1_epi8(refused)))), ...);
+    return _mm_movemask_epi8(found) != 0;
+}
+#endif
+
 }  // namespace byte_scan
 
 /// Returns true when every byte of `text` is printable ASCII (32 to 126)
@@ -31,6 +50,14 @@ template <char... refused>
 bool allPrintableExcept(std::string_view text) {
     const char* const bytes = text.data();
     const std::size_t size = text.size();
+#if defined(__SSE2__)
+    if (size >= 16) {
+        for (std::size_t i = 0; i + 16 <= size; i += 16)
+            if (byte_scan::anyRefusedOf16<refused...>(bytes + i)) return false;
+        // The last bytes, as the last sixteen.
+        return !byte_scan::anyRefusedOf16<refused...>(bytes + size - 16);
+    }
+#endif
     std::uint64_t x;
     if (size < 8) {
         char padded[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};  // a byte never refused
