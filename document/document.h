@@ -22,14 +22,14 @@ constexpr std::int32_t documentCapacity = 11000;
 constexpr std::int32_t sectionCapacity = 4 * documentCapacity;
 
 /// The kind of a DocumentEntry.
-enum class EntryKind : std::int32_t {
+enum class EntryKind : std::uint8_t {
     Text = 0,    ///< made by a "$" line or a text list item
     Number = 1,  ///< made by a "%" line or a number list item
 };
 
 /// How the line that made a DocumentEntry wrote it: what an edit of the
 /// source must write to give the same kind of row again.
-enum class EntryForm : std::int32_t {
+enum class EntryForm : std::uint8_t {
     Plain = 0,         ///< a "$" or "%" line: "$ name = value"
     Indexed = 1,       ///< a "$" or "%" line whose key names an item: "$ points(2) = value"
     ListStart = 2,     ///< the first item of a list, on its "$()" or "%()" line
@@ -41,13 +41,15 @@ enum class EntryForm : std::int32_t {
 /// by `name` and, for a list item, "(" `item` ")"; Document::keyOf spells it
 /// out.
 struct DocumentEntry {
-    std::int32_t path = 0;  ///< the shared path of its key, an index of Document::paths; 0: none
+    // The fields in the order that packs a row into 56 bytes, a page for
+    // every 73 rows.
     std::string_view name;  ///< the key after its last ".": points for points(2), output for output; kept by its Document
-    std::int32_t item = -1; ///< a list item's index (2 for points(2)); -1 for any other key
     std::string_view text;  ///< the value of a text entry, kept by its Document (Document::keepText); empty for a number
     double number = 0;      ///< the value of a number entry; 0 for a text
-    EntryKind kind = EntryKind::Text;
+    std::int32_t path = 0;  ///< the shared path of its key, an index of Document::paths; 0: none
+    std::int32_t item = -1; ///< a list item's index (2 for points(2)); -1 for any other key
     std::int32_t line = 0;  ///< the source-file line that made it, from 1
+    EntryKind kind = EntryKind::Text;
     EntryForm form = EntryForm::Plain;
 };
 

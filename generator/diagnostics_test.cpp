@@ -348,6 +348,8 @@ TEST(Diagnostics, ReadsTheEdgesOfSectionsAndLists) {
         {"a nested section's list is not the map's",
          head + "$() maps = a\n{ a\n{ inner\n$() points = X ; 1\n}\n$() points = P0 ; 1\n}\n", "a:P0|"},
         {"the last line without a line feed", head + "$() maps = a\n{ a\n$() points = P0 ; 1\nP1 ; 2", "a:P0,P1|"},
+        {"a list right after another list's items, neither closed",
+         head + "$() maps = a\n{ a\n$() other = X\nY\n$() points = P0 ; 1\nP1 ; 2\n}\n", "a:P0,P1|"},
         {"the list of maps as the file's first row, the settings after it",
          "$() maps = a\n{ a\n$() points = P0 ; 1\n}\n" + head, "a:P0|"},
     };

@@ -27,7 +27,7 @@ namespace {
 // `read` half made, when they are anything else.
 bool readPlainCoordinates(std::string_view coordinates, CoordinateNumbers& read) {
     double leading[3] = {0, 0, 0};
-    std::size_t words = 0;
+    std::uint32_t words = 0;
     const char* at = coordinates.data();
     const char* const end = at + coordinates.size();
     if (at == end) return false;
@@ -54,7 +54,7 @@ CoordinateNumbers readCoordinateNumbers(std::string_view coordinates) {
     if (readPlainCoordinates(coordinates, read)) return read;
     // Read into locals, which the compiler keeps in registers.
     double leading[3] = {0, 0, 0};
-    std::size_t words = 0, leadingNumbers = 0;
+    std::uint32_t words = 0, leadingNumbers = 0;
     bool plain = true, numbers = true;
     const char* at = coordinates.data();
     const char* const end = at + coordinates.size();
@@ -156,8 +156,8 @@ std::vector<MenuPoint> readMapPoints(const DocumentSection& section) {
     points.reserve(entries.size());
     for (const DocumentEntry* entry : entries) {
         const PointView view = splitPointView(entry == nullptr ? std::string_view() : entry->text);
-        points.push_back({entry, view.label, view.coordinates, view.separated,
-                          readCoordinateNumbers(view.coordinates), lookAt(view.label), TextLook()});
+        points.push_back({entry, view.label, view.coordinates, readCoordinateNumbers(view.coordinates), view.separated,
+                          lookAt(view.label), TextLook()});
         // Plain numbers apart by spaces hold no byte the console reads otherwise.
         MenuPoint& point = points.back();
         if (!point.numbers.plain) point.coordinatesLook = lookAt(point.coordinates);

@@ -53,10 +53,10 @@ struct PointPosition {
 /// What the game reads of a point's coordinates: words apart by the bytes
 /// its console reads as blanks (console/game_rules.h), each a number or not.
 struct CoordinateNumbers {
-    std::size_t words = 0;           ///< how many words there are
-    std::size_t leadingNumbers = 0;  ///< how many words from the first are finite numbers
-    PointPosition position;          ///< the first three numbers, where there are three
-    bool plain = true;               ///< only plain numbers (readPlainNumberAt) apart by single spaces
+    PointPosition position;            ///< the first three numbers, where there are three
+    std::uint32_t words = 0;           ///< how many words there are (a line holds far fewer than 2^32)
+    std::uint32_t leadingNumbers = 0;  ///< how many words from the first are finite numbers
+    bool plain = true;                 ///< only plain numbers (readPlainNumberAt) apart by single spaces
 };
 
 /// Returns what the game reads of `coordinates`: the one reading of
@@ -77,8 +77,8 @@ struct MenuPoint {
     const DocumentEntry* entry = nullptr;  ///< its list item; null for an item stored as a number
     std::string_view label;                ///< as splitPointView gives it
     std::string_view coordinates;
-    bool separated = false;                ///< its value holds the ";" between the two
     CoordinateNumbers numbers;             ///< the coordinates read once (readCoordinateNumbers)
+    bool separated = false;                ///< its value holds the ";" between the two
     TextLook labelLook;                    ///< how the console takes the label (lookAt), looked at once
     TextLook coordinatesLook;              ///< and the coordinates
 

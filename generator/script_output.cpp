@@ -101,7 +101,7 @@ void ScriptOutput::write(std::string_view text) {
 }
 
 void ScriptOutput::note(ScriptNote::Kind kind, std::string_view text, bool printable) {
-    files_.back().notes.push_back({written_, kind, text, printable});
+    files_.back().notes.push_back({text, written_, kind, printable});
 }
 
 void ScriptOutput::reserve(std::size_t bytes, std::size_t notes) {

@@ -31,9 +31,9 @@ struct ScriptNote {
         Point,     ///< the point line of the point labelled `text` follows
         NextFile,  ///< the file ends, and the script goes on in the next file
     };
+    std::string_view text;  ///< a text of the menu, which outlives the script
     std::size_t at = 0;     ///< a place in ScriptFile::text
     Kind kind = Kind::Binds;
-    std::string_view text;  ///< a text of the menu, which outlives the script
     bool printable = false; ///< `text` is printable ASCII: a terminal is shown it as it is
 };
 

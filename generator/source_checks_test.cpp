@@ -4,10 +4,14 @@
 #include "generator/source_checks.h"
 
 #include "console/console_text.h"
+#include "console/game_rules.h"
 #include "document/document.h"
 #include "generator/menu.h"
+#include "toolkit/numbers.h"
 
 #include <random>
+#include <string>
+#include <vector>
 
 TEST(EditDistance, CountsInsertionsDeletionsSubstitutionsAndSwaps) {
     struct Case {
@@ -67,4 +71,51 @@ TEST(MenuPoints, ReadEachPointOnceAsTheConsoleAndTheNumberReaderWould) {
     EXPECT_TRUE(menu.maps[0].points[0].numbers.plain);
     EXPECT_FALSE(menu.maps[0].points[3].numbers.plain);  // a byte from 128 up between two numbers
     EXPECT_FALSE(menu.maps[0].points[3].coordinatesLook.shown);
+}
+
+TEST(MenuPoints, CoordinatesReadAsTheirWordsReadOneByOne) {
+    // Random texts of digits, signs, points, blanks and letters: what
+    // readCoordinateNumbers gives is what reading each word apart gives.
+    std::mt19937 random(11);
+    const std::string alphabet = "0123456789    -+.e\tx";
+    std::uniform_int_distribution<std::size_t> length(0, 16), letter(0, alphabet.size() - 1);
+    for (int n = 0; n < 30000; ++n) {
+        std::string text;
+        for (std::size_t k = length(random); k > 0; --k) text += alphabet[letter(random)];
+        // Its words, and whether each run of blanks is one space.
+        std::vector<std::string> words;
+        bool singleSpaces = true;
+        for (std::size_t i = 0; i < text.size();) {
+            if (isConsoleBlank(text[i])) {
+                std::size_t run = i;
+                while (run < text.size() && isConsoleBlank(text[run])) ++run;
+                singleSpaces = singleSpaces && run == i + 1 && text[i] == ' ';
+                i = run;
+                continue;
+            }
+            std::size_t wordEnd = i;
+            while (wordEnd < text.size() && !isConsoleBlank(text[wordEnd])) ++wordEnd;
+            words.push_back(text.substr(i, wordEnd - i));
+            i = wordEnd;
+        }
+        std::size_t leading = 0;  // the words from the first that are numbers
+        double position[3] = {0, 0, 0};
+        bool numbers = true, plainWords = true;
+        for (const std::string& word : words) {
+            const char* at = word.data();
+            double plainValue = 0;
+            plainWords = plainWords && readPlainNumberAt(at, word.data() + word.size(), plainValue) &&
+                         at == word.data() + word.size();
+            double value = 0;
+            numbers = numbers && readNumber(word, value);
+            if (!numbers) continue;
+            if (leading < 3) position[leading] = value;
+            ++leading;
+        }
+        const CoordinateNumbers read = readCoordinateNumbers(text);
+        ASSERT_EQ(read.words, words.size()) << text;
+        ASSERT_EQ(read.leadingNumbers, leading) << text;
+        ASSERT_EQ(read.position, (PointPosition{position[0], position[1], position[2]})) << text;
+        ASSERT_EQ(read.plain, singleSpaces && plainWords) << text;
+    }
 }
