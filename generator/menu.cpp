@@ -15,9 +15,12 @@ const std::string MapSectionSettings::points = "points";
 const std::vector<std::string> MapSectionSettings::all = {name, echoPointPrefix, points};
 
 PointView splitPointView(std::string_view value) {
-    const std::string_view::size_type separator = value.find(';');
-    if (separator == std::string_view::npos) return {trimBlanks(value), defaultCoordinates};
-    return {trimBlanks(value.substr(0, separator)), trimBlanks(value.substr(separator + 1)), true};
+    const char* const begin = value.data();
+    const char* const end = begin + value.size();
+    const auto* const separator = value.empty() ? nullptr : static_cast<const char*>(std::memchr(begin, ';', value.size()));
+    if (separator == nullptr) return {trimBlanks(value), defaultCoordinates};
+    return {trimBlanks(std::string_view(begin, static_cast<std::size_t>(separator - begin))),
+            trimBlanks(std::string_view(separator + 1, static_cast<std::size_t>(end - separator - 1))), true};
 }
 
 namespace {
@@ -97,10 +100,18 @@ bool readPosition(std::string_view coordinates, PointPosition& position) {
 
 namespace {
 
-// A mix of the bits of `value` (0 and -0 alike, as they are one place).
-std::uint64_t mixed(double value) {
+// The bits of `value`, 0 and -0 alike, as they are one place.
+std::uint64_t bitsOf(double value) {
     std::uint64_t bits = 0;
     if (value != 0) std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A mix of the bits of a place: the three numbers' bits each multiplied
+// apart, then mixed once.
+std::uint64_t mixed(const PointPosition& position) {
+    std::uint64_t bits = bitsOf(position.x) * 0x9E3779B97F4A7C15ull ^ bitsOf(position.y) * 0xC2B2AE3D27D4EB4Full ^
+                         bitsOf(position.z) * 0x165667B19E3779F9ull;
     bits ^= bits >> 31;
     bits *= 0x7FB5D329728EA185ull;
     bits ^= bits >> 27;
@@ -120,7 +131,7 @@ std::vector<std::ptrdiff_t> earlierAtSamePlace(const std::vector<const PointPosi
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const PointPosition* position = positions[i];
         if (position == nullptr) continue;
-        std::size_t slot = (mixed(position->x) ^ (mixed(position->y) * 3) ^ (mixed(position->z) * 5)) & (size - 1);
+        std::size_t slot = mixed(*position) & (size - 1);
         while (slots[slot] >= 0 && !(*positions[static_cast<std::size_t>(slots[slot])] == *position))
             slot = (slot + 1) & (size - 1);
         if (slots[slot] >= 0)

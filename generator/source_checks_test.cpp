@@ -119,3 +119,28 @@ TEST(MenuPoints, CoordinatesReadAsTheirWordsReadOneByOne) {
         ASSERT_EQ(read.plain, singleSpaces && plainWords) << text;
     }
 }
+
+TEST(SamePlaces, EachPointGetsTheFirstBeforeItAtItsPlace) {
+    // Places of few values, 0 and -0 among them (one place), the same
+    // numbers in another order (another place), points without a place:
+    // the index gives what comparing every pair gives.
+    std::mt19937 random(5);
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 2.5, 1e300};
+    std::uniform_int_distribution<int> value(0, 5), none(0, 9);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<PointPosition> places(300);
+        std::vector<const PointPosition*> positions;
+        for (PointPosition& place : places) {
+            place = {values[value(random)], values[value(random)], values[value(random)]};
+            positions.push_back(none(random) == 0 ? nullptr : &place);
+        }
+        const std::vector<std::ptrdiff_t> earlier = earlierAtSamePlace(positions);
+        ASSERT_EQ(earlier.size(), positions.size());
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            std::ptrdiff_t first = -1;
+            for (std::size_t j = 0; j < i && positions[i] != nullptr && first < 0; ++j)
+                if (positions[j] != nullptr && *positions[j] == *positions[i]) first = static_cast<std::ptrdiff_t>(j);
+            ASSERT_EQ(earlier[i], first) << round << " " << i;
+        }
+    }
+}
