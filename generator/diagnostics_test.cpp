@@ -192,6 +192,16 @@ TEST(Diagnostics, ALineOfExactly1023CharactersRunsWhole) {
     EXPECT_EQ(tooLong.second.substr(0, 60), "tele.cfg:20: warning: this line is longer than the 1023 char");
 }
 
+TEST(Diagnostics, ALineBreakInALabelAddsNoLineToTheScript) {
+    // Line breaks given by the line-break token become spaces in the
+    // script: the too long line after them is still named by its line.
+    const SourceRun run("#CR=||\n" + head + "$() maps = m1\n{ m1\n$() points = A||B ; 1 2 3 0\nC||D||E ; 1 2 3 1\n" +
+                        std::string(1100, 'L') + " ; 1 2 3 2\n}\n");
+    EXPECT_NE(run.outcome.err.find("tele.cfg:22: warning: this line is longer than the 1023 characters"), std::string::npos)
+        << run.outcome.err;
+    EXPECT_NE(run.file("tele.cfg").find("\"echo A B;"), std::string::npos);
+}
+
 TEST(Diagnostics, WarnsOfWhatTheGameConsoleCannotRun) {
     // One label too long for a console line.
     const SourceRun longLine(head + "$() maps = m1\n{ m1\n$() points = " + std::string(1100, 'L') + " ; 1 2 3 0\n}\n");

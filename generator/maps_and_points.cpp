@@ -102,15 +102,12 @@ public:
           go_(";set " + parts.names.gotoMap + " amtele "),
           echoHead_(parts.repeat ? std::string(" \"echo ") : " \"echo " + safePrefix_),
           fixedSize_(head_.size + echoHead_.size + next_.size + (parts.previousPointKey ? previous_.size : 0) +
-                     go_.size + lineEnd.size() + 3 * NumberText::most),
-          piecesOnOneLine_(!head_.holdsLineFeed() && !echoHead_.holdsLineFeed() && !next_.holdsLineFeed() &&
-                           !previous_.holdsLineFeed() && !go_.holdsLineFeed()) {}
+                     go_.size + lineEnd.size() + 3 * NumberText::most) {}
 
     /// Appends to `output` the line of point `point` labelled `label`,
-    /// which is `safe` once console-safe, with console-safe `coordinates`;
-    /// `printable` when `safe` and `coordinates` are printable ASCII.
+    /// which is `safe` once console-safe, with console-safe `coordinates`.
     void write(ScriptOutput& output, std::int32_t point, std::string_view label, std::string_view safe,
-               std::string_view coordinates, bool printable) {
+               std::string_view coordinates) {
         // Without repetition, echoText is the safe prefix and the safe
         // label, kept apart where they would form a comment.
         std::string_view echo = safe;
@@ -147,9 +144,8 @@ public:
         at = go_.put(at);
         at = put(at, coordinates);
         at = put(at, lineEnd);
-        // Printable texts and pieces without a line feed: the line ends
-        // with its only one.
-        output.endPointLine(at, printable && !parts_.repeat && piecesOnOneLine_);
+        // Every text of the line is console-safe, which holds no line feed.
+        output.endPointLine(at);
         // This point's become the previous, the next's this one's.
         numbers_[0] = &current;
         numbers_[1] = &next;
@@ -172,7 +168,6 @@ private:
         std::string bytes;
         std::size_t size;
         explicit Piece(std::string text) : bytes(std::move(text)), size(bytes.size()) { bytes.resize(size + 32); }
-        bool holdsLineFeed() const { return std::string_view(bytes.data(), size).find('\n') != std::string_view::npos; }
         // Copies the text to `at`, and up to 32 bytes after it, and returns
         // the place after the text.
         char* put(char* at) const {
@@ -208,7 +203,6 @@ private:
     std::string echo_;  // the echo text, when the prefix is repeated
     Piece echoHead_;  // the echo command, and the prefix without repetition
     std::size_t fixedSize_;  // the most a line holds besides the point's own texts
-    bool piecesOnOneLine_;   // no piece of the map's holds a line feed
     NumberText numberTexts_[3];
     NumberText* numbers_[3] = {&numberTexts_[0], &numberTexts_[1], &numberTexts_[2]};  // the previous point, this one and the next
 };
@@ -240,13 +234,9 @@ void writeMapsAndPoints(const Menu& menu, const ScriptNames& names, ScriptOutput
             const MenuPoint& menuPoint = entry.points[static_cast<std::size_t>(point)];
             output.note(ScriptNote::Kind::Point, menuPoint.label, menuPoint.labelLook.printable);
             if (!menuPoint.labelLook.safe) safeLabel = consoleSafe(std::string(menuPoint.label));
-            const std::string_view safe = menuPoint.labelLook.safe ? menuPoint.label : std::string_view(safeLabel);
-            const std::string_view coordinates = texts.coordinates(menuPoint, safeCoordinates);
-            // The point's own texts, as the source gives them, looked at already.
-            const bool printable = safe.data() == menuPoint.label.data() && menuPoint.labelLook.printable &&
-                                   coordinates.data() == menuPoint.coordinates.data() &&
-                                   menuPoint.coordinatesLook.printable;
-            pointLines.write(output, point, menuPoint.label, safe, coordinates, printable);
+            pointLines.write(output, point, menuPoint.label,
+                             menuPoint.labelLook.safe ? menuPoint.label : std::string_view(safeLabel),
+                             texts.coordinates(menuPoint, safeCoordinates));
         }
     }
 }

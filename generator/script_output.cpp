@@ -131,22 +131,21 @@ void ScriptOutput::mapLine(std::string_view line) {
 }
 
 void ScriptOutput::pointLine(std::string_view line) {
-    char* const at = pointLineRoom(line.size());
-    if (!line.empty()) std::memcpy(at, line.data(), line.size());
-    endPointLine(at + line.size());
+    ++lineCount_;
+    write(line);
+    nextFileAfterLimit();
 }
 
-void ScriptOutput::endPointLine(const char* end, bool oneLine) {
+void ScriptOutput::endPointLine(const char* end) {
     ++lineCount_;
-    const char* const start = files_.back().text.data() + written_;
-    const auto size = static_cast<std::size_t>(end - start);
+    const auto size = static_cast<std::size_t>(end - (files_.back().text.data() + written_));
     written_ += size;
-    if (oneLine) {
-        files_.back().bytes += size;
-        endLine(size - 1);
-    } else {
-        track(std::string_view(start, size));
-    }
+    files_.back().bytes += size;
+    endLine(size - 1);
+    nextFileAfterLimit();
+}
+
+void ScriptOutput::nextFileAfterLimit() {
     if (maxLines_ == 0 || lineCount_ <= maxLines_) return;
     ++fileNumber_;
     const std::string next = followOnPath(output_, fileNumber_);

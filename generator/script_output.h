@@ -98,9 +98,9 @@ public:
     }
 
     /// Ends the point line written into pointLineRoom's room, up to `end`,
-    /// as pointLine ends a line. `oneLine` tells that the line's last byte is
-    /// its only line feed, which spares looking for others.
-    void endPointLine(const char* end, bool oneLine = false);
+    /// as pointLine ends a line: a line whose one line feed is its last byte
+    /// (its texts console-safe, which holds none), not looked for.
+    void endPointLine(const char* end);
 
     /// Ends the last file and returns the files in order, adding to
     /// `warnings` what the game's console cannot run of them: lines longer
@@ -113,6 +113,8 @@ private:
     void track(std::string_view text);
     // Counts the end of a line whose last part is `length` bytes.
     void endLine(std::size_t length);
+    // Ends the file after a point line that takes the count past the limit.
+    void nextFileAfterLimit();
     // Returns room for `size` bytes at the end of the current file's text.
     char* room(std::size_t size);
     // Returns room for `size` bytes there without taking it.
