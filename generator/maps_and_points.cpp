@@ -103,6 +103,8 @@ public:
           echoHead_(parts.repeat ? std::string(" \"echo ") : " \"echo " + safePrefix_),
           fixedSize_(head_.size + echoHead_.size + next_.size + (parts.previousPointKey ? previous_.size : 0) +
                      go_.size + lineEnd.size() + 3 * NumberText::most) {}
+    PointLines(const PointLines&) = delete;  // numbers_ points into the object's own numberTexts_
+    PointLines& operator=(const PointLines&) = delete;
 
     /// Appends to `output` the line of point `point` labelled `label`,
     /// which is `safe` once console-safe, with console-safe `coordinates`.
