@@ -450,6 +450,12 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          "menu.txt:7: warning: \"nmae\" is not a setting of a map section, so this line is not read: did you mean "
          "\"name\"?",
          2},
+        // Two names of one length, one row after the other: each its own warning.
+        {"two misspelt names in a map section", map + "$ nmae = Arena\n$ naem = Arena\n$() points = A ; 1 2 3\n}\n",
+         map + "$ name = Arena\n$() points = A ; 1 2 3\n}\n",
+         "menu.txt:7: warning: \"nmae\" is not a setting of a map section, so this line is not read: did you mean "
+         "\"name\"?",
+         2, "", 2},
         {"a name near no setting of a map section", map + "$ colour = 3\n$() points = A ; 1 2 3\n}\n",
          map + "$() points = A ; 1 2 3\n}\n",
          "menu.txt:7: warning: \"colour\" is not a setting of a map section, so this line is not read (a map section "
