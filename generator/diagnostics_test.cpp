@@ -466,6 +466,9 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          "menu.txt:9: warning: this line starts the list \"points\" again (it was started at line 7): its items replace "
          "the earlier ones from the first on",
          2},
+        {"a top-level list started again after a section", map + "$() points = A ; 1 2 3\n}\n$() maps = m1\n",
+         map + "$() points = A ; 1 2 3\n}\n",
+         "menu.txt:9: warning: this line starts the list \"maps\" again (it was started at line 5)", 2},
         {"a map section given twice", clean + "{ m1\n$() points = C ; 7 8 9\n}\n",
          clean.substr(0, clean.size() - 2) + "C ; 7 8 9\n}\n",
          "menu.txt:10: warning: the section \"m1\" is given again (first at line 6): what it sets again replaces the "
