@@ -1,6 +1,5 @@
 #include "generator/maps_and_points.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <utility>

@@ -133,12 +133,7 @@ void Reporter::progress(std::string_view head, std::string_view text, std::strin
         noticeFailure();
     } else {
         if (!gathered_) gathered_.reset(new char[gatheredRoom]);
-        char* at = gathered_.get() + gatheredSize_;
-        if (!head.empty()) std::memcpy(at, head.data(), head.size());
-        if (!text.empty()) std::memcpy(at + head.size(), text.data(), text.size());
-        if (!tail.empty()) std::memcpy(at + head.size() + text.size(), tail.data(), tail.size());
-        showOnTerminal(at + head.size(), text.size());
-        gatheredSize_ += size;
+        showOnTerminal(gather(head, text, tail) + head.size(), text.size());
     }
     if (flushEachProgress_) flush();
 }

@@ -73,11 +73,7 @@ public:
         const std::size_t size = head.size() + text.size() + tail.size();
         if (quiet_ || flushEachProgress_ || !gathered_ || gatheredSize_ + size > gatheredRoom)
             return progress(head, text, tail);
-        char* const at = gathered_.get() + gatheredSize_;
-        std::memcpy(at, head.data(), head.size());
-        if (!text.empty()) std::memcpy(at + head.size(), text.data(), text.size());  // an empty view may point nowhere
-        std::memcpy(at + head.size() + text.size(), tail.data(), tail.size());
-        gatheredSize_ += size;
+        gather(head, text, tail);
     }
 
     /// Writes the warning "PATH:LINE: warning: MESSAGE" (without ":LINE"
@@ -124,6 +120,17 @@ private:
     std::ostream& err_;
     void writeGathered();
     void noticeFailure();
+    // Copies the three pieces after what is gathered, which has room for
+    // them, and returns where they begin.
+    char* gather(std::string_view head, std::string_view text, std::string_view tail) {
+        char* const at = gathered_.get() + gatheredSize_;
+        // An empty view may point nowhere.
+        if (!head.empty()) std::memcpy(at, head.data(), head.size());
+        if (!text.empty()) std::memcpy(at + head.size(), text.data(), text.size());
+        if (!tail.empty()) std::memcpy(at + head.size() + text.size(), tail.data(), tail.size());
+        gatheredSize_ += head.size() + text.size() + tail.size();
+        return at;
+    }
 
     bool flushEachProgress_;
     static constexpr std::size_t gatheredRoom = 1 << 16;  // how much is gathered before it is written
