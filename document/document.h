@@ -12,7 +12,7 @@
 
 #include "toolkit/status.h"
 
-class Diagnostics;  // toolkit/warnings.h
+class Diagnostics;  // toolkit/finding_list.h
 
 /// How many entries a Document holds at the most.
 constexpr std::int32_t documentCapacity = 11000;
@@ -340,9 +340,9 @@ std::string itemAsWritten(std::string_view item);
 struct LoadedDocument {
     Document document;
     /// Ok when the file was read (also when it held nothing usable). When
-    /// it cannot be opened, a failure with only the system's reason (the
-    /// document is empty: a run goes on as for an empty file); when reading
-    /// it broke off, a failure with the "ERROR : Cannot read" message.
+    /// it cannot be opened, FindingId::CannotOpenSource with the system's
+    /// reason (the document is empty); when reading it broke off,
+    /// FindingId::CannotReadToTheEnd.
     Status status;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/warnings.h"
+#include "toolkit/finding_list.h"
 #include "document/document.h"
 #include "document/source_format.h"
 #include "platform/files.h"
@@ -53,8 +53,8 @@ private:
     // Returns `value` cleaned: a view of `value`, or of cleaned_ when the
     // line-break token changed it, valid until the next call.
     std::string_view cleanValue(std::string_view value);
-    void warn(const std::string& message) {
-        if (diagnostics_ != nullptr && !utf16_) diagnostics_->warn(lineNumber_, message);
+    void warn(FindingId id, std::vector<std::string> subjects = {}) {
+        if (diagnostics_ != nullptr && !utf16_) diagnostics_->add(id, lineNumber_, std::move(subjects));
     }
     void warnAtEnd();
     void recordEnd();
@@ -107,9 +107,7 @@ void SourceReader::warnIfStartedAgain() {
     // A section given again is warned of as a whole: its lists are its own.
     const auto [first, fresh] = listStarts_.try_emplace({{section_, openedAt_}, listName_}, lineNumber_);
     if (fresh) return;
-    warn("this line starts the list \"" + listName_ + "\" again (it was started at line " + toText(first->second) +
-         "): its items replace the earlier ones from the first on, and earlier items past them stay in the list; "
-         "give each list once");
+    warn(FindingId::ListStartedAgain, {listName_, toText(first->second)});
 }
 
 void SourceReader::recordEnd() {
@@ -136,7 +134,7 @@ void SourceReader::read(Lines& file) {
     recordEnd();
     if (diagnostics_ == nullptr) return;
     if (lineNumber_ == 1 && carriageReturnInside_)
-        warn(carriageReturnsAlone + ": save it with Windows (CR LF) or Unix (LF) line ends");
+        warn(FindingId::CarriageReturnsAlone);
     if (sectionsFull_) return;
     // Past a full table, only lines that would store nothing may follow
     // (the "}" lines that close the last sections, comments); the lines are
@@ -147,9 +145,7 @@ void SourceReader::read(Lines& file) {
         const bool storesNothing = inComment_ || text.empty() || isPassedOver(lineKindOf(text[0])) ||
                                    lineKindOf(text[0]) == LineKind::SectionEnd;
         if (!storesNothing) {
-            warn("the table is full (" + toText(documentCapacity) +
-                 " entries): this line and every line after it are not read; split the maps over "
-                 "several source files");
+            warn(FindingId::TableFull, {toText(documentCapacity)});
             return;
         }
         handle(text);
@@ -181,19 +177,16 @@ void SourceReader::noticeEncoding(std::string_view line) {
     // Text in UTF-16 holds a NUL byte beside nearly every letter.
     const auto nuls = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
     if (!utf16Mark && (nuls < 2 || nuls * 3 < line.size())) return;
-    warn("this file is saved as UTF-16 (Notepad's \"Unicode\"), which is not read as text: save it as ANSI or "
-         "UTF-8 (in Notepad: File, Save As, Encoding)");
+    warn(FindingId::SavedAsUtf16);
     utf16_ = true;  // what is read of it from here on is no use to warn about
 }
 
 void SourceReader::warnAtEnd() {
     if (utf16_) return;
     if (inComment_)
-        diagnostics_->warn(commentLine_, "this block comment is never closed: the rest of the file is "
-                                         "a comment; end it with a line holding only \"*/\"");
+        diagnostics_->add(FindingId::BlockCommentOpen, commentLine_);
     if (section_ != 0 && !isLoneEmptySection())
-        diagnostics_->warn(lastSectionLine_, "sections are still open at the end of the file (the path is \"" +
-                                                 document_.pathText(section_) + "\"): a \"}\" line is missing");
+        diagnostics_->add(FindingId::SectionsStillOpen, lastSectionLine_, {document_.pathText(section_)});
 }
 
 }  // namespace
@@ -305,10 +298,7 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
     }
     const std::string::size_type equals = rest.find('=');
     if (equals == std::string::npos) {
-        warn(listStart ? "this \"" + sign + "()\" line has no \"=\": it starts no list; write \"" + sign +
-                             "() name = first item\""
-                       : "this \"" + sign + "\" line has no \"=\": it sets nothing; write \"" + sign +
-                             " name = value\"");
+        warn(listStart ? FindingId::ListStartWithoutEquals : FindingId::EntryWithoutEquals, {sign});
         return;
     }
     const std::string name = globalToolkit.removeBlanks(rest.substr(0, equals), true);
@@ -347,8 +337,7 @@ void SourceReader::sectionStart(const std::string& trimmed) {
     closeList(true);
     const std::string name = globalToolkit.removeBlanks(trimmed.substr(1), true);
     if (!roomForSection(name)) {
-        warn("the file opens more sections than the table has room for (" + toText(sectionCapacity) +
-             "): this line and every line after it are not read; split the maps over several source files");
+        warn(FindingId::TooManySections, {toText(sectionCapacity)});
         sectionsFull_ = true;
         return;
     }
@@ -375,7 +364,7 @@ void SourceReader::sectionEnd(const std::string& trimmed) {
     const std::int32_t closings = globalToolkit.countOccurrences("}", trimmed);
     for (std::int32_t i = 0; i < closings; ++i) {
         if (section_ == 0) {
-            warn("more \"}\" than open sections: this one closes nothing");
+            warn(FindingId::BraceClosesNothing);
             return;  // an empty path stays empty
         }
         // A "}" takes the last part and its "." off the path, except from
@@ -390,11 +379,9 @@ void SourceReader::continuation(std::string_view line) {
         if (inIgnoredRun_) return;
         inIgnoredRun_ = true;
         if (listClosedByBrace_)
-            warn("this list item is ignored, and the items right after it: the list ended at the \"{\" line "
-                 "before it; put the section after the list's last item");
+            warn(FindingId::ItemAfterSectionStart);
         else
-            warn("this line is ignored, and the list items right after it: no list is open; start the list "
-                 "with \"$() name = first item\"");
+            warn(FindingId::LineOutsideAnyList);
         return;
     }
     const auto index = static_cast<std::uint32_t>(listIndex_);
@@ -413,7 +400,8 @@ void SourceReader::continuation(std::string_view line) {
 LoadedDocument loadDocument(const std::string& path, Diagnostics* diagnostics) {
     const std::unique_ptr<LineReader> opened = openLines(path);
     LineReader& file = *opened;
-    if (!file.isOpen()) return {Document(), Status::failure("", path, file.failure())};
+    if (!file.isOpen())
+        return {Document(), Status::failure(FindingId::CannotOpenSource).because(file.failure()).at(path)};
     DocumentBuilder builder;
     SourceReader reader(builder, diagnostics);
     // A line longer than the reader's buffer that is only passed over is

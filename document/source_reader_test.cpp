@@ -210,12 +210,12 @@ TEST(SourceReader, StopsAtTheCapacity) {
 }
 
 TEST(SourceReader, ReportsWhatItCannotOpen) {
-    // Only a reason, and no message: a run goes on as for an empty file.
+    // The failure of opening, with the system's reason.
     const LoadedDocument loaded = loadDocument("/nonexistent/telvorin/source.txt");
     const Document& document = loaded.document;
     const Status& missing = loaded.status;
     EXPECT_FALSE(missing.ok());
-    EXPECT_EQ(missing.message(), "");
+    EXPECT_EQ(missing.id(), FindingId::CannotOpenSource);
     EXPECT_EQ(missing.path(), "/nonexistent/telvorin/source.txt");
     EXPECT_EQ(missing.reason(), "No such file or directory");
     EXPECT_EQ(document.entryCount(), 0);

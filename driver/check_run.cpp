@@ -1,19 +1,15 @@
-// A check: what a run would do with a file, shown and compared with the
-// game, and nothing written.
-#include <iostream>
+#include "driver/check_run.h"
 
 #include "check/check_summary.h"
 #include "check/expected_menu.h"
 #include "check/menu_in_game.h"
-#include "console/console_text.h"
-#include "console/key_names.h"
 #include "driver/command_line.h"
+#include "driver/dump_run.h"
 #include "driver/modes.h"
 #include "driver/source_steps.h"
 #include "extractor/extract_file.h"
 #include "generator/script_files.h"
 #include "generator/settings.h"
-#include "generator/source_checks.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
@@ -24,17 +20,21 @@ namespace {
 
 // Returns the warnings of a check again in short, for the end of its
 // listing: their count and where they are; nothing when there are none.
-std::string warningsInShort(const Warnings& warnings) {
-    if (warnings.count() == 0) return std::string();
+std::string warningsInShort(const Findings& findings) {
+    std::size_t count = 0;
     std::string places;
     constexpr std::size_t shown = 20;
-    for (std::size_t i = 0; i < warnings.kept().size() && i < shown; ++i) {
-        const Warning& warning = warnings.kept()[i];
-        places += (i == 0 ? "" : ", ") + shownOnTerminal(warning.path) +
-                  (warning.line == 0 ? std::string() : ":" + std::to_string(warning.line));
+    for (const Finding& finding : findings.kept()) {
+        if (finding.severity() != Severity::Warning) continue;
+        if (count < shown)
+            places += (count == 0 ? "" : ", ") + shownOnTerminal(finding.path) +
+                      (finding.line == 0 ? std::string() : ":" + std::to_string(finding.line));
+        ++count;
     }
-    if (warnings.count() > shown) places += ", ...";
-    return "Warnings, on standard error above: " + std::to_string(warnings.count()) + " (" + places + ")\n";
+    count += findings.count() - findings.kept().size();
+    if (count == 0) return std::string();
+    if (count > shown) places += ", ...";
+    return "Warnings, on standard error above: " + std::to_string(count) + " (" + places + ")\n";
 }
 
 // The most differences from the menu a check names; the count says the rest.
@@ -49,70 +49,74 @@ int countLine(std::size_t warnings, std::size_t errors, Reporter& reporter) {
     return warnings == 0 ? 0 : 2;
 }
 
-// Shows the failures of a check: their messages on standard output, each
-// ending its line, their reasons on standard error.
-void reportChecked(const std::vector<Status>& failures, Reporter& reporter) {
-    std::string text;
-    for (const Status& failure : failures) text += failure.message();
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    reporter.message(text);
-    for (const Status& failure : failures)
-        reporter.error(failure.path().empty() ? std::string("telvorin") : failure.path(), failure.line(),
-                       failure.errorText());
-}
+}  // namespace
 
-// Checks the source file `path`: takes it through the steps as a run
-// would, tries its targets, writes nothing, runs the script in the model of
-// the game's console and compares what it shows with the menu of the
-// source file. `earlier` counts the warnings already given about the
-// command line. Returns the exit status.
-int checkSourceFile(const std::string& path, std::size_t earlier, Reporter& reporter, std::size_t& moreErrors) {
-    Toolkit toolkit;
+int checkSource(const std::string& path, ModeContext& context) {
+    Reporter& reporter = context.reporter;
     SourceSteps steps;
-    prepareSource(path, false, toolkit, steps);
+    prepareSource(path, false, context.toolkit, steps);
     std::vector<bool> replaces;
     if (steps.failures.empty()) {
         const Status tried = tryScriptFiles(steps.script, replaces);
-        if (!tried.ok()) steps.failures.push_back(tried.path().empty() ? tried.at(path) : tried);
+        if (!tried.ok()) steps.failures.push_back(tried);
     }
-    steps.warnings.print(reporter);
-    const std::size_t warnings = earlier + steps.warnings.count();
+    steps.findings.show(reporter);
+    const std::size_t warnings = steps.findings.count() - steps.findings.errorCount();
     if (!steps.failures.empty()) {
-        reportChecked(steps.failures, reporter);
-        return countLine(warnings, 1, reporter);
+        // Each console line ends its own line in a listing.
+        for (const Status& failure : steps.failures) {
+            Finding finding = failure.finding();
+            if (finding.path.empty()) finding.path = path;
+            if (finding.console && findingRow(finding.id).console != nullptr) reporter.message(errorListingLine(finding));
+            finding.console = false;
+            reporter.found(finding);
+        }
+        return countLine(warnings, steps.failures.size() + steps.findings.errorCount(), reporter);
     }
     const Menu& menu = steps.menu;
+    const DocumentEntry* output = menu.settings.entryOf(&GeneratorSettings::output);
+    noteOutput(fullPath(steps.script.files.front().path), path, output == nullptr ? 0 : output->line, context);
     const MenuInGame game = playMenu(expectedMenu(menu), steps.script.files, menu.settings);
     // The menu listing first; then, where the eye lands, the warnings again
     // in short, the errors and the count.
-    std::string summary = checkSummary(menu.settings, steps.script.files, replaces,
+    std::string listing = checkSummary(menu.settings, steps.script.files, replaces,
                                        consoleVariableCount(menu, steps.names), game.shown, standardOutputShowsColours());
-    summary += warningsInShort(steps.warnings);
-    // A key that binds nothing makes every step that needs it fail: named
-    // once, as the cause.
-    std::vector<std::string> causes;
-    for (std::size_t i = 0; i < settingFields.size(); ++i) {
-        if (!isKeySetting(settingFields[i])) continue;
-        const std::string& key = menu.settings.*settingFields[i].text;
-        if (!key.empty() && keyBoundBy(key).empty())
-            causes.push_back("The key " + quotedText(key) + " of " + settingFields[i].key + " binds nothing in the game, so " +
-                             std::to_string(game.differences.size()) + " steps of the menu fail" + keySuggestion(key));
+    listing += warningsInShort(steps.findings);
+    bool keyBindsNothing = false;
+    for (const Finding& finding : steps.findings.kept()) {
+        if (finding.severity() != Severity::Error) continue;
+        listing += errorListingLine(finding);
+        keyBindsNothing |= finding.id == FindingId::UnknownKey;
     }
-    const std::vector<std::string>& errors = causes.empty() ? game.differences : causes;
-    for (std::size_t i = 0; i < errors.size() && i < shownDifferences; ++i) summary += "ERROR : " + errors[i] + "\n";
-    if (errors.size() > shownDifferences)
-        summary += "ERROR : and " + std::to_string(errors.size() - shownDifferences) +
-                   " more steps where the game differs from the menu\n";
-    reporter.message(summary);
+    std::size_t errors = steps.findings.errorCount();
+    // A key that binds nothing makes every step that needs it fail: the
+    // key is named, as the cause, and the steps only counted.
+    if (keyBindsNothing && !game.differences.empty()) {
+        listing += "So " + std::to_string(game.differences.size()) + " steps of the menu fail in the game.\n";
+        reporter.message(listing);
+        return countLine(warnings, errors, reporter);
+    }
+    std::vector<Finding> differences;
+    for (std::size_t i = 0; i < game.differences.size() && i < shownDifferences; ++i) {
+        differences.push_back(Finding{FindingId::GameDiffersFromMenu, path, 0, {game.differences[i]}, {}, true});
+        listing += errorListingLine(differences.back());
+    }
+    const std::size_t more = game.differences.size() - differences.size();
+    if (more > 0)
+        listing += errorListingLine(Finding{FindingId::MoreStepsDiffer, path, 0, {std::to_string(more)}, {}, true});
+    reporter.message(listing);
     // Each shown on standard error too, where the summary counts them.
-    for (std::size_t i = 0; i < errors.size() && i < shownDifferences; ++i) reporter.error(path, errors[i]);
-    if (errors.size() > shownDifferences) moreErrors += errors.size() - shownDifferences;
-    return countLine(warnings, errors.size(), reporter);
+    for (Finding& difference : differences) {
+        difference.console = false;  // in the listing already
+        reporter.found(difference);
+    }
+    reporter.countUnshown(more);
+    return countLine(warnings, errors + game.differences.size(), reporter);
 }
 
-// Checks the console dump `path`: lists the points a run would extract,
-// and with --into in `line` what putting them into the source would change.
-int checkConsoleDump(const std::string& path, std::size_t earlier, const CommandLine& line, Reporter& reporter) {
+int checkDump(const std::string& path, ModeContext& context) {
+    Reporter& reporter = context.reporter;
+    const CommandLine& line = context.line;
     // The scan's progress messages are a run's, not a check's: a check does not say them.
     const bool colours = standardOutputShowsColours();
     // The points are shown as the scan finds them: a dump of any size is
@@ -127,19 +131,12 @@ int checkConsoleDump(const std::string& path, std::size_t earlier, const Command
     std::vector<ExtractedPoint> extractedPoints;
     const std::size_t atStart = reporter.warningCount();
     const Status extracted = extractConsoleDump(path, reporter, &show, line.into.empty() ? nullptr : &extractedPoints);
-    const std::size_t warnings = earlier + reporter.warningCount() - atStart;
+    const std::size_t warnings = reporter.warningCount() - atStart;
     if (extracted.ok()) {
         reporter.message(std::to_string(points) + " points\n");
         const int into = line.into.empty() ? 0 : putIntoSource(line, extractedPoints, true, reporter, nullptr);
         return countLine(warnings, into == 0 ? 0 : 1, reporter);
     }
-    reportChecked({extracted.path().empty() ? extracted.at(path) : extracted}, reporter);
+    showFailure(extracted, path, reporter);
     return countLine(warnings, 1, reporter);
-}
-
-}  // namespace
-
-int checkFile(const std::string& path, std::size_t earlier, ModeContext& context) {
-    return isConsoleDump(path) ? checkConsoleDump(path, earlier, context.line, context.reporter)
-                               : checkSourceFile(path, earlier, context.reporter, context.summary.moreErrors);
 }

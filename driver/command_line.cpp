@@ -4,8 +4,7 @@
 #include <istream>
 
 #include "driver/modes.h"
-#include "driver/usage.h"
-#include "toolkit/report.h"
+#include "toolkit/nearest_name.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -71,38 +70,37 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 Status usageError(const CommandLine& line) {
-    if (!line.unknownOption.empty())
-        return Status::failure("ERROR : unknown option " + shownOnTerminal(line.unknownOption) + "\n\n" + usageText)
-            .saying("unknown option \"" + line.unknownOption + "\"");
-    if (!line.missingValue.empty())
-        return Status::failure("ERROR : " + line.missingValue + " needs a value after it\n\n" + usageText);
+    if (!line.unknownOption.empty()) {
+        // The nearest option the program knows, when one is near.
+        std::vector<std::string> known;
+        for (const Option& option : options) known.push_back(option.name);
+        return Status::failure(FindingId::UnknownOption, {line.unknownOption, nearestName(line.unknownOption, known)});
+    }
+    if (!line.missingValue.empty()) return Status::failure(FindingId::OptionWithoutValue, {line.missingValue});
     if (line.help || line.version) return Status();
-    // The options that do not go together, and what each needs.
-    const char* wrong = nullptr;
-    if (line.plot && line.check)
-        wrong = "--plot draws a picture and --check writes nothing: give one of them";
-    else if (line.plot && !line.into.empty())
-        wrong = "--plot draws files as they are: --into goes without it";
-    else if (!line.map.empty() && line.into.empty())
-        wrong = "--map names the map of the source file --into puts a dump's points into: give --into too";
-    else if (!line.into.empty() && (line.files.empty() || !isConsoleDump(line.files[0])))
-        wrong = "--into puts the points of a console dump (a file whose name ends in \"condump.txt\") into a source "
-                "file: name the dump before it";
-    else if (line.tryMenu && (line.check || line.plot || !line.into.empty()))
-        wrong = "--try plays a menu and writes nothing: --check, --plot and --into go without it";
-    else if (line.keysGiven && !line.tryMenu)
-        wrong = "--keys names the keys --try presses: give --try too";
-    else if (line.tryMenu && line.files.size() != 1)
-        wrong = "--try needs the name of one source file to play";
-    else if (line.tryMenu && isConsoleDump(line.files[0]))
-        wrong = "--try plays the menu of a source file, and a console dump has none";
-    else if (line.check && line.files.empty())
-        wrong = "--check needs the name of the file to check";
-    else if (line.plot && line.files.empty())
-        wrong = "--plot needs the name of the file to picture";
-    else if (line.files.empty() && line.noPause && line.noOpen)
-        wrong = "--batch needs the names of the files to read: it asks for none";
-    return wrong == nullptr ? Status() : Status::failure("ERROR : " + std::string(wrong) + ".\n");
+    const std::vector<const Mode*> given = modesGiven(line);
+    if (given.size() > 1) return Status::failure(FindingId::ModesTogether, {given[0]->shown, given[1]->shown});
+    const Mode& mode = modeOf(line);
+    // What each option the mode may not take is for.
+    if (!line.map.empty() && line.into.empty()) return Status::failure(FindingId::MapWithoutInto);
+    const auto takenBy = [](unsigned option) {
+        std::string modesTaking;
+        for (const Mode& other : modes())
+            if ((other.options & option) != 0) modesTaking += (modesTaking.empty() ? "" : " or ") + std::string(other.shown);
+        return modesTaking;
+    };
+    if (!line.into.empty() && (mode.options & takesInto) == 0)
+        return Status::failure(FindingId::OptionNotForMode,
+                               {"--into", "puts the points of a console dump into a source file", takenBy(takesInto)});
+    if (line.keysGiven && (mode.options & takesKeys) == 0)
+        return Status::failure(FindingId::OptionNotForMode, {"--keys", "names the keys --try presses", takenBy(takesKeys)});
+    if (!line.into.empty() && (line.files.empty() || !isConsoleDump(line.files[0])))
+        return Status::failure(FindingId::IntoWithoutDump, {consoleDumpSuffix});
+    if (line.files.empty() && !mode.prompts) return Status::failure(FindingId::ModeNeedsFile, {mode.shown, mode.verb});
+    if (line.files.size() > 1 && !mode.severalFiles)
+        return Status::failure(FindingId::ModeTakesOneFile, {mode.shown, mode.verb, std::to_string(line.files.size())});
+    if (line.files.empty() && line.noPause && line.noOpen) return Status::failure(FindingId::BatchWithoutFile);
+    return Status();
 }
 
 namespace {

@@ -34,10 +34,11 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 /// Returns ok when the options of `line` go together, otherwise the usage
-/// error: an unknown option or one without its value (the console shows the
-/// usage after it), options that do not combine (--plot with --check or
-/// --into, --map without --into, --into without a dump first), or a mode
-/// without the file it needs.
+/// error: an unknown option (with the nearest known one) or one without
+/// its value, two modes at once, an option the mode of `line` does not
+/// take (the table of modes says which it takes), --map without --into,
+/// --into without a dump first, a mode without the file it needs or with
+/// more files than it reads, --batch without a file.
 Status usageError(const CommandLine& line);
 
 /// The longest path a system takes (Windows' long paths): a longer line at

@@ -1,5 +1,5 @@
-// A run of a console dump: its points extracted beside it, and with --into
-// put into a map of a source file.
+#include "driver/dump_run.h"
+
 #include <cstdio>
 
 #include "driver/command_line.h"
@@ -21,11 +21,9 @@ namespace {
 Status refuseSpecialSource(const std::string& path) {
     const FileTarget target = inspectTarget(path);
     if (target.kind == FileTarget::Kind::Missing || target.kind == FileTarget::Kind::Regular) return Status();
-    return Status::failure("ERROR : The source file " + shownOnTerminal(path) + " is not a file that --into can " +
-                               "edit: it stays as it was.\n",
-                           path,
-                           target.kind == FileTarget::Kind::Folder ? "Is a directory"
-                                                                   : "Not a file (a FIFO, a socket or a device)");
+    return Status::failure(FindingId::IntoSourceNotAFile, {path})
+        .because(target.kind == FileTarget::Kind::Folder ? "a folder" : "a FIFO, a socket or a device")
+        .at(path);
 }
 
 // Fails when --into is given without --map: the error names the source's
@@ -34,9 +32,8 @@ Status needMap(const CommandLine& line) {
     if (!line.map.empty()) return Status();
     const LoadedDocument loaded = loadDocument(line.into);
     std::string names;
-    for (const std::string& name : mapNames(loaded.document)) names += (names.empty() ? "" : ", ") + shownOnTerminal(name);
-    return Status::failure("ERROR : --into needs the map to put the points into: --map NAME. The maps of " +
-                           shownOnTerminal(line.into) + ": " + (names.empty() ? std::string("none") : names) + ".\n");
+    for (const std::string& name : mapNames(loaded.document)) names += (names.empty() ? "" : ", ") + name;
+    return Status::failure(FindingId::IntoNeedsMap, {line.into, names.empty() ? std::string("none") : names}).at(line.into);
 }
 
 }  // namespace
@@ -48,7 +45,7 @@ namespace {
 Status refuseUnreadableSource(const std::string& path) {
     std::string reason;
     std::FILE* file = openForReading(path, reason);
-    if (file == nullptr) return cannotRead(path, reason);
+    if (file == nullptr) return Status::failure(FindingId::CannotOpenSource).because(reason).at(path);
     std::fclose(file);
     return Status();
 }
@@ -60,7 +57,7 @@ Status checkInto(const CommandLine& line) {
     if (checked.ok()) checked = refuseUnreadableSource(line.into);
     if (checked.ok()) checked = needMap(line);
     // Refused before anything is written; the source's line-break sign is asked of it later.
-    if (checked.ok()) checked = checkMapName(line.map, std::string());
+    if (checked.ok()) checked = checkMapName(line.map, std::string()).at(line.into);
     return checked;
 }
 
@@ -85,7 +82,7 @@ int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& po
     }
     const Document document = readDocument(done.ok() ? bytes : std::string());
     Insertion insertion;
-    if (done.ok()) done = insertPoints(bytes, document, line.map, points, insertion);
+    if (done.ok()) done = insertPoints(bytes, document, line.map, points, insertion).at(line.into);
     if (done.ok() && !check && points.empty()) {
         reporter.message("No point to put into " + shownSource + ": it stays as it was.\n");
         return 0;
@@ -93,9 +90,9 @@ int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& po
     const bool changes = !insertion.changes.empty();
     const FileTarget target = inspectTarget(line.into);
     if (done.ok() && changes && target.permissions >= 0 && (target.permissions & 0222) == 0)
-        done = Status::failure("ERROR : The source file " + shownSource + " is read-only: it stays as it was.\n");
+        done = Status::failure(FindingId::IntoSourceReadOnly, {line.into}).at(line.into);
     if (done.ok() && changes) {
-        AtomicFile file(line.into, true);
+        AtomicFile file(line.into, FindingId::CannotWriteSource, true);
         done = file.open();
         if (check) {
             file.discard();  // only tried: the folder takes a new file
@@ -104,16 +101,15 @@ int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& po
             if (done.ok()) done = file.finish();
             if (done.ok()) done = file.commit();
         }
-        if (!done.ok()) done = done.withMessage("ERROR : Cannot write the source file " + shownSource + "\n");
+        if (!done.ok()) done = done.at(line.into);
     }
     if (!done.ok()) {
-        reportFailure(done.path().empty() ? done.at(line.into) : done, reporter);
+        showFailure(done, line.into, reporter);
         return 1;
     }
     if (changes && !check && summary != nullptr) summary->written.push_back(fullPath(line.into));
     if (changes && target.otherNames)
-        reporter.warning(line.into, 0, "this file has other names (hard links), and --into replaces this name only: "
-                                       "the others keep the earlier source");
+        reporter.found(Finding{FindingId::IntoSourceHasOtherNames, line.into, 0, {}, {}, true});
     std::string said = check ? "What --into would change in " + shownSource + ", map " + shownOnTerminal(line.map) +
                                    " (nothing is written):\n"
                              : "Into " + shownSource + ", map " + shownOnTerminal(line.map) + ":\n";
@@ -140,6 +136,7 @@ int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& po
 int runDump(const std::string& path, ModeContext& context) {
     Reporter& reporter = context.reporter;
     const CommandLine& line = context.line;
+    context.pauseAsked = true;
     reporter.message("\nThe input file is a condump... Extracting teleport marker points...\n");
     // The points are kept only to be put into a source: a dump of any size is extracted in constant memory.
     std::vector<ExtractedPoint> points;
@@ -148,7 +145,7 @@ int runDump(const std::string& path, ModeContext& context) {
     if (extracted.ok() && context.closing.open && desktopShellAvailable())
         openInDesktopShell(extractFilePath(path));
     else if (!extracted.ok())
-        reportFailure(extracted.path().empty() ? extracted.at(path) : extracted, reporter);
+        showFailure(extracted, path, reporter);
     reporter.message("Terminating condump extraction process...\n\n");
     if (extracted.ok() && context.closing.fromDesktop) nameInFull(extractFilePath(path), reporter);
     if (!extracted.ok()) return 1;

@@ -1,14 +1,65 @@
 #include "driver/modes.h"
 
+#include "driver/check_run.h"
+#include "driver/command_line.h"
+#include "driver/dump_run.h"
+#include "driver/picture_run.h"
+#include "driver/source_run.h"
+#include "driver/try_run.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
 #include "toolkit/report.h"
 
-void reportFailure(const Status& failure, Reporter& reporter) {
-    if (!failure.message().empty()) reporter.message(failure.message());
-    reporter.error(failure.path().empty() ? std::string("telvorin") : failure.path(), failure.line(),
-                   failure.errorText());
+const std::vector<Mode>& modes() {
+    static const std::vector<Mode> table = {
+        {"--check", "--check", "check", takesInto, true, false, checkSource, checkDump},
+        {"--plot", "--plot", "picture", 0, true, false, plotSource, plotDump},
+        {"--try", "--try", "play", takesKeys, false, false, trySource, nullptr},
+        {nullptr, "a run", "read", takesInto, true, true, runSource, runDump},
+    };
+    return table;
+}
+
+namespace {
+
+bool chooses(const Mode& mode, const CommandLine& line) {
+    if (mode.option == nullptr) return false;
+    const std::string option = mode.option;
+    return (option == "--check" && line.check) || (option == "--plot" && line.plot) || (option == "--try" && line.tryMenu);
+}
+
+}  // namespace
+
+std::vector<const Mode*> modesGiven(const CommandLine& line) {
+    std::vector<const Mode*> given;
+    for (const Mode& mode : modes())
+        if (chooses(mode, line)) given.push_back(&mode);
+    return given;
+}
+
+const Mode& modeOf(const CommandLine& line) {
+    const std::vector<const Mode*> given = modesGiven(line);
+    return given.empty() ? modes().back() : *given.front();
+}
+
+bool isConsoleDump(const std::string& path) {
+    return path.size() >= consoleDumpSuffix.size() &&
+           path.compare(path.size() - consoleDumpSuffix.size(), consoleDumpSuffix.size(), consoleDumpSuffix) == 0;
+}
+
+int runMode(const Mode& mode, const std::string& path, ModeContext& context) {
+    // Every mode reads a source file; not every mode a dump.
+    const auto run = isConsoleDump(path) ? mode.dump : mode.source;
+    if (run != nullptr) return run(path, context);
+    showFailure(Status::failure(FindingId::ModeReadsNoDump, {mode.shown}), path, context.reporter);
+    return 1;
+}
+
+void showFailure(const Status& failure, const std::string& path, Reporter& reporter) {
+    Finding finding = failure.finding();
+    if (finding.path.empty()) finding.path = path;
+    reporter.found(finding);
 }
 
 void display(const std::string& path, Reporter& reporter) {
@@ -24,9 +75,9 @@ void nameInFull(const std::string& path, Reporter& reporter) {
     reporter.message("Written to " + shownOnTerminal(fullPath(path)) + "\n");
 }
 
-std::string quotedText(const std::string& text) { return "\"" + shownOnTerminal(text) + "\""; }
-
-bool isConsoleDump(const std::string& path) {
-    return path.size() >= consoleDumpSuffix.size() &&
-           path.compare(path.size() - consoleDumpSuffix.size(), consoleDumpSuffix.size(), consoleDumpSuffix) == 0;
+void noteOutput(const std::string& output, const std::string& path, std::int64_t line, ModeContext& context) {
+    const auto [earlier, fresh] = context.outputs.emplace(output, path);
+    if (fresh || earlier->second == path) return;
+    context.reporter.found(Finding{FindingId::SameOutputTwice, path, line, {earlier->second, output}, {}, true});
+    earlier->second = path;
 }

@@ -1,18 +1,18 @@
-// What the modes of a run share: how the run ends, what it leaves for the
-// closing summary, and the one way a failure is shown. Each mode is a file
-// of its own (source_run, dump_run, check_run, picture_run); driver/run.cpp
-// chooses among them.
+// The table of modes, as a tool keeps its subcommands: each mode a row
+// with the option that chooses it, the options it takes, whether it reads
+// several files, and the function that runs it on one source file and on
+// one console dump. Whether a file is a source or a dump is decided here,
+// once, where the file is first looked at.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "toolkit/status.h"
 
 struct CommandLine;
-struct ExtractedPoint;
-struct GeneratorSettings;
 class Reporter;
 class Toolkit;
 
@@ -30,24 +30,77 @@ struct Closing {
 struct Summary {
     std::vector<std::string> written;  ///< every file written, by its full path
     std::vector<std::string> commands; ///< what to type in the game ("exec tele.cfg")
-    std::size_t moreErrors = 0;        ///< errors counted beyond those written to standard error
-    bool said = false;                 ///< written already (before a pause)
+    /// A menu with errors was written all the same: the game will not run
+    /// it as written.
+    bool writtenWithErrors = false;
+    bool said = false;  ///< written already (before a pause)
 };
 
-/// What every mode is handed.
+/// What every mode is handed, for each file in turn.
 struct ModeContext {
     const CommandLine& line;
     Reporter& reporter;
     Closing closing;
     Summary& summary;
     Toolkit& toolkit;
+    /// The script files the sources of this call write (or would write),
+    /// by full path, and the source that writes each: a later source that
+    /// writes one again is warned of.
+    std::map<std::string, std::string> outputs;
+    /// A file of the call asks for the pause at the end (a source whose
+    /// terminate setting is 0, and every dump).
+    bool pauseAsked = false;
 };
 
-/// Shows `failure` once: its console message on standard output (where it
-/// has one; muted when quiet) and always one line on standard error as a
-/// compiler writes it: "PATH:LINE: error: TEXT", "telvorin: error: TEXT"
-/// for a failure about no file.
-void reportFailure(const Status& failure, Reporter& reporter);
+/// The options a mode may take besides those every mode takes.
+enum ModeOptions : unsigned {
+    takesInto = 1,  ///< --into SOURCE --map MAP, with a console dump
+    takesKeys = 2,  ///< --keys KEYS
+};
+
+/// One mode.
+struct Mode {
+    const char* option;  ///< the option that chooses it; null for a run
+    const char* shown;   ///< how an error names it: "--check", "a run"
+    const char* verb;    ///< what it does with a file: "check", "read"
+    unsigned options;    ///< ModeOptions it takes
+    bool severalFiles;   ///< reads each of several files in turn
+    bool prompts;        ///< asks for a file when none is named
+    /// Runs the mode on a source file or a console dump; returns the exit
+    /// status (0, 1, or 2 for a check that warns). Every mode reads a
+    /// source; `dump` is null for a mode that reads no dump.
+    int (*source)(const std::string& path, ModeContext& context);
+    int (*dump)(const std::string& path, ModeContext& context);
+};
+
+/// The modes: a run, --check, --plot, --try.
+const std::vector<Mode>& modes();
+
+/// Returns the mode `line` chooses: the first mode whose option it gives,
+/// else a run. (usageError refuses two of them.)
+const Mode& modeOf(const CommandLine& line);
+
+/// Returns the modes whose options `line` gives, in the table's order.
+std::vector<const Mode*> modesGiven(const CommandLine& line);
+
+/// The end of every console-dump file name.
+inline const std::string consoleDumpSuffix = "condump.txt";
+
+/// Returns true when `path` names a console dump: when it ends with
+/// consoleDumpSuffix, case-sensitive. The one place a file is told a
+/// source or a dump; a dump saved under another name is told as it is
+/// read (FindingId::DumpNamedOtherwise).
+bool isConsoleDump(const std::string& path);
+
+/// Runs `mode` on the file `path`, a source or a dump as isConsoleDump
+/// tells, and returns its exit status; a kind of file the mode does not
+/// read is an error of the file.
+int runMode(const Mode& mode, const std::string& path, ModeContext& context);
+
+/// Shows `failure`, an error about the file `path` unless it names a file
+/// of its own: its console line on standard output (muted when quiet),
+/// its line on standard error.
+void showFailure(const Status& failure, const std::string& path, Reporter& reporter);
 
 /// Opens `path` in the desktop shell, or says once that there is none.
 void display(const std::string& path, Reporter& reporter);
@@ -55,49 +108,7 @@ void display(const std::string& path, Reporter& reporter);
 /// Names the file a run wrote by its full path (a run from the desktop).
 void nameInFull(const std::string& path, Reporter& reporter);
 
-/// Returns `text` in double quotes as a terminal may show it.
-std::string quotedText(const std::string& text);
-
-/// The end of every console-dump file name.
-inline const std::string consoleDumpSuffix = "condump.txt";
-
-/// Returns true when `path` names a console dump: when it ends with
-/// consoleDumpSuffix, case-sensitive.
-bool isConsoleDump(const std::string& path);
-
-/// The modes. Each takes one file and returns its exit status (0, 1, or 2
-/// for a check that warns); each reports its own failures.
-
-/// Writes the script of the source file `path`; fills `settings` for the
-/// closing steps (source_run.cpp).
-int runSource(const std::string& path, ModeContext& context, GeneratorSettings& settings);
-
-/// Extracts the console dump `path`, and with --into puts its points into
-/// the source (dump_run.cpp).
-int runDump(const std::string& path, ModeContext& context);
-
-/// Fails when --into cannot be done whatever the dump holds: a source that
-/// is no file, no --map (the error names the source's maps), a map name the
-/// format cannot hold (dump_run.cpp).
-Status checkInto(const CommandLine& line);
-
-/// Puts `points` into the map of --map of the source file of --into, or
-/// with `check` says only what would change and whether it could be
-/// written; a file written goes into `summary` when given (dump_run.cpp).
-int putIntoSource(const CommandLine& line, const std::vector<ExtractedPoint>& points, bool check, Reporter& reporter,
-                  Summary* summary);
-
-/// Checks `path`, a source file or a dump, writing nothing; `earlier`
-/// counts the warnings already given (check_run.cpp).
-int checkFile(const std::string& path, std::size_t earlier, ModeContext& context);
-
-/// Draws the points of `path` beside it (picture_run.cpp).
-int drawPicture(const std::string& path, ModeContext& context);
-
-/// Plays the menu of the source file `path` (--try): reads it as a run
-/// would, with its warnings and failures, renders its script in memory,
-/// runs it in the model of the game's console and presses the keys --keys
-/// names, or those the player presses in the terminal until q (Ctrl+C, or
-/// Esc Esc when the menu binds q). Writes nothing. Returns 1 when the
-/// source fails as a run would, or there are no keys to read; else 0.
-int tryMenu(const std::string& path, ModeContext& context);
+/// Warns, at `line` of the source `path`, when the script file `output`
+/// (a full path) is written by an earlier source of this call, and
+/// records that `path` writes it.
+void noteOutput(const std::string& output, const std::string& path, std::int64_t line, ModeContext& context);

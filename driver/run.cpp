@@ -2,10 +2,12 @@
 // the closing steps (the summary, the display, the pause).
 #include "driver/run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
 #include "driver/command_line.h"
+#include "driver/dump_run.h"
 #include "driver/modes.h"
 #include "driver/usage.h"
 #include "generator/credits.h"
@@ -35,56 +37,57 @@ void pauseConsole(Reporter& reporter) {
     pauseForKey();
 }
 
+// Returns the lines of the summary that say how many `count` findings
+// there are (`one` or `many` of them, `why` after the count when not
+// empty) and the first `lines` of them.
+std::string counted(std::size_t count, const char* one, const char* many, const std::string& why,
+                    const std::vector<std::string>& lines) {
+    std::string text = "  " + std::to_string(count) + (count == 1 ? one : many);
+    if (count == 0) return text + "\n";
+    text += why + ":\n";
+    for (const std::string& line : lines) text += "    " + line + "\n";
+    if (count > lines.size()) text += "    and " + std::to_string(count - lines.size()) + " more\n";
+    return text;
+}
+
 // The block that closes every mode on standard error, after everything
 // else: what was written, what to type in the game, and the warnings and
-// errors by their places. Quiet or not.
+// errors each by its own line, so that the last screen of a window holds
+// them. Quiet or not.
 void writeSummary(const Summary& summary, Reporter& reporter) {
     std::string text = "\nSummary:\n";
     for (const std::string& file : summary.written) text += "  written: " + shownOnTerminal(file) + "\n";
     for (const std::string& command : summary.commands)
         text += "  in the game's console, type: " + shownOnTerminal(command) + "\n";
-    const auto counted = [&text](std::size_t count, const char* one, const char* many,
-                                 const std::vector<std::string>& places) {
-        text += "  " + std::to_string(count) + (count == 1 ? one : many);
-        for (std::size_t i = 0; i < places.size(); ++i) text += (i == 0 ? ": " : ", ") + shownOnTerminal(places[i]);
-        if (count > places.size()) text += ", and " + std::to_string(count - places.size()) + " more";
-        text += "\n";
-    };
-    counted(reporter.warningCount(), " warning", " warnings", reporter.warningPlaces());
-    counted(reporter.errorCount() + summary.moreErrors, " error", " errors", reporter.errorPlaces());
+    text += counted(reporter.warningCount(), " warning", " warnings", std::string(), reporter.warningLines());
+    text += counted(reporter.errorCount(), " error", " errors",
+                    summary.writtenWithErrors ? ", so the game will not run this menu as written" : "",
+                    reporter.errorLines());
     reporter.flush();
     reporter.err() << text << std::flush;
 }
 
-// Ends the call: what standard output did not take is an error too, then
-// the summary (but after a question for the usage or the version). Marks
-// the summary said.
+// Ends the call: what standard output or standard error did not take is
+// an error too, then the summary (but after a question for the usage or
+// the version). Marks the summary said.
 void closeCall(const CommandLine& line, Summary& summary, Reporter& reporter, int& status) {
     // What a file or a pipe did not receive is a failure too, in every mode;
     // a console window shows what it can, and one that goes away ends the run.
     const std::string lost = reporter.outputFailure();
     if (!lost.empty() && !standardOutputIsTerminal()) {
-        reporter.error("standard output", lost);
+        reporter.found(Finding{FindingId::StandardOutputLost, std::string(), 0, {}, lost, true});
         status = 1;
     }
     if (!(status == 0 && (line.help || line.version))) writeSummary(summary, reporter);
     summary.said = true;
-}
-
-// One mode for each kind of call: what it runs on each file.
-enum class Mode { Check, Picture, Try, Run };
-
-Mode modeOf(const CommandLine& line) {
-    if (line.check) return Mode::Check;
-    if (line.tryMenu) return Mode::Try;
-    if (line.plot) return Mode::Picture;
-    return Mode::Run;
+    // Nothing can say that standard error took nothing: the status does.
+    if (!reporter.errorsReached() || !reporter.err()) status = 1;
 }
 
 int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
     const Status usage = usageError(line);
     if (!usage.ok()) {
-        reportFailure(usage, reporter);
+        reporter.found(usage.finding());
         return 1;
     }
     if (line.help) {
@@ -98,48 +101,48 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
     if (!line.into.empty()) {
         const Status into = checkInto(line);
         if (!into.ok()) {
-            reportFailure(into, reporter);
+            reporter.found(into.finding());
             return 1;
         }
     }
     Toolkit toolkit;
-    ModeContext context{line, reporter, Closing(), summary, toolkit};
+    ModeContext context{line, reporter, Closing(), summary, toolkit, {}, false};
     context.closing.open = !line.noOpen;
-    const Mode mode = modeOf(line);
-    if (mode == Mode::Check) {
-        // A check reads one file.
-        for (std::size_t i = 1; i < line.files.size(); ++i)
-            reporter.warning(line.files[i], 0, "this file is ignored: a check reads one file, " + line.files[0]);
-        return checkFile(line.files[0], line.files.size() - 1, context);
+    const Mode& mode = modeOf(line);
+    // A run says what it does on its console, and ends as a window does.
+    const bool run = mode.option == nullptr;
+    if (run) {
+        context.closing.pause = !line.noPause;
+        context.closing.fromDesktop = startedByDesktop();
+        setConsoleColours();
+        setConsoleTitle();
+        writeCredits(reporter);
     }
-    if (mode == Mode::Try) return tryMenu(line.files[0], context);
-    if (mode == Mode::Picture) {
-        int status = 0;
-        for (const std::string& path : line.files) status = std::max(status, drawPicture(path, context));
-        return status;
-    }
-    context.closing.pause = !line.noPause;
-    context.closing.fromDesktop = startedByDesktop();
-    setConsoleColours();
-    setConsoleTitle();
-    writeCredits(reporter);
     std::vector<std::string> paths = line.files;
-    if (paths.empty()) paths.push_back(promptForPath(reporter));
-    // Each file in turn; the status is the worst, and a failure does not stop the next.
     int status = 0;
-    bool pause = false;
+    if (paths.empty()) {
+        const std::string prompted = promptForPath(reporter);
+        if (prompted.empty()) {
+            reporter.message("\n");  // after the prompt's line
+            showFailure(Status::failure(FindingId::NoFileNamed), std::string(), reporter);
+            status = 1;
+        } else {
+            paths.push_back(prompted);
+        }
+    }
+    // Each file in turn; the status is the worst, and a failure does not stop the next.
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
-        if (!line.files.empty()) reporter.message("\nInput : " + shownOnTerminal(path) + "\n");
-        if (paths.size() > 1)
+        if (run && !line.files.empty()) reporter.message("\nInput : " + shownOnTerminal(path) + "\n");
+        if (paths.size() > 1) {
+            if (!run) reporter.message(std::string(i == 0 ? "" : "\n") + "Input : " + shownOnTerminal(path) + "\n");
             reporter.message("File " + std::to_string(i + 1) + " of " + std::to_string(paths.size()) + "\n");
-        GeneratorSettings settings;
-        const int one = isConsoleDump(path) ? runDump(path, context) : runSource(path, context, settings);
-        status = std::max(status, one);
-        pause |= settings.terminate == 0;
+        }
+        status = std::max(status, runMode(mode, path, context));
     }
+    if (!run) return status;
     reporter.message("Terminating program\n");
-    if (pause && context.closing.pause) {
+    if ((context.pauseAsked || paths.empty()) && context.closing.pause) {
         // What the window shows last before the key: the summary.
         closeCall(line, summary, reporter, status);
         pauseConsole(reporter);

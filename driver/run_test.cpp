@@ -49,7 +49,8 @@ TEST(Run, TellsAConsoleDumpByTheLastElevenCharacters) {
                                             "\", not \"condump.txt\", so it is read as a source file, not as a "
                                             "console dump: to extract its points, rename it to end in \"condump.txt\"\n"
                                       : "") +
-                               c.path + ": error: No such file or directory\n")
+                               c.path + (c.dump ? ": error: cannot open the console dump: " : ": error: cannot open the file: ") +
+                               "No such file or directory\n")
             << c.path;
     }
 }
@@ -84,7 +85,8 @@ TEST(Run, ReadsTheWholeLineAtThePrompt) {
         EXPECT_NE(run.out.find("Enter source file : \nOutput file : tele.cfg\n"), std::string::npos) << run.out;
         EXPECT_TRUE(pathExists(folder / "tele.cfg"));
     }
-    // No line that names a file: the run ends with the error of an empty name.
+    // No line that names a file (an empty answer, the end of the input):
+    // the run says that no file was named, and waits for its key.
     for (const auto& [input, closedInput] : {std::pair<std::string, bool>{"", false}, {" \n\t\n", false}, {"", true}}) {
         TempFolder folder;
         Invocation invocation;
@@ -92,7 +94,9 @@ TEST(Run, ReadsTheWholeLineAtThePrompt) {
         invocation.input = input;
         invocation.closedInput = closedInput;
         const Outcome run = runTelvorinBinary(invocation);
-        EXPECT_EQ(run.out, creditsText + "Enter source file : " + missingSource + closing);
+        EXPECT_EQ(run.out, creditsText + "Enter source file : \nERROR : No file was named at the prompt, so there is "
+                                         "nothing to read.\n" + closing);
+        EXPECT_EQ(run.err, "telvorin: error: no file was named at the prompt, so there is nothing to read\n");
         EXPECT_EQ(run.status, 1);
     }
 }
@@ -113,7 +117,7 @@ TEST(Run, ReadsEachFileInTurn) {
     EXPECT_LT(first, second);
     EXPECT_LT(second, third);
     EXPECT_NE(third, std::string::npos);
-    EXPECT_EQ(run.err, "none.txt: error: No such file or directory\n");
+    EXPECT_EQ(run.err, "none.txt: error: cannot open the file: No such file or directory\n");
     EXPECT_TRUE(pathExists(folder / "a.cfg"));
     EXPECT_EQ(readFile(folder / "condump_extract.txt"), "\tRoof ; 1 2 3 0\n");
     // A run that must not wait never asks for a file.
@@ -137,10 +141,12 @@ TEST(Run, QuietSaysOnlyWarningsErrorsAndTheSummary) {
             EXPECT_EQ(run.out, "");
         }
         EXPECT_EQ(run.err, "a.txt:10: warning: this point has no \";\" between its label and its coordinates, so it "
-                           "teleports to \"0 0 0 0\"\nnone.txt: error: No such file or directory\n");
+                           "teleports to \"0 0 0 0\"\nnone.txt: error: cannot open the file: No such file or directory\n");
         EXPECT_EQ(run.summary, "Summary:\n  written: " + full + "/a.cfg\n  written: " + full +
                                    "/condump_extract.txt\n  in the game's console, type: exec a.cfg\n"
-                                   "  1 warning: a.txt:10\n  1 error: none.txt\n");
+                                   "  1 warning:\n    a.txt:10: this point has no \";\" between its label and its "
+                                   "coordinates, so it teleports to \"0 0 0 0\"\n  1 error:\n    none.txt: cannot open "
+                                   "the file: No such file or directory\n");
     }
 }
 
@@ -154,7 +160,10 @@ TEST(Run, EndsEveryModeWithItsSummary) {
                                    "% max_lines = 1\n$ stray\n$() maps = m\n{ m\n$() points = A ; 1 2 3\nB ; 4 5\n"
                                    "C ; 7 8 9\n}\n");
     writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n");
-    const std::string warnings = "  2 warnings: menu.txt:6, menu.txt:10\n";
+    const std::string warnings =
+        "  2 warnings:\n    menu.txt:6: this \"$\" line has no \"=\": it sets nothing; write \"$ name = value\"\n"
+        "    menu.txt:10: the coordinates \"4 5\" of point \"B\" are not three to five numbers (x y z, then the view "
+        "angles), so the game cannot teleport there\n";
     const struct {
         std::vector<std::string> arguments;
         std::string summary;
@@ -389,9 +398,9 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
          "ERROR : The output file would overwrite the source file.\n0 warnings, 1 error\n", ""},
         {"an output in a folder that does not exist", "menu.txt", menu + "$ output = none/tele.cfg\n", 1,
          "ERROR : Cannot write the script file none/tele.cfg\n0 warnings, 1 error\n",
-         "none/tele.cfg: error: No such file or directory\n"},
+         "menu.txt: error: cannot write none/tele.cfg: the folder does not exist\n"},
         {"an output that names a folder", "menu.txt", menu + "$ output = .\n", 1,
-         "ERROR : Cannot write the script file .\n0 warnings, 1 error\n", ".: error: Is a directory\n"},
+         "ERROR : Cannot write the script file .\n0 warnings, 1 error\n", "menu.txt: error: cannot write .: Is a directory\n"},
         {"two maps whose names differ in letter case only", "menu.txt",
          menu + "$ maps(1) = M1\n{ M1\n$() points = C ; 7 8 9 0\n}\n", 2,
          keyLines + "Script files:\n  FOLDER/tele.cfg: new, 23 lines, 1166 bytes\nIn the game's console, type: exec "
@@ -417,14 +426,14 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
         {"a console dump whose extract file is a folder", "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n", 1,
          "A console dump, whose points a run extracts into FOLDER/condump_extract.txt:\n  Roof ; 1 2 3 0\n"
          "ERROR : Cannot write the extract file condump_extract.txt\n0 warnings, 1 error\n",
-         "condump_extract.txt: error: Is a directory\n"},
+         "condump.txt: error: cannot write condump_extract.txt: Is a directory\n"},
         {"a missing file", "none.txt", "", 1,
          "ERROR : The file you indicated does not seem adequate.\n0 warnings, 1 error\n",
-         "none.txt: error: No such file or directory\n"},
+         "none.txt: error: cannot open the file: No such file or directory\n"},
         {"a missing console dump", "none_condump.txt", "", 1,
          "A console dump, whose points a run extracts into FOLDER/condump_extract.txt:\nError opening condump "
          "file...\n0 warnings, 1 error\n",
-         "none_condump.txt: error: No such file or directory\n"},
+         "none_condump.txt: error: cannot open the console dump: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -489,34 +498,39 @@ TEST(CommandLine, TakesOptionsAnywhere) {
         {{"menu.txt", "--help"}, 0, usageStart, false, false, ""},
         {{"--version"}, 0, "telvorin " TELVORIN_VERSION "\n", false, false, ""},
         {{"-V"}, 0, "telvorin " TELVORIN_VERSION "\n", false, false, ""},
-        {{"--bogus"}, 1, "ERROR : unknown option --bogus\n\n" + usageStart, false, false,
-         "telvorin: error: unknown option \"--bogus\"\n"},
-        {{"menu.txt", "-v"}, 1, "ERROR : unknown option -v\n\n" + usageStart, false, false,
-         "telvorin: error: unknown option \"-v\"\n"},
-        {{"--helpme", "--help"}, 1, "ERROR : unknown option --helpme\n", false, false,
-         "telvorin: error: unknown option \"--helpme\"\n"},
+        // An unknown option is one line, with the option meant where one is near.
+        {{"--bogus"}, 1, "", false, false, "telvorin: error: unknown option \"--bogus\" (see telvorin --help)\n"},
+        {{"menu.txt", "-v"}, 1, "", false, false, "telvorin: error: unknown option \"-v\" (see telvorin --help)\n"},
+        {{"--helpme", "--help"}, 1, "", false, false,
+         "telvorin: error: unknown option \"--helpme\": did you mean \"--help\"? (see telvorin --help)\n"},
+        {{"--chek", "menu.txt"}, 1, "", false, false,
+         "telvorin: error: unknown option \"--chek\": did you mean \"--check\"? (see telvorin --help)\n"},
+        {{"--bach", "menu.txt"}, 1, "", false, false,
+         "telvorin: error: unknown option \"--bach\": did you mean \"--batch\"? (see telvorin --help)\n"},
         {{"menu.txt"}, 0, creditsText + "\nInput : menu.txt\n", true, true, ""},
         {{"menu.txt", "--no-pause"}, 0, creditsText + "\nInput : menu.txt\n", true, false, ""},
         {{"--batch", "menu.txt"}, 0, creditsText, true, false, ""},
         {{"menu.txt", "--check"}, 0, "Keys:\n", false, false, ""},
         {{"--check"}, 1, "ERROR : --check needs the name of the file to check.\n", false, false,
          "telvorin: error: --check needs the name of the file to check\n"},
-        {{"condump.txt", "--into"}, 1, "ERROR : --into needs a value after it\n", false, false,
-         "telvorin: error: --into needs a value after it\n"},
-        {{"--map"}, 1, "ERROR : --map needs a value after it\n", false, false, "telvorin: error: --map needs a value after it\n"},
-        {{"--plot", "--check", "menu.txt"}, 1,
-         "ERROR : --plot draws a picture and --check writes nothing: give one of them.\n", false, false,
-         "telvorin: error: --plot draws a picture and --check writes nothing: give one of them\n"},
+        {{"condump.txt", "--into"}, 1, "", false, false,
+         "telvorin: error: --into needs a value after it (see telvorin --help)\n"},
+        {{"--map"}, 1, "", false, false, "telvorin: error: --map needs a value after it (see telvorin --help)\n"},
+        {{"--plot", "--check", "menu.txt"}, 1, "ERROR : --check and --plot do not go together: give one of them.\n",
+         false, false, "telvorin: error: --check and --plot do not go together: give one of them\n"},
         {{"--plot", "condump.txt", "--into", "menu.txt"}, 1,
-         "ERROR : --plot draws files as they are: --into goes without it.\n", false, false,
-         "telvorin: error: --plot draws files as they are: --into goes without it\n"},
-        {{"-q", "--bogus"}, 1, "", false, false, "telvorin: error: unknown option \"--bogus\"\n"},
-        {{"--", "--help"}, 1, creditsText + "\nInput : --help\n", false, true, "--help: error: No such file or directory\n"},
-        {{"-"}, 1, creditsText + "\nInput : -\n", false, true, "-: error: No such file or directory\n"},
+         "ERROR : --into puts the points of a console dump into a source file: it goes with --check or a run only.\n",
+         false, false,
+         "telvorin: error: --into puts the points of a console dump into a source file: it goes with --check or a run "
+         "only\n"},
+        {{"-q", "--bogus"}, 1, "", false, false, "telvorin: error: unknown option \"--bogus\" (see telvorin --help)\n"},
+        {{"--", "--help"}, 1, creditsText + "\nInput : --help\n", false, true, "--help: error: cannot open the file: No such file or directory\n"},
+        {{"-"}, 1, creditsText + "\nInput : -\n", false, true, "-: error: cannot open the file: No such file or directory\n"},
         {{"--no-pause", "menu.txt", "other.txt"}, 1, creditsText, true, false,
-         "other.txt: error: No such file or directory\n"},
-        {{"--check", "menu.txt", "other.txt"}, 2, "Keys:\n", false, false,
-         "other.txt: warning: this file is ignored: a check reads one file, menu.txt\n"},
+         "other.txt: error: cannot open the file: No such file or directory\n"},
+        // A check of several files checks each, as a run reads each.
+        {{"--check", "menu.txt", "other.txt"}, 1, "Input : menu.txt\nFile 1 of 2\nKeys:\n", false, false,
+         "other.txt: error: cannot open the file: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         std::string what;
@@ -584,8 +598,8 @@ TEST(Check, NamesTwentyWarningsInShortAndEndsAMoreWithDots) {
 }
 
 TEST(Check, NamesTheCauseOfManyFailedStepsOnce) {
-    // A key that binds nothing: every step that needs it fails, named once,
-    // with the key it is likely meant to be; the warnings again in short.
+    // A key that binds nothing: every step that needs it fails; the key is
+    // named once, as the error, with the key it is likely meant to be.
     TempFolder folder;
     std::string source = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F77\n$ key_go = F9\n"
                          "$() maps = m\n{ m\n$() points = P0 ; 0 2 3\n";
@@ -595,14 +609,14 @@ TEST(Check, NamesTheCauseOfManyFailedStepsOnce) {
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> lines = splitLines(run.out);
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 3], "Warnings, on standard error above: 1 (menu.txt:3)");
-    EXPECT_EQ(lines[lines.size() - 2],
-              "ERROR : The key \"F77\" of key_next_point binds nothing in the game, so 81 steps of the menu fail: did you "
-              "mean \"F7\"?");
-    EXPECT_EQ(lines.back(), "1 warning, 1 error");
-    EXPECT_EQ(run.err, "menu.txt:3: warning: \"F77\" is no key the game knows, so key_next_point binds nothing: did you "
-                       "mean \"F7\"?\nmenu.txt: error: The key \"F77\" of key_next_point binds nothing in the game, so 81 "
-                       "steps of the menu fail: did you mean \"F7\"?\n");
+    EXPECT_EQ(lines[lines.size() - 3],
+              "ERROR : \"F77\" is no key the game knows, so key_next_point binds nothing: did you mean \"F7\"?");
+    EXPECT_EQ(lines[lines.size() - 2], "So 81 steps of the menu fail in the game.");
+    EXPECT_EQ(lines.back(), "0 warnings, 1 error");
+    // The same words and severity as a run's.
+    EXPECT_EQ(run.err, "menu.txt:3: error: \"F77\" is no key the game knows, so key_next_point binds nothing: did you "
+                       "mean \"F7\"?\n");
+    EXPECT_EQ(runIn(folder.path(), {"--batch", "menu.txt"}).err, run.err);
 }
 
 TEST(Check, NamesTwentyDifferencesAndCountsTheRest) {
@@ -643,26 +657,27 @@ TEST(Run, EveryModeNamesItsFailureOnStandardErrorAndWritesNothing) {
         int status;
         std::string err;
     } cases[] = {
-        {{"--batch", "none.txt"}, 1, "none.txt: error: No such file or directory\n"},
+        {{"--batch", "none.txt"}, 1, "none.txt: error: cannot open the file: No such file or directory\n"},
         {{"--batch", "bare.txt"}, 1, noKeys},
-        {{"--batch", "dir.txt"}, 1, "dir.txt: error: Is a directory\n"},
+        {{"--batch", "dir.txt"}, 1, "dir.txt: error: cannot open the file: Is a directory\n"},
         {{"--batch"}, 1, "telvorin: error: --batch needs the names of the files to read: it asks for none\n"},
-        {{"--check", "none.txt"}, 1, "none.txt: error: No such file or directory\n"},
+        {{"--check", "none.txt"}, 1, "none.txt: error: cannot open the file: No such file or directory\n"},
         {{"--check", "bare.txt"}, 1, noKeys},
-        {{"--check", "dir.txt"}, 1, "dir.txt: error: Is a directory\n"},
+        {{"--check", "dir.txt"}, 1, "dir.txt: error: cannot open the file: Is a directory\n"},
         {{"--check"}, 1, "telvorin: error: --check needs the name of the file to check\n"},
-        {{"--plot", "--no-open", "none.txt"}, 1, "none.txt: error: No such file or directory\n"},
-        {{"--plot", "--no-open", "dir.txt"}, 1, "dir.txt: error: Is a directory\n"},
+        {{"--plot", "--no-open", "none.txt"}, 1, "none.txt: error: cannot open the file: No such file or directory\n"},
+        {{"--plot", "--no-open", "dir.txt"}, 1, "dir.txt: error: cannot open the file: Is a directory\n"},
         {{"--plot", "--no-open", "utf16.txt"}, 1,
          "utf16.txt: error: no list \"maps\" names a map to draw (a line such as \"$() maps = base/arena1\")\n"},
         {{"--plot"}, 1, "telvorin: error: --plot needs the name of the file to picture\n"},
-        {{"--batch", "condump.txt", "--into", "none.txt", "--map", "m"}, 1, "none.txt: error: No such file or directory\n"},
-        {{"--batch", "condump.txt", "--into", "none.txt"}, 1, "none.txt: error: No such file or directory\n"},
-        {{"--batch", "condump.txt", "--into", "dir.txt", "--map", "m"}, 1, "dir.txt: error: Is a directory\n"},
+        {{"--batch", "condump.txt", "--into", "none.txt", "--map", "m"}, 1, "none.txt: error: cannot open the file: No such file or directory\n"},
+        {{"--batch", "condump.txt", "--into", "none.txt"}, 1, "none.txt: error: cannot open the file: No such file or directory\n"},
+        {{"--batch", "condump.txt", "--into", "dir.txt", "--map", "m"}, 1,
+         "dir.txt: error: dir.txt is a folder, not a file that --into can edit: it stays as it was\n"},
         {{"--batch", "bare.txt", "--into", "bare.txt", "--map", "m"}, 1,
          "telvorin: error: --into puts the points of a console dump (a file whose name ends in \"condump.txt\") into a "
          "source file: name the dump before it\n"},
-        {{"--batch", "none_condump.txt"}, 1, "none_condump.txt: error: No such file or directory\n"},
+        {{"--batch", "none_condump.txt"}, 1, "none_condump.txt: error: cannot open the console dump: No such file or directory\n"},
     };
     for (const auto& c : cases) {
         for (const bool quiet : {false, true}) {
@@ -737,7 +752,7 @@ TEST(Run, APictureReadsEachSourceAsARunDoes) {
     const Outcome run = runIn(folder.path(), {"--plot", "--no-open", "a.txt", "none.txt", "b.txt"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "a.txt:4: warning: this point has no \";\" between its label and its coordinates, so it teleports "
-                       "to \"0 0 0 0\"\nnone.txt: error: No such file or directory\n");
+                       "to \"0 0 0 0\"\nnone.txt: error: cannot open the file: No such file or directory\n");
     EXPECT_TRUE(pathExists(folder / "a.svg"));
     EXPECT_TRUE(pathExists(folder / "b.svg"));
     EXPECT_NE(run.out.find("Picture of 1 panel, 2 points: a.svg\n"), std::string::npos) << run.out;

@@ -1,5 +1,5 @@
-// A run of a source file: its warnings, then its script committed, or its
-// failures.
+#include "driver/source_run.h"
+
 #include "console/console_text.h"
 #include "driver/modes.h"
 #include "driver/source_steps.h"
@@ -9,25 +9,31 @@
 #include "platform/paths.h"
 #include "toolkit/report.h"
 
-int runSource(const std::string& path, ModeContext& context, GeneratorSettings& settings) {
+int runSource(const std::string& path, ModeContext& context) {
     Reporter& reporter = context.reporter;
     SourceSteps steps;
     prepareSource(path, context.closing.fromDesktop, context.toolkit, steps);
-    // A file read to its end names the output file its settings give.
-    if (steps.loaded->status.message().empty())
-        reporter.message("\nOutput file : " + shownOnTerminal(steps.menu.settings.output) + "\n");
-    settings = steps.menu.settings;
-    steps.warnings.print(reporter);
-    for (const Status& failure : steps.failures) reportFailure(failure, reporter);
+    const GeneratorSettings& settings = steps.menu.settings;
+    context.pauseAsked |= settings.terminate == 0;
+    // A source file read to its end names the output file its settings give.
+    if (steps.readAsSource()) reporter.message("\nOutput file : " + shownOnTerminal(settings.output) + "\n");
+    steps.findings.show(reporter);
+    for (const Status& failure : steps.failures) showFailure(failure, path, reporter);
     if (!steps.failures.empty()) return 1;
+    const ScriptFile& first = steps.script.files.front();
+    const DocumentEntry* output = settings.entryOf(&GeneratorSettings::output);
+    noteOutput(fullPath(first.path), path, output == nullptr ? 0 : output->line, context);
     const Status committed = commitScript(steps.script, reporter);
     if (!committed.ok()) {
-        reportFailure(committed, reporter);
+        showFailure(committed, path, reporter);
         return 1;
     }
     for (const ScriptFile& file : steps.script.files) context.summary.written.push_back(fullPath(file.path));
-    context.summary.commands.push_back(execCommand(execName(steps.script.files.front().path)));
+    context.summary.commands.push_back(execCommand(execName(first.path)));
     if (settings.no_popup == 0 && context.closing.open) display(settings.output, reporter);
     if (context.closing.fromDesktop) nameInFull(settings.output, reporter);
-    return 0;
+    // Written as the format says; the game will not run it as written.
+    if (steps.findings.errorCount() == 0) return 0;
+    context.summary.writtenWithErrors = true;
+    return 1;
 }

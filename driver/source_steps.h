@@ -1,6 +1,6 @@
 // A source file taken through every step before its script is committed,
-// checked or drawn: one way for every mode, so that none reads a source its
-// own way.
+// checked, played or drawn: one way for every mode, so that none reads a
+// source its own way.
 #pragma once
 
 #include <optional>
@@ -11,8 +11,8 @@
 #include "generator/menu.h"
 #include "generator/script.h"
 #include "generator/script_names.h"
+#include "toolkit/finding_list.h"
 #include "toolkit/status.h"
-#include "toolkit/warnings.h"
 
 class Toolkit;
 
@@ -22,19 +22,26 @@ struct SourceSteps {
     Menu menu;
     ScriptNames names;
     Script script;
-    /// The source file's warnings in the order of its lines, then the
-    /// script's.
-    Warnings warnings;
+    /// The source file's findings in the order of its lines, then the
+    /// script's: warnings, and errors that still let the script be written
+    /// (a key the game does not know, an output name exec cannot load).
+    Findings findings;
     /// What ended the steps early, in the order to show; empty when the
-    /// script is ready. The first holds the console's message; each names
-    /// its file.
+    /// script is ready. Each is about the source file unless it names a
+    /// file of its own; the console's transcript says the first.
     std::vector<Status> failures;
     /// True when the file could not be opened or read to its end.
     bool unreadable() const { return loaded && !loaded->status.ok(); }
+    /// True when the file was read to its end and is a source file, not a
+    /// console dump under another name: a run names its output.
+    bool readAsSource() const;
 };
 
 /// Takes the source file `path` through the steps into `steps`, up to the
 /// first that fails: read, menu, checks, names, script in memory, and the
 /// refusals a run makes before it writes. A relative output lies beside the
-/// source when `besideSource`.
+/// source when `besideSource`. A file that holds no output setting but a
+/// console dump's marker lines and names is a dump under another name: its
+/// one failure says so, and the findings of reading it as a source are
+/// dropped.
 void prepareSource(const std::string& path, bool besideSource, Toolkit& toolkit, SourceSteps& steps);

@@ -1,6 +1,6 @@
-// --try: the menu of a source file played before the game, key by key, in
-// the model of the game's console: in the terminal as the player presses
-// the keys, or the keys --keys names.
+#include "driver/try_run.h"
+
+#include <algorithm>
 #include <set>
 
 #include "check/menu_trial.h"
@@ -57,25 +57,24 @@ int playLive(MenuTrial& trial, const std::vector<MenuKey>& keys, KeyboardInput& 
 
 }  // namespace
 
-int tryMenu(const std::string& path, ModeContext& context) {
+int trySource(const std::string& path, ModeContext& context) {
     Reporter& reporter = context.reporter;
     const CommandLine& line = context.line;
     KeyboardInput input;
     if (!line.keysGiven && !input.start()) {
-        reportFailure(Status::failure("ERROR : --try reads the keys from a terminal, and standard input is none: name "
-                                      "the keys to press with --keys, as in --keys \"F7 F7 F9\".\n"),
-                      reporter);
+        showFailure(Status::failure(FindingId::TryNeedsTerminal), std::string(), reporter);
         return 1;
     }
     SourceSteps steps;
     prepareSource(path, false, context.toolkit, steps);
-    steps.warnings.print(reporter);
-    for (const Status& failure : steps.failures) reportFailure(failure, reporter);
+    steps.findings.show(reporter);
+    for (const Status& failure : steps.failures) showFailure(failure, path, reporter);
     if (!steps.failures.empty()) return 1;
     MenuTrial trial(steps.menu, steps.script.files);
     const std::vector<MenuKey> keys = menuKeys(steps.menu);
-    if (!line.keysGiven) return playLive(trial, keys, input, reporter);
+    const int status = steps.findings.errorCount() > 0 ? 1 : 0;
+    if (!line.keysGiven) return std::max(status, playLive(trial, keys, input, reporter));
     reporter.message(keyLine(keys, std::string()) + "\n");
     for (const std::string& key : keyList(line.keys)) reporter.message(pressLines(key, trial.press(key), false));
-    return 0;
+    return status;
 }

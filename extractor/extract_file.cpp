@@ -38,25 +38,20 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
     const std::string path = extractFilePath(inputPath);
     const std::unique_ptr<LineReader> opened = openLines(inputPath, LineReader::defaultBufferSize, true);
     LineReader& dump = *opened;
-    if (!dump.isOpen()) return Status::failure("Error opening condump file...\n", inputPath, dump.failure());
-    if (isSameFile(path, inputPath))
-        return Status::failure("ERROR : The extract file would overwrite the console dump.\n");
-    AtomicFile extract(path);
+    if (!dump.isOpen()) return Status::failure(FindingId::CannotOpenDump).because(dump.failure()).at(inputPath);
+    if (isSameFile(path, inputPath)) return Status::failure(FindingId::ExtractOverwritesDump).at(inputPath);
+    AtomicFile extract(path, FindingId::CannotWriteExtract);
     // The dump is read to its end all the same, with its messages. A check
     // only tries whether the file could be made.
     Status written = extract.open();
     if (check != nullptr) extract.discard();
     if (written.ok() && extract.hadOtherNames())
-        reporter.warning(path, 0, "this file has other names (hard links), and the run replaces this name only: "
-                                  "the others keep the earlier extract");
+        reporter.found(Finding{FindingId::ExtractHasOtherNames, inputPath, 0, {path}, {}, true});
     std::string point;  // the point line, its memory kept from one to the next
     const DumpScan found = scanConsoleDump(dump, inputPath, reporter,
                     [&](const std::string& name, const std::string& coordinates, std::int64_t line) {
                         if (name.find(';') != std::string::npos)
-                            reporter.warning(inputPath, line,
-                                            "the point name \"" + name +
-                                                "\" is written with commas for its \";\", which would end "
-                                                "the name in a source file");
+                            reporter.found(Finding{FindingId::NameWithSemicolon, inputPath, line, {name}, {}, true});
                         point.clear();
                         appendPointLine(point, name, coordinates);
                         if (points != nullptr) points->push_back({pointLabel(name), coordinates, line});
@@ -71,15 +66,13 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
     // earlier one, likely not yet pasted: it stays.
     if (found.markers == 0 && found.names == 0 && inspectTarget(path).kind == FileTarget::Kind::Regular) {
         extract.discard();
-        reporter.warning(inputPath, 0, "this dump holds no marker line and no name, so the extract file " +
-                                           shownOnTerminal(path) + " of an earlier dump is kept as it was");
+        reporter.found(Finding{FindingId::DumpWithoutPoints, inputPath, 0, {path}, {}, true});
         if (kept != nullptr) *kept = true;
         return Status();
     }
     if (written.ok() && check == nullptr) written = extract.finish();
     if (written.ok() && check == nullptr) written = extract.commit();
-    if (!written.ok())
-        return written.withMessage("ERROR : Cannot write the extract file " + shownOnTerminal(path) + "\n");
+    if (!written.ok()) return written.at(inputPath);
     if (check == nullptr) reporter.message("Output : " + extractFileName + "\n");
     return Status();
 }

@@ -56,10 +56,9 @@ struct ExtractedPoint {
 /// names it. When `check` is given, nothing is written: it receives each
 /// point line the extract file would hold, as the scan finds it, and the
 /// scan's progress is not said (its warnings are). `points`,
-/// when given, receives every point too. Fails with
-/// "Error opening condump file...", "ERROR : The extract file would
-/// overwrite the console dump.", "ERROR : Cannot read ..." or "ERROR :
-/// Cannot write the extract file PATH"; the extract file is then as it was.
+/// when given, receives every point too. Fails (about the dump) with
+/// FindingId::CannotOpenDump, ExtractOverwritesDump, CannotReadToTheEnd or
+/// CannotWriteExtract; the extract file is then as it was.
 /// A dump with neither a marker line nor a name leaves an earlier extract
 /// as it was, with a warning; `kept`, when given, then says so.
 Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, const PointLineSink* check = nullptr,

@@ -72,7 +72,7 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
         {"a typed naming line and what it printed are one point",
          "TELEPORT MARKER : (1 2 3)\n]/echo $$$ Quad spot\n$$$ Quad spot\n]say $$$ x\nPlayer: $$$ x\n",
          "Detecting coordinates : '1 2 3 0'\nNaming instruction : 'Quad spot'\nNaming instruction : 'x'\n"
-         "Names given twice in a row with no marker between (a typed line and what it printed), each one point: 2\n",
+         "2 names were printed twice, once as typed and once by the game: each is one point\n",
          "\tQuad spot ; 1 2 3 0\n\tx ; 1 2 3 0\n",
          "condump.txt:4: warning: this name follows the name \"Quad spot\" with no marker line between, so both points "
          "are at the place of one marker (1 2 3 0): mark each point before naming it\n"},
@@ -89,7 +89,7 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
          "Detecting coordinates : '4 4 4 0'\nNaming instruction : 'Mega'\n"
          "Detecting coordinates : '5 5 5 0'\nNaming instruction : 'Lone one'\n"
          "Detecting coordinates : '6 6 6 0'\n"
-         "Names given twice in a row with no marker between (a typed line and what it printed), each one point: 4\n",
+         "4 names were printed twice, once as typed and once by the game: each is one point\n",
          "\tBridge top ; 1 1 1 0\n\tRed door ; 2 2 2 0\n\tQuad ; 3 3 3 0\n\tMega ; 4 4 4 0\n\tLone one ; 5 5 5 0\n", ""},
         {"the same name after another marker is another point",
          "TELEPORT MARKER : (1 2 3)\n$$$ a\nTELEPORT MARKER : (4 5 6)\n$$$ a\n",
@@ -329,11 +329,18 @@ TEST(Extraction, ADumpNotNamedAsOneIsNamedAsOne) {
     writeFile(folder / "dump2.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n");
     const Outcome run = runIn(folder.path(), {"--batch", "dump2.txt"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("\nERROR : dump2.txt holds marker lines and naming instructions: it is a console dump, which "
-                           "a run reads as one only when its name ends in \"condump.txt\": rename it (to "
-                           "dump2_condump.txt, say) to extract its points.\n"),
-              std::string::npos)
-        << run.out;
+    // Its one error, and none of the warnings of reading it as a source
+    // file, nor the output it does not name.
+    const std::string error = "dump2.txt holds marker lines and naming instructions: it is a console dump, which a run "
+                              "reads as one only when its name ends in \"condump.txt\": rename it (to "
+                              "dump2_condump.txt, say) to extract its points";
+    EXPECT_EQ(run.out, creditsText + "\nInput : dump2.txt\nERROR : " + error + ".\nTerminating program\n");
+    EXPECT_EQ(run.err, "dump2.txt: error: " + error + "\n");
+    for (const char* mode : {"--check", "--plot"}) {
+        const Outcome other = runIn(folder.path(), {mode, "--no-open", "dump2.txt"});
+        EXPECT_EQ(other.err, run.err) << mode;
+        EXPECT_EQ(other.status, 1) << mode;
+    }
     // A source file with neither is the file that does not seem adequate, as before.
     writeFile(folder / "notes.txt", "some notes\n$$$ a name\n");
     const Outcome notes = runIn(folder.path(), {"--batch", "notes.txt"});

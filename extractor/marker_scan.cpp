@@ -95,6 +95,15 @@ private:
         counted_ = position;
     }
 
+    void warn(FindingId id, std::vector<std::string> subjects) {
+        Finding finding;
+        finding.id = id;
+        finding.path = path_;
+        finding.line = lineNumber_;
+        finding.subjects = std::move(subjects);
+        reporter_.found(finding);
+    }
+
     void handleLine(std::string_view line) {
         if (line.size() > markerPrefix.size() && line.compare(0, markerPrefix.size(), markerPrefix) == 0) {
             // The rest without its last character, normally the closing bracket.
@@ -103,9 +112,7 @@ private:
             if (sayProgress_) reporter_.progress("Detecting coordinates : '", coordinates_, "'\n");
             markerSinceName_ = true;
             if (line.back() != ')' && !wholeFileOneLine_)
-                reporter_.warning(path_, lineNumber_,
-                                  "this marker line does not end with \")\" as the game writes it, so its last "
-                                  "character is taken for the bracket and its coordinates are \"" + coordinates_ + "\"");
+                warn(FindingId::MarkerWithoutBracket, {coordinates_});
             markerSeen_ = true;
             ++markers_;
             return;
@@ -128,21 +135,15 @@ private:
             return;
         }
         if (named_ && !markerSinceName_ && markerSeen_)
-            reporter_.warning(path_, lineNumber_,
-                              "this name follows the name \"" + name_ + "\" with no marker line between, so both points "
-                              "are at the place of one marker (" + coordinates_ + "): mark each point before naming it");
+            warn(FindingId::NameAfterName, {name_, coordinates_});
         named_ = true;
         markerSinceName_ = false;
         name_.assign(name);
         if (sayProgress_) reporter_.progress("Naming instruction : '", name_, "'\n");
         if (name_.empty())
-            reporter_.warning(path_, lineNumber_,
-                              "this naming instruction names nothing after \"" + namingTag +
-                                  "\", so its point has an empty label: write the name after it");
+            warn(FindingId::EmptyName, {namingTag});
         if (!markerSeen_)
-            reporter_.warning(path_, lineNumber_,
-                              "this name comes before any marker line (\"" + markerPrefix + "...)\"), so its point is \"" +
-                                  coordinates_ + "\": mark the point in the game before naming it");
+            warn(FindingId::NameBeforeMarker, {markerPrefix, coordinates_});
         // Up to rememberedNames names are remembered: a dump of any size is
         // scanned in the same memory.
         const auto found = places_.find(name_);
@@ -150,10 +151,7 @@ private:
         if (fresh && places_.size() < rememberedNames) places_.try_emplace(name_, lineNumber_, coordinates_);
         const auto earlier = found;
         if (!fresh && earlier->second.second != coordinates_)
-            reporter_.warning(path_, lineNumber_,
-                              "the point \"" + name_ + "\" was named at line " + std::to_string(earlier->second.first) +
-                                  " already, at another place (" + earlier->second.second +
-                                  "): both are extracted, and --into keeps this one, the later");
+            warn(FindingId::NamedAgainElsewhere, {name_, std::to_string(earlier->second.first), earlier->second.second});
         if (!fresh) earlier->second = {lineNumber_, coordinates_};
         ++names_;
         sink_(name_, coordinates_, lineNumber_);
@@ -164,8 +162,10 @@ public:
     /// the one before them.
     DumpScan finish() {
         if (again_ > 0 && sayProgress_)
-            reporter_.progress("Names given twice in a row with no marker between (a typed line and what it printed), "
-                               "each one point: " + std::to_string(again_) + "\n");
+            reporter_.progress(std::to_string(again_) +
+                               (again_ == 1 ? " name was printed twice, once as typed and once by the game: it is one point\n"
+                                            : " names were printed twice, once as typed and once by the game: each is one "
+                                              "point\n"));
         return {markers_, names_};
     }
 
@@ -207,17 +207,13 @@ DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& re
     bool cut = false;
     for (bool first = true; dump.nextBlock(block, &cut); first = false) {
         if (first && block.find('\n') == none && endsLinesInCarriageReturns(block)) {
-            reporter.warning(path, 1, carriageReturnsAlone + ", in which no marker or name is found: save it with "
-                                                             "Windows (CR LF) or Unix (LF) line ends");
+            reporter.found(Finding{FindingId::DumpCarriageReturnsAlone, path, 1, {}, {}, true});
             scan.readsAsOneLine();
         }
         scan.scanBlock(block);
         scan.blockDone(block);
         if (cut)
-            reporter.warning(path, scan.lineNumber(),
-                            "this line is longer than " + std::to_string(block.size()) +
-                                " bytes: only its first " + std::to_string(block.size()) +
-                                " are read, so a marker or a name after them is missed");
+            reporter.found(Finding{FindingId::DumpLineTooLong, path, scan.lineNumber(), {std::to_string(block.size())}, {}, true});
     }
     return scan.finish();
 }

@@ -140,13 +140,9 @@ std::vector<std::string> itemsAfter(std::string_view lastLine, const DocumentEnt
 }
 
 // `text` in double quotes, as a terminal may show it.
-std::string named(std::string_view text) { return shownOnTerminal("\"" + std::string(text) + "\""); }
+std::string named(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-Status cannotEdit(const std::string& what) {
-    return Status::failure("ERROR : --into cannot put the points into the source file safely: " + what +
-                           ". The source file stays as it was: paste the points from " + extractFileName +
-                           " by hand.\n");
-}
+Status cannotEdit(const std::string& what) { return Status::failure(FindingId::IntoUnsafe, {what, extractFileName}); }
 
 // The map `map` of a menu, as a name compares.
 bool isMap(const MenuMap& candidate, std::string_view map) {
@@ -178,8 +174,7 @@ std::string mapNameProblem(std::string_view map, const std::string& crToken) {
 Status checkMapName(std::string_view map, const std::string& crToken) {
     const std::string problem = mapNameProblem(map, crToken);
     if (problem.empty()) return Status();
-    return Status::failure("ERROR : The map name " + named(map) + " cannot be written into a source file: " + problem +
-                           ".\n");
+    return Status::failure(FindingId::MapNameUnwritable, {std::string(map), problem});
 }
 
 Status insertPoints(const std::string& source, const Document& document, const std::string& mapGiven,
@@ -188,8 +183,7 @@ Status insertPoints(const std::string& source, const Document& document, const s
     const Menu menu = readMenu(document);
     // A list of maps whose items are all numbers has no line to add a map after.
     if (std::none_of(menu.maps.begin(), menu.maps.end(), [](const MenuMap& m) { return m.nameEntry != nullptr; }))
-        return Status::failure("ERROR : The source file has no list \"maps\" to add the map to: start one with a line "
-                               "such as \"$() maps = " + map + "\".\n");
+        return Status::failure(FindingId::NoMapsList, {map});
     const Status writable = checkMapName(map, document.crToken());
     if (!writable.ok()) return writable;
 
@@ -240,10 +234,10 @@ Status insertPoints(const std::string& source, const Document& document, const s
         };
         if (!existing.empty()) {
             const DocumentEntry* last = existing.back().entry;
-            if (last == nullptr) return cannotEdit("the list of points of map " + shownOnTerminal(map) + " ends in a number");
+            if (last == nullptr) return cannotEdit("the list of points of map " + map + " ends in a number");
             const std::vector<std::string> added = itemsAfter(textOf(last->line), *last, "\t", items);
             if (added.empty())
-                return cannotEdit("the last point of map " + shownOnTerminal(map) + " is written in a way no point can follow");
+                return cannotEdit("the last point of map " + map + " is written in a way no point can follow");
             putPoints(last->line, added);
         } else {
             // A list of its own: in the map's section, or in a new one at the end.

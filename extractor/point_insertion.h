@@ -45,7 +45,7 @@ std::vector<std::string> mapNames(const Document& document);
 std::string mapNameProblem(std::string_view map, const std::string& crToken);
 
 /// Returns ok when mapNameProblem finds nothing, otherwise the failure
-/// "ERROR : The map name "MAP" cannot be written into a source file: ...".
+/// FindingId::MapNameUnwritable.
 Status checkMapName(std::string_view map, const std::string& crToken);
 
 /// Puts `points` into the map `map` of the source file whose bytes are
@@ -62,7 +62,7 @@ Status checkMapName(std::string_view map, const std::string& crToken);
 /// (CR LF where it has them); a file without a last line feed stays without
 /// one; no other byte changes, and a point whose item reads the same already
 /// changes nothing. The result is then proved (proveInsertion). Fails with
-/// "ERROR : ..." when the source has no list maps, when the map's name
+/// FindingId::NoMapsList when the source has no list maps, MapNameUnwritable when the map's name
 /// cannot be written, or when the proof fails; `result` is then of no use.
 Status insertPoints(const std::string& source, const Document& document, const std::string& map,
                     const std::vector<ExtractedPoint>& points, Insertion& result);
@@ -74,7 +74,7 @@ Status insertPoints(const std::string& source, const Document& document, const s
 /// coordinates, except that each point of the dump is in map `map` (added
 /// at its end, or in place where the map had its label) with the dump's
 /// coordinates, and a map not listed before is the last. Fails with
-/// "ERROR : ..." naming the first point (or map, or setting) that would be
+/// FindingId::IntoUnsafe naming the first point (or map, or setting) that would be
 /// lost or wrong, and the line of the source it was read from.
 Status proveInsertion(const Document& before, const std::string& map, const std::vector<ExtractedPoint>& points,
                       const std::string& after);

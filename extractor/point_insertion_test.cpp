@@ -329,7 +329,7 @@ TEST(Into, ASourceLargerThanTheFileSizeLimitFailsAsAWriteAndLeavesNothing) {
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("ERROR : Cannot write the source file menu.txt\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find("menu.txt: error: File too large"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("menu.txt: error: cannot write menu.txt: File too large"), std::string::npos) << run.err;
     EXPECT_EQ(readFile(folder / "menu.txt"), menu);
     for (const auto& file : std::filesystem::directory_iterator(folder.path()))
         EXPECT_EQ(file.path().extension(), ".txt") << file.path();
@@ -347,7 +347,10 @@ TEST(Into, RefusesAFifoAsItsSourceWithoutOpeningIt) {
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.out.find("ERROR : The source file menu.txt is not a file that --into can edit: it stays as it "
                                "was.\n"), std::string::npos) << run.out;
-        EXPECT_NE(run.err.find("menu.txt: error: Not a file (a FIFO, a socket or a device)\n"), std::string::npos);
+        EXPECT_NE(run.err.find("menu.txt: error: menu.txt is a FIFO, a socket or a device, not a file that --into can "
+                               "edit: it stays as it was\n"),
+                  std::string::npos)
+            << run.err;
     }
 }
 
@@ -426,9 +429,9 @@ TEST(Into, TheProofRefusesAnEditThatLosesAPointOrPutsOneElsewhere) {
         SCOPED_TRACE(w.what);
         const Status proved = proveInsertion(document, "m1", points, w.after);
         EXPECT_FALSE(proved.ok());
-        EXPECT_EQ(proved.message(), "ERROR : --into cannot put the points into the source file safely: " + w.says +
-                                        ". The source file stays as it was: paste the points from condump_extract.txt by "
-                                        "hand.\n");
+        EXPECT_EQ(proved.finding().consoleText(),
+                  "ERROR : --into cannot put the points into the source file safely: " + w.says +
+                      ". The source file stays as it was: paste the points from condump_extract.txt by hand.\n");
     }
 }
 
@@ -474,7 +477,7 @@ TEST(Into, RefusesPointsPastWhatASourceFileHolds) {
     const std::vector<ExtractedPoint> points = {{"A", "1 1 1 0", 1}, {"B", "2 2 2 0", 2}, {"C", "3 3 3 0", 3}};
     Insertion insertion;
     const Status put = insertPoints(source, document, "m", points, insertion);
-    EXPECT_EQ(put.message(), "ERROR : --into cannot put the points into the source file safely: the source would hold "
+    EXPECT_EQ(put.finding().consoleText(), "ERROR : --into cannot put the points into the source file safely: the source would hold "
                              "more than the 11000 entries a source file can; split its maps over several source "
                              "files. The source file stays as it was: paste the points from condump_extract.txt by "
                              "hand.\n");
@@ -510,6 +513,6 @@ TEST(Into, WarnsOfASourceWithOtherNamesAndTellsACheckOfAFolderItCannotWriteInto)
     chmod((folder / "menus").c_str(), 0777);
     EXPECT_EQ(checked.status, 1) << checked.out;
     EXPECT_NE(checked.out.find("ERROR : Cannot write the source file menus/menu.txt\n"), std::string::npos) << checked.out;
-    EXPECT_NE(checked.err.find("menus/menu.txt: error: Permission denied\n"), std::string::npos) << checked.err;
+    EXPECT_NE(checked.err.find("menus/menu.txt: error: cannot write menus/menu.txt: Permission denied\n"), std::string::npos) << checked.err;
     EXPECT_EQ(readFile(folder / "menus/menu.txt"), menu);
 }

@@ -19,7 +19,7 @@
 #include "generator/source_checks.h"
 #include "toolkit/report.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/warnings.h"
+#include "toolkit/finding_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = writeFuzzInput("menu.txt", data, size);

@@ -14,7 +14,7 @@
 #include "toolkit/report.h"
 #include "toolkit/line_reader.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/warnings.h"
+#include "toolkit/finding_list.h"
 
 namespace {
 

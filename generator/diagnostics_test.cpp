@@ -304,7 +304,7 @@ TEST(Diagnostics, SuggestsOnlyANameCloseEnough) {
          "menu.txt:5: warning: the map \"arena\" has no section \"{ arena" + noSection +
              ": did you mean the section \"arenb\"?"},
         {"a key in lower case, one letter short", clean + "$ key_previous_map = backspac\n",
-         "menu.txt:10: warning: \"backspac\" is no key the game knows, so key_previous_map binds nothing: did you mean "
+         "menu.txt:10: error: \"backspac\" is no key the game knows, so key_previous_map binds nothing: did you mean "
          "\"BACKSPACE\"?"},
         {"a short section one edit away: too far for its length", head + "$() maps = ab\n{ ac\n$ name = x\n}\n",
          "menu.txt:5: warning: the map \"ab\" has no section \"{ ab" + noSection},
@@ -431,7 +431,7 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          "thing in the game",
          1},
         {"a key the game does not know", clean + "$ key_previous_map = F55\n", clean + "$ key_previous_map = f15\n",
-         "menu.txt:10: warning: \"F55\" is no key the game knows, so key_previous_map binds nothing: did you mean "
+         "menu.txt:10: error: \"F55\" is no key the game knows, so key_previous_map binds nothing: did you mean "
          "\"F15\"?",
          1},
         // The game reads a key number as the key of that number: 0x61 is "a", 0x09 TAB.
@@ -515,21 +515,21 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          2},
         {"an output without an extension", "$ output = tele\n" + clean.substr(clean.find('\n') + 1),
          "$ output = tele.cfg\n" + clean.substr(clean.find('\n') + 1),
-         "menu.txt:1: warning: the output file \"tele\" has no extension, and the game's exec adds \".cfg\" to a name "
+         "menu.txt:1: error: the output file \"tele\" has no extension, and the game's exec adds \".cfg\" to a name "
          "without one, so it runs neither this file nor its follow-on files: name it \"tele.cfg\"",
          1},
         {"an output name longer than exec keeps", "$ output = " + std::string(60, 'x') + ".cfg\n" + clean.substr(clean.find('\n') + 1),
          "$ output = " + std::string(59, 'x') + ".cfg\n" + clean.substr(clean.find('\n') + 1),
-         "menu.txt:1: warning: the script file name \"" + std::string(60, 'x') + ".cfg\" is 64 characters long, and the "
+         "menu.txt:1: error: the script file name \"" + std::string(60, 'x') + ".cfg\" is 64 characters long, and the "
          "game's exec keeps 63",
          1},
         {"a chain whose follow-on names are longer than exec keeps",
          "% max_lines = 1\n$ output = " + std::string(58, 'x') + ".cfg\n" + clean.substr(clean.find('\n') + 1),
          "% max_lines = 1\n$ output = " + std::string(56, 'x') + ".cfg\n" + clean.substr(clean.find('\n') + 1),
-         "menu.txt:2: warning: the script file name \"" + std::string(58, 'x') + ".cfg_1\" is 64 characters long", 1},
+         "menu.txt:2: error: the script file name \"" + std::string(58, 'x') + ".cfg_1\" is 64 characters long", 1},
         {"an output name the game's file system refuses", "$ output = tele..cfg\n" + clean.substr(clean.find('\n') + 1),
          "$ output = tele.cfg\n" + clean.substr(clean.find('\n') + 1),
-         "menu.txt:1: warning: the output file name \"tele..cfg\" holds \"..\", which the game's file system refuses", 1},
+         "menu.txt:1: error: the output file name \"tele..cfg\" holds \"..\", which the game's file system refuses", 1},
         {"an output that is the player's own file", clean, clean,
          "menu.txt:1: warning: the file tele.cfg exists and does not look like a script Telvorin wrote, and the run "
          "replaces it",
@@ -544,19 +544,21 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
         const Outcome checked = runIn(dirty.path(), {"--check", "menu.txt"});
         EXPECT_EQ(checked.status, c.checkStatus) << checked.out;
         const Outcome run = runIn(dirty.path(), {"menu.txt"});
-        EXPECT_EQ(run.status, 0);
+        // An error the game will not run past is the run's error too: its
+        // files are written, and its status is 1.
+        EXPECT_EQ(run.status, c.warning.find(": error: ") == std::string::npos ? 0 : 1);
+        EXPECT_NE(run.summary.find("\n  written: "), std::string::npos) << run.summary;
         const std::vector<std::string> warnings = splitLines(run.err);
         if (c.warning.empty()) {
             EXPECT_EQ(run.err, "");
         } else {
             ASSERT_EQ(warnings.size(), c.count) << run.err;
             EXPECT_EQ(warnings[0].substr(0, c.warning.size()), c.warning);
-            // The check warns as the run does (and names on standard error
-            // each step the game would show otherwise).
-            std::string checkWarnings;
-            for (const std::string& line : splitLines(checked.err))
-                if (line.find(": warning: ") != std::string::npos) checkWarnings += line + "\n";
-            EXPECT_EQ(checkWarnings, run.err);
+            // The check says each as the run does, in the same words and
+            // with the same severity (and names on standard error each step
+            // the game would show otherwise).
+            for (const std::string& line : warnings)
+                EXPECT_NE(checked.err.find(line + "\n"), std::string::npos) << line << "\n" << checked.err;
         }
         // The twin, run over a script of its own, warns of nothing.
         EXPECT_EQ(runIn(twin.path(), {"menu.txt"}).status, 0);
@@ -645,9 +647,10 @@ TEST(Diagnostics, WarningsOfEveryStageComeInLineOrderThenTheScripts) {
                                "$() maps = m1\n{ m1\n$() points = A\" ; 1 2 3 0\nB\n" +
                                std::string(1100, 'L') + " ; 4 5 6 0\n}\n}\n";
     const SourceRun run(source);
-    EXPECT_EQ(run.outcome.status, 0);
+    EXPECT_EQ(run.outcome.status, 1);  // the output's name is an error
     std::vector<std::string> places;
-    for (const std::string& line : splitLines(run.outcome.err)) places.push_back(line.substr(0, line.find(" warning")));
+    for (const std::string& line : splitLines(run.outcome.err))
+        places.push_back(line.substr(0, line.find(' ', line.find(": ") + 1)));
     EXPECT_EQ(places, (std::vector<std::string>{"menu.txt:1:", "menu.txt:7:", "menu.txt:8:", "menu.txt:11:", "tele:22:"}))
         << run.outcome.err;
 }

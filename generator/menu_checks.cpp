@@ -16,15 +16,10 @@ void warnIfNotConsoleSafe(std::int32_t line, const std::string& text, const std:
                           const std::string& where, Diagnostics& diagnostics,
                           ConsoleTextUse use = ConsoleTextUse::Value) {
     if (isConsoleSafe(text, use)) return;
-    const std::string safe = consoleSafe(text, use);
-    std::string why =
-        "a double quote, \";\", line break or NUL byte in it would cut the menu's commands short or run commands "
-        "of its own in the game, and \"//\" or \"/*\" would start a comment";
-    if (use == ConsoleTextUse::VariableName)
-        why += ", and a blank, a backslash or a byte the game reads as a blank (a control byte or a byte from 128 "
-               "up) would break the variable name";
-    if (use == ConsoleTextUse::KeyName) why += ", and a blank would bind the key to another command";
-    diagnostics.warn(line, what + " \"" + text + "\"" + where + " is written into the script as \"" + safe + "\": " + why);
+    const FindingId id = use == ConsoleTextUse::VariableName ? FindingId::NotConsoleSafeName
+                         : use == ConsoleTextUse::KeyName    ? FindingId::NotConsoleSafeKey
+                                                             : FindingId::NotConsoleSafe;
+    diagnostics.add(id, line, {what, text, where, consoleSafe(text, use)});
 }
 
 void warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, const std::string& where,
@@ -37,9 +32,7 @@ void warnIfNotConsoleSafe(const DocumentEntry* entry, const std::string& what, c
 void warnIfNotShown(std::int32_t line, const std::string& text, const std::string& what, const std::string& where,
                     Diagnostics& diagnostics) {
     if (isShownWhole(text)) return;
-    diagnostics.warn(line, what + " \"" + text + "\"" + where +
-                               " holds bytes the game does not show (it shows ASCII letters, digits and signs "
-                               "only), so it shows as \"" + shownByEcho(consoleSafe(text)) + "\"");
+    diagnostics.add(FindingId::NotShownByGame, line, {what, text, where, shownByEcho(consoleSafe(text))});
 }
 
 void warnIfNotShown(const DocumentEntry* entry, const std::string& what, const std::string& where,
@@ -78,12 +71,9 @@ void checkSharedNames(const Menu& menu, const ScriptNames& names, Diagnostics& d
         const std::string& tail = names.tails[m];
         const std::string& prefix = names.mapPrefixes[m];
         const std::string shared = prefix.substr(0, prefix.size() - tail.size() - 1);
-        diagnostics.warn(later.nameEntry == nullptr ? 0 : later.nameEntry->line,
-                         "the maps \"" + first.name + "\"" +
-                             (first.nameEntry == nullptr ? std::string() : " (line " + std::to_string(first.nameEntry->line) + ")") +
-                             " and \"" + later.name + "\" would share their console variables (\"" + shared +
-                             "_...\"), whose names the game compares without letter case: this map's get the tail \"" +
-                             tail + "\" to set them apart");
+        diagnostics.add(FindingId::SharedVariables, later.nameEntry == nullptr ? 0 : later.nameEntry->line,
+                        {first.name, first.nameEntry == nullptr ? std::string() : std::to_string(first.nameEntry->line),
+                         later.name, shared, tail});
     }
 }
 
@@ -111,20 +101,16 @@ void checkMaps(const Menu& menu, Diagnostics& diagnostics) {
 
 }  // namespace
 
-Warnings checkMenuTexts(const Menu& menu, const ScriptNames& names, const std::string& path) {
+Findings checkMenuTexts(const Menu& menu, const ScriptNames& names, const std::string& path) {
     Diagnostics diagnostics(path);
     const std::size_t variables = consoleVariableCount(menu, names);
     if (variables > consoleVariableWarningLimit) {
         const DocumentEntry* list = menu.maps.front().nameEntry;
-        diagnostics.warn(list == nullptr ? 0 : list->line,
-                         "the script creates " + std::to_string(variables) +
-                             " console variables; engines of the game hold 1024 to 8192 in all, their own several "
-                             "hundred included: a game that stops with \"Too many cvars\" needs fewer points per "
-                             "script");
+        diagnostics.add(FindingId::TooManyVariables, list == nullptr ? 0 : list->line, {std::to_string(variables)});
     }
     checkKeyNames(menu.settings, diagnostics);
     checkPrefixes(menu.settings, diagnostics);
     checkSharedNames(menu, names, diagnostics);
     checkMaps(menu, diagnostics);
-    return diagnostics.warnings();
+    return diagnostics.findings();
 }

@@ -213,7 +213,8 @@ TEST(MenuWalk, AKeyNameWithABlankOrACommentSignBindsNoOtherKey) {
     EXPECT_FALSE(pathExists(split / "tele.cfg"));
     TempFolder folder;
     writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n" + rest);
-    EXPECT_EQ(runIn(folder.path(), {"menu.txt"}).status, 0);
+    // Keys the game does not know are errors; the script is written all the same.
+    EXPECT_EQ(runIn(folder.path(), {"menu.txt"}).status, 1);
     GameConsole console;
     addFiles(console, folder.path());
     console.exec("tele.cfg");

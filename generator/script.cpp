@@ -42,6 +42,6 @@ Script renderScript(const Menu& menu, const ScriptNames& names, const ScriptText
     writeScriptHead(output, menu.settings, menu.lastMapIndex(), names.controls);
     writeMapsAndPoints(menu, names, output, texts == nullptr ? scriptTexts : *texts);
     Script script;
-    script.files = output.finish(script.warnings);
+    script.files = output.finish(script.findings);
     return script;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "generator/script_output.h"
-#include "toolkit/warnings.h"
+#include "toolkit/finding_list.h"
 
 struct Menu;
 struct ScriptNames;
@@ -20,7 +20,7 @@ struct Script {
     std::vector<ScriptFile> files;
     /// What the game's console cannot run of them (lines too long, a file
     /// too large for its buffer), by file and line.
-    Warnings warnings;
+    Findings findings;
 };
 
 /// Returns the script of `menu`, its settings already checked, with the

@@ -17,10 +17,6 @@
 
 namespace {
 
-Status cannotWrite(const Status& failure) {
-    return failure.withMessage("ERROR : Cannot write the script file " + shownOnTerminal(failure.path()) + "\n");
-}
-
 // Returns true when the file at `path` begins as a script file of
 // Telvorin's begins: a first file with the banner, a follow-on file with
 // the line that opens it; line ends of either kind. False, with the
@@ -41,52 +37,45 @@ bool looksLikeScript(const std::string& path, bool first, std::string& reason) {
 Status refuseToOverwriteSource(const Script& script, const std::string& sourcePath) {
     for (const ScriptFile& file : script.files)
         if (isSameFile(file.path, sourcePath))
-            return Status::failure("ERROR : The output file would overwrite the source file.\n");
+            return Status::failure(FindingId::OutputOverwritesSource);
     return Status();
 }
 
-Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::string& sourcePath) {
-    Warnings warnings;
+Findings checkScriptFiles(const Menu& menu, const Script& script, const std::string& sourcePath) {
+    Diagnostics diagnostics(sourcePath);
     const DocumentEntry* output = menu.settings.entryOf(&GeneratorSettings::output);
     const std::int32_t line = output == nullptr ? 0 : output->line;
     const std::string first = execName(script.files.front().path);
     if (first.find('.') == std::string::npos)
-        warnings.add(sourcePath, line,
-                     "the output file \"" + first + "\" has no extension, and the game's exec adds \".cfg\" to a name "
-                     "without one, so it runs neither this file nor its follow-on files: name it \"" + first + ".cfg\"");
+        diagnostics.add(FindingId::OutputWithoutExtension, line, {first});
     const std::string longest = execName(script.files.back().path);
     if (longest.size() > consoleFileNameLimit)
-        warnings.add(sourcePath, line,
-                     "the script file name \"" + longest + "\" is " + std::to_string(longest.size()) +
-                         " characters long, and the game's exec keeps " + std::to_string(consoleFileNameLimit) +
-                         ", so it looks for another file: name the output with fewer characters");
+        diagnostics.add(FindingId::ScriptNameTooLong, line,
+                        {longest, std::to_string(longest.size()), std::to_string(consoleFileNameLimit)});
     const std::string_view refused = refusedInGamePath(first);
     if (!refused.empty())
-        warnings.add(sourcePath, line,
-                     "the output file name \"" + first + "\" holds \"" + std::string(refused) +
-                         "\", which the game's file system refuses, so exec cannot run it: rename it");
+        diagnostics.add(FindingId::OutputRefusedByGame, line, {first, std::string(refused)});
     for (std::size_t i = 0; i < script.files.size(); ++i) {
         const std::string& path = script.files[i].path;
         const FileTarget target = inspectTarget(path);
         if (target.kind != FileTarget::Kind::Regular) continue;
         if (target.otherNames)
-            warnings.add(sourcePath, line,
-                         "the file " + shownOnTerminal(path) + " has other names (hard links), and the run replaces "
-                         "this name only: the others keep the earlier script");
+            diagnostics.add(FindingId::ScriptHasOtherNames, line, {path});
         std::string unread;
         if (looksLikeScript(path, i == 0, unread)) continue;
-        if (!unread.empty())
-            warnings.add(sourcePath, line,
-                         "the file " + shownOnTerminal(path) + " exists and cannot be read (" + unread +
-                             "), so whether it is a script Telvorin wrote is unknown, and the run replaces it: "
-                             "name another output file to keep it");
-        else
-            warnings.add(sourcePath, line,
-                         "the file " + shownOnTerminal(path) +
-                             " exists and does not look like a script Telvorin wrote, and the run replaces it: "
-                             "name another output file to keep it");
+        if (!unread.empty()) {
+            Finding finding;
+            finding.id = FindingId::ScriptUnreadable;
+            finding.path = sourcePath;
+            finding.line = line;
+            finding.subjects = {path};
+            finding.reason = unread;
+            diagnostics.add(std::move(finding));
+        } else {
+            diagnostics.add(FindingId::NotAScriptOfOurs, line, {path});
+        }
     }
-    return warnings;
+    return diagnostics.findings();
 }
 
 namespace {
@@ -113,10 +102,10 @@ Status commitScript(const Script& script, Reporter& reporter) {
     std::vector<std::unique_ptr<AtomicFile>> written;
     for (std::size_t f = 0; f < script.files.size(); ++f) {
         const ScriptFile& file = script.files[f];
-        written.push_back(std::make_unique<AtomicFile>(file.path));
+        written.push_back(std::make_unique<AtomicFile>(file.path, FindingId::CannotWriteScript));
         AtomicFile& aside = *written.back();
         const Status opened = aside.open();
-        if (!opened.ok()) return cannotWrite(opened);
+        if (!opened.ok()) return opened;
         // The text goes in blocks; each note is said once what comes before
         // it is written.
         const std::string_view text = file.text;
@@ -129,27 +118,27 @@ Status commitScript(const Script& script, Reporter& reporter) {
             return true;
         };
         for (const ScriptNote& note : file.notes)
-            if (note.at - done >= writtenBlock && !writeTo(note.at)) return cannotWrite(aside.finish());
-        if (!writeTo(text.size())) return cannotWrite(aside.finish());
+            if (note.at - done >= writtenBlock && !writeTo(note.at)) return aside.finish();
+        if (!writeTo(text.size())) return aside.finish();
         const Status finished = aside.finish();
-        if (!finished.ok()) return cannotWrite(finished);
+        if (!finished.ok()) return finished;
         // A few files on their way to the disk at once, each open until it
         // is there.
         if (f >= filesSyncedTogether) {
             const Status synced = written[f - filesSyncedTogether]->sync();
-            if (!synced.ok()) return cannotWrite(synced);
+            if (!synced.ok()) return synced;
         }
     }
     // Every file on the disk before any is put in place.
     for (const std::unique_ptr<AtomicFile>& file : written) {
         const Status synced = file->sync();
-        if (!synced.ok()) return cannotWrite(synced);
+        if (!synced.ok()) return synced;
     }
     // The first file last: a player who executes it finds its follow-on
     // files already in place.
     for (std::size_t i = 1; i <= written.size(); ++i) {
         const Status committed = written[i % written.size()]->commit();
-        if (!committed.ok()) return cannotWrite(committed);
+        if (!committed.ok()) return committed;
     }
     return Status();
 }
@@ -158,9 +147,9 @@ Status tryScriptFiles(const Script& script, std::vector<bool>& replaces) {
     replaces.clear();
     for (const ScriptFile& file : script.files) {
         replaces.push_back(inspectTarget(file.path).kind != FileTarget::Kind::Missing);
-        AtomicFile trial(file.path);  // removed as it goes
+        AtomicFile trial(file.path, FindingId::CannotWriteScript);  // removed as it goes
         const Status opened = trial.open();
-        if (!opened.ok()) return cannotWrite(opened);
+        if (!opened.ok()) return opened;
     }
     return Status();
 }

@@ -6,32 +6,31 @@
 #include <vector>
 
 #include "toolkit/status.h"
-#include "toolkit/warnings.h"
+#include "toolkit/finding_list.h"
 
 class Reporter;
 struct Menu;
 struct Script;
 
-/// Fails with "ERROR : The output file would overwrite the source file.\n"
-/// when any file of `script`, not only the first, is the source file at
+/// Fails with FindingId::OutputOverwritesSource when any file of `script`, not only the first, is the source file at
 /// `sourcePath`, however the paths are spelled.
 Status refuseToOverwriteSource(const Script& script, const std::string& sourcePath);
 
-/// Returns the warnings about the files of `script`, at the line of the
-/// output setting of the source file `sourcePath`: a first file the game's
-/// exec cannot run by its name (no extension, longer than it keeps, a part
-/// its file system refuses), each file that is there already and does not
+/// Returns the findings about the files of `script`, at the line of the
+/// output setting of the source file `sourcePath`: the errors of a first
+/// file the game's exec cannot run by its name (no extension, longer than
+/// it keeps, a part its file system refuses); the warnings of each file that is there already and does not
 /// look like a script Telvorin wrote, since the run replaces it, and each
 /// file with other names (hard links), which keep the earlier file.
-Warnings checkScriptFiles(const Menu& menu, const Script& script, const std::string& sourcePath);
+Findings checkScriptFiles(const Menu& menu, const Script& script, const std::string& sourcePath);
 
 /// Takes the lock of the first file's folder (waiting, with a message on
 /// `reporter`, while another run holds it), then writes each file of
 /// `script` aside and puts them in place of their targets: the follow-on files first, the first file (the one the player
 /// executes) last, so that a new first file never chains into old
 /// follow-on files. Says each note of a file on `reporter` once the file is
-/// written up to its place. Fails with "ERROR : Cannot write the script
-/// file PATH" for the first file that could not be written or put in
+/// written up to its place. Fails with FindingId::CannotWriteScript (the
+/// file its subject, no path: the caller's source) for the first file that could not be written or put in
 /// place; every file not yet in place is then left as it was, and nothing
 /// after the failed write is written or said.
 Status commitScript(const Script& script, Reporter& reporter);

@@ -42,31 +42,30 @@ void ScriptOutput::endLine(std::size_t length) {
 
 void ScriptOutput::closeFile() {
     ScriptFile& file = files_.back();
+    // Each about a line of the file (0: the whole file).
+    const auto add = [this, &file](FindingId id, std::int64_t line, std::vector<std::string> subjects) {
+        Finding finding;
+        finding.id = id;
+        finding.path = file.path;
+        finding.line = line;
+        finding.subjects = std::move(subjects);
+        findings_.add(std::move(finding));
+    };
     file.text.resize(written_);
     file.lines = lineNumber_ - 1 + (lineLength_ > 0 ? 1 : 0);
     constexpr std::size_t shown = 3;
     for (std::size_t i = 0; i < longLines_.size() && i < shown; ++i)
-        warnings_.add(file.path, static_cast<std::int32_t>(longLines_[i]),
-                      "this line is longer than the " + toText(static_cast<std::uint32_t>(consoleLineLimit)) +
-                          " characters the game's console runs, so the console cuts it and this menu entry "
-                          "breaks: shorten the names and labels it holds");
+        add(FindingId::LineTooLongForConsole, longLines_[i], {toText(static_cast<std::uint32_t>(consoleLineLimit))});
     if (longLines_.size() > shown)
-        warnings_.add(file.path, 0,
-                      std::to_string(longLines_.size() - shown) + " more lines are longer than " +
-                          std::to_string(consoleLineLimit) + " characters");
+        add(FindingId::MoreLinesTooLong, 0, {std::to_string(longLines_.size() - shown), std::to_string(consoleLineLimit)});
     // The game measures the file as it reads it, with its line ends.
     if (file.bytes + 1 + consoleQueuedMargin > consoleBufferBytes) {
         const std::uint64_t perLine = longestLine_ + lineEndBytes;
         const std::uint64_t room =
             consoleBufferBytes - std::min<std::uint64_t>(consoleBufferBytes, headBytes_ + 64 + 1 + consoleQueuedMargin);
         const std::uint64_t fits = room / perLine > 1 ? room / perLine - 1 : 1;
-        warnings_.add(file.path, 0,
-                      "this script file is " + std::to_string(file.bytes) +
-                          " bytes, and the game's console runs a file only when it fits in its " +
-                          std::to_string(consoleBufferBytes) +
-                          "-byte buffer with one byte more and the commands still queued beside it, so the "
-                          "game may run none of it: set max_lines to " +
-                          std::to_string(fits) + " or less to spread the script over several files");
+        add(FindingId::ScriptTooLargeForConsole, 0,
+            {std::to_string(file.bytes), std::to_string(consoleBufferBytes), std::to_string(fits)});
     }
     lineNumber_ = 1;
     lineLength_ = 0;
@@ -157,8 +156,8 @@ void ScriptOutput::nextFileAfterLimit() {
     write(followOnStart);
 }
 
-std::vector<ScriptFile> ScriptOutput::finish(Warnings& warnings) {
+std::vector<ScriptFile> ScriptOutput::finish(Findings& findings) {
     closeFile();
-    warnings.append(warnings_);
+    findings.append(findings_);
     return std::move(files_);
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/warnings.h"
+#include "toolkit/finding_list.h"
 
 class Reporter;
 
@@ -103,9 +103,9 @@ public:
     void endPointLine(const char* end);
 
     /// Ends the last file and returns the files in order, adding to
-    /// `warnings` what the game's console cannot run of them: lines longer
+    /// `findings` what the game's console cannot run of them: lines longer
     /// than it runs, a file larger than its buffer.
-    std::vector<ScriptFile> finish(Warnings& warnings);
+    std::vector<ScriptFile> finish(Findings& findings);
 
 private:
     void openFile(const std::string& path);
@@ -126,7 +126,7 @@ private:
     std::int32_t fileNumber_ = 0;
     std::vector<ScriptFile> files_;
     std::size_t written_ = 0;  // how much of the current file's text is written
-    Warnings warnings_;
+    Findings findings_;
 
     // What the game's console will make of the current file.
     std::uint32_t lineNumber_ = 1;

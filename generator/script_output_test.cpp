@@ -19,7 +19,7 @@ namespace {
 // Puts together a head and `points` point lines (one map line first) for
 // an output of `maxLines`; returns the files it made.
 std::vector<ScriptFile> writePoints(const std::string& output, std::uint32_t maxLines, int points,
-                                    Warnings* warnings = nullptr) {
+                                    Findings* warnings = nullptr) {
     ScriptOutput script(output, maxLines);
     script.write("head\n");
     script.headWritten();
@@ -29,7 +29,7 @@ std::vector<ScriptFile> writePoints(const std::string& output, std::uint32_t max
         script.note(ScriptNote::Kind::Point, numbers[i % 10]);
         script.pointLine("point " + std::to_string(i) + "\n");
     }
-    Warnings unused;
+    Findings unused;
     return script.finish(warnings == nullptr ? unused : *warnings);
 }
 
@@ -89,15 +89,15 @@ TEST(ScriptOutput, WarnsOfLinesAndFilesTheGameCannotRun) {
     script.write(std::string(consoleLineLimit + 1, 'b') + "\n");  // line 2: cut
     script.write(std::string(consoleBufferBytes, 'c') + "\n");    // line 3, and the buffer
     script.write("last");
-    Warnings warnings;
+    Findings warnings;
     const std::vector<ScriptFile> files = script.finish(warnings);
     ASSERT_EQ(warnings.kept().size(), 3u);
     EXPECT_EQ(warnings.kept()[0].path, "tele.cfg");
     EXPECT_EQ(warnings.kept()[0].line, 2);
     EXPECT_EQ(warnings.kept()[1].line, 3);
-    EXPECT_EQ(warnings.kept()[0].text.substr(0, 9), "this line");
+    EXPECT_EQ(warnings.kept()[0].words().substr(0, 9), "this line");
     const std::uint64_t bytes = consoleLineLimit + (consoleLineLimit + 1) + consoleBufferBytes + 4 + 3 * lineEndBytes;
     EXPECT_EQ(warnings.kept()[2].line, 0);
-    EXPECT_EQ(warnings.kept()[2].text.substr(0, 27), "this script file is " + std::to_string(bytes) + " ");
+    EXPECT_EQ(warnings.kept()[2].words().substr(0, 27), "this script file is " + std::to_string(bytes) + " ");
     EXPECT_EQ(files[0].lines, 4u);  // a last line without its line feed counts
 }

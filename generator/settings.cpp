@@ -63,35 +63,43 @@ const DocumentEntry* GeneratorSettings::entryOf(std::string GeneratorSettings::*
     return nullptr;
 }
 
-Status checkGeneratorSettings(const GeneratorSettings& settings) {
-    const char* failure = nullptr;
-    if (settings.output.empty())
-        failure = "ERROR : The file you indicated does not seem adequate.\n";
-    else if (settings.key_next_map.empty())
-        failure = "ERROR : No next map key has been defined ! It doesn't make any sense.\n";
-    else if (settings.key_next_point.empty())
-        failure = "ERROR : No next point key has been defined ! It doesn't make any sense.\n";
-    else if (settings.key_go.empty())
-        failure = "ERROR : No teleportation key (key_go) has been defined ! It doesn't make any sense.";
-    else if (settings.random_suffix_length < 0 || settings.random_suffix_length > maxRandomSuffixLength)
-        failure = "ERROR : random_suffix_length must lie between 0 and 64.\n";
-    else if (settings.output.find('"') != std::string::npos)
-        failure = "ERROR : The output file name holds a double quote, which the game cannot execute.\n";
-    else if (settings.output.find_first_of("\n\r") != std::string::npos)
-        failure = "ERROR : The output file name holds a line break, which the game's exec cannot name.\n";
-    if (failure != nullptr) return Status::failure(failure);
+const DocumentEntry* GeneratorSettings::entryOf(std::int32_t GeneratorSettings::*field) const {
+    for (std::size_t i = 0; i < settingFields.size(); ++i)
+        if (settingFields[i].number == field) return entries[i];
+    return nullptr;
+}
+
+std::vector<Status> checkGeneratorSettings(const GeneratorSettings& settings) {
+    // The settings a menu cannot do without, each its own failure.
+    std::vector<Status> missing;
+    if (settings.output.empty()) missing.push_back(Status::failure(FindingId::NoOutput));
+    if (settings.key_next_map.empty()) missing.push_back(Status::failure(FindingId::NoNextMapKey));
+    if (settings.key_next_point.empty()) missing.push_back(Status::failure(FindingId::NoNextPointKey));
+    if (settings.key_go.empty()) missing.push_back(Status::failure(FindingId::NoGoKey));
+    if (!missing.empty()) return missing;
+    const auto lineOf = [&settings](std::string GeneratorSettings::*field) {
+        const DocumentEntry* entry = settings.entryOf(field);
+        return entry == nullptr ? 0 : entry->line;
+    };
+    const auto failed = [](Status failure, std::int64_t line) { return std::vector<Status>{failure.at(std::string(), line)}; };
+    if (settings.random_suffix_length < 0 || settings.random_suffix_length > maxRandomSuffixLength) {
+        const DocumentEntry* entry = settings.entryOf(&GeneratorSettings::random_suffix_length);
+        return failed(Status::failure(FindingId::SuffixLengthRange, {std::to_string(maxRandomSuffixLength)}),
+                      entry == nullptr ? 0 : entry->line);
+    }
+    if (settings.output.find('"') != std::string::npos)
+        return failed(Status::failure(FindingId::OutputHoldsQuote), lineOf(&GeneratorSettings::output));
+    if (settings.output.find_first_of("\n\r") != std::string::npos)
+        return failed(Status::failure(FindingId::OutputHoldsLineBreak), lineOf(&GeneratorSettings::output));
     // A key that the console would split, or read as another key, is never bound.
     for (const SettingField& field : settingFields) {
         if (!isKeySetting(field)) continue;
         const std::string& key = settings.*field.text;
         if (!key.empty() && splitsKey(key))
-            return Status::failure("ERROR : The key \"" + key + "\" of " + field.key +
-                                   " cannot be bound in the game's console, which reads a blank in it (a space, a "
-                                   "control byte or a byte from 128 up) and so binds nothing: choose another key.\n");
+            return failed(Status::failure(FindingId::KeySplitByConsole, {key, field.key}), lineOf(field.text));
         if (!key.empty() && bindsAnotherKey(key))
-            return Status::failure("ERROR : The key \"" + key + "\" of " + field.key +
-                                   " cannot be bound in the game's console, which would bind the key \"" +
-                                   keyNameForBind(key) + "\" instead: choose another key.\n");
+            return failed(Status::failure(FindingId::KeyBindsAnother, {key, field.key, keyNameForBind(key)}),
+                          lineOf(field.text));
     }
-    return Status();
+    return {};
 }

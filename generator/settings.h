@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "document/document.h"
 #include "toolkit/status.h"
@@ -30,6 +31,8 @@ struct GeneratorSettings {
 
     /// Returns the entry that gave the text setting `field`, or null.
     const DocumentEntry* entryOf(std::string GeneratorSettings::*field) const;
+    /// Returns the entry that gave the number setting `field`, or null.
+    const DocumentEntry* entryOf(std::int32_t GeneratorSettings::*field) const;
 };
 
 /// One setting: its source-file key, the kind of line that gives it, and
@@ -64,7 +67,8 @@ constexpr std::int32_t maxRandomSuffixLength = 64;
 /// absent one empty or 0, with the entries that gave them.
 GeneratorSettings readGeneratorSettings(const Document& document);
 
-/// Checks the settings generation needs. Fails with the first failed
-/// check's "ERROR : " message (the key_go one without a line feed, as it
-/// has always stood).
-Status checkGeneratorSettings(const GeneratorSettings& settings);
+/// Checks the settings generation needs. Returns no failure when it may go
+/// on; else each of output, key_next_map, key_next_point and key_go that is
+/// missing (in that order), or when none is, the first other setting that
+/// cannot be used (at its line, with no path: the caller's file).
+std::vector<Status> checkGeneratorSettings(const GeneratorSettings& settings);

@@ -15,42 +15,12 @@
 #include "generator/settings.h"
 #include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/warnings.h"
+#include "toolkit/finding_list.h"
+#include "toolkit/nearest_name.h"
 
 namespace {
 
 constexpr std::size_t maxSuggestionCandidates = 1000;
-
-// The most comparison steps spent on finding a suggestion for one name:
-// past them the name gets none, so that the checks' time grows with the
-// file, however its names look.
-constexpr std::size_t suggestionWork = 50000;
-
-template <typename Names>
-std::string nearestName(const std::string& name, const Names& candidates) {
-    std::string best;
-    std::size_t bestDistance = 0;
-    std::size_t work = 0;
-    for (const auto& candidate : candidates) {
-        if (work > suggestionWork) break;
-        const std::string_view text = candidate;
-        const std::size_t distance = editDistance(name, text, 2, &work);
-        if (distance == 0 || distance > 2 || 2 * distance >= text.size()) continue;
-        if (best.empty() || distance < bestDistance) {
-            best = std::string(text);
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-// ", did you mean \"NAME\"?" for the name of `candidates` nearest to
-// `name`, or nothing when none is near.
-template <typename Names>
-std::string didYouMean(const std::string& name, const Names& candidates) {
-    const std::string suggestion = nearestName(name, candidates);
-    return suggestion.empty() ? std::string() : ": did you mean \"" + suggestion + "\"?";
-}
 
 // Warns when the number given for the count setting at `index` of
 // settingFields lies outside what a 32-bit count holds, naming the count
@@ -61,9 +31,8 @@ void warnIfCountChanges(const Menu& menu, std::size_t index, Diagnostics& diagno
     const std::int64_t given = truncateToInt64(entry->number);
     const std::uint32_t taken = countSetting(entry->number);
     if (given != static_cast<std::int64_t>(taken))
-        diagnostics.warn(entry->line, std::string(settingFields[index].key) + " " + std::to_string(given) +
-                                          " lies outside 0 to 4294967295, so the count taken is " +
-                                          std::to_string(taken) + ": write a number in that range");
+        diagnostics.add(FindingId::CountOutOfRange, entry->line,
+                        {settingFields[index].key, std::to_string(given), std::to_string(taken)});
 }
 
 void checkSettings(const Document& document, const Menu& menu, Diagnostics& diagnostics) {
@@ -80,13 +49,9 @@ void checkSettings(const Document& document, const Menu& menu, Diagnostics& diag
             return entry->item < 0 && entry->name == field.key;
         });
         if (otherKind == topLevel.end()) continue;
-        const std::string name = field.key;
-        diagnostics.warn((*otherKind)->line,
-                         field.kind == EntryKind::Text
-                             ? name + " is a text setting, but this \"%\" line gives a number, so it stays unset; "
-                                      "write it on a \"$\" line"
-                             : name + " is a number setting, but this \"$\" line gives a text, so it stays 0; "
-                                      "write it on a \"%\" line");
+        diagnostics.add(field.kind == EntryKind::Text ? FindingId::TextSettingOnNumberLine
+                                                      : FindingId::NumberSettingOnTextLine,
+                        (*otherKind)->line, {field.key});
     }
 
     // Top-level names that are no setting but close to one.
@@ -99,8 +64,7 @@ void checkSettings(const Document& document, const Menu& menu, Diagnostics& diag
         if (std::find(known.begin(), known.end(), name) != known.end() || !seen.insert(name).second) continue;
         const std::string suggestion = nearestName(name, known);
         if (!suggestion.empty())
-            diagnostics.warn(entry->line, "\"" + name + "\" is not a setting, so this line is not read: did you mean \"" +
-                                              suggestion + "\"?");
+            diagnostics.add(FindingId::NotASetting, entry->line, {name, suggestion});
     }
 }
 
@@ -108,8 +72,7 @@ void checkLists(const Document& document, Diagnostics& diagnostics) {
     for (const DocumentList& list : document.lists(true)) {
         const std::size_t read = list.readable;
         if (read < list.items.size())
-            diagnostics.warn(list.items[read].line, "the list \"" + list.key + "\" has no item " + std::to_string(read) +
-                                                        ", so this item and the ones after it are never read");
+            diagnostics.add(FindingId::ListGap, list.items[read].line, {list.key, std::to_string(read)});
     }
 }
 
@@ -125,16 +88,11 @@ void checkMaps(const Document& document, const Menu& menu, Diagnostics& diagnost
             // Suggestions cost a comparison with every section: not for a file of thousands.
             const std::string suggestion =
                 sectionNames.size() <= maxSuggestionCandidates ? nearestName(mapName, sectionNames) : std::string();
-            diagnostics.warn(map.nameEntry->line, "the map \"" + mapName + "\" has no section \"{ " + mapName +
-                                                      "\", so it has no name and no points" +
-                                                      (suggestion.empty()
-                                                           ? std::string()
-                                                           : ": did you mean the section \"" + suggestion + "\"?"));
+            diagnostics.add(FindingId::MapWithoutSection, map.nameEntry->line, {mapName, suggestion});
         }
         for (const MenuPoint& point : map.points)
             if (point.entry != nullptr && !point.separated)
-                diagnostics.warn(point.entry->line, "this point has no \";\" between its label and its coordinates, so "
-                                                    "it teleports to \"" + defaultCoordinates + "\"");
+                diagnostics.add(FindingId::PointWithoutSeparator, point.entry->line, {defaultCoordinates});
     }
     // The sections that hold a map's section: the map's own and every one around it.
     std::set<std::int32_t> holding;
@@ -144,8 +102,7 @@ void checkMaps(const Document& document, const Menu& menu, Diagnostics& diagnost
     for (const TopLevelSection& section : document.topLevelSections()) {
         if (section.name.empty()) continue;
         if (holding.count(document.section(section.name).path()) == 0)
-            diagnostics.warn(section.line, "no map in the list \"maps\" names the section \"" + section.name +
-                                               "\", so it is not written into the script");
+            diagnostics.add(FindingId::SectionOfNoMap, section.line, {section.name});
     }
 }
 
@@ -161,15 +118,11 @@ void checkPoints(const Menu& menu, Diagnostics& diagnostics) {
         if (map.nameEntry == nullptr || !map.hasSection) continue;
         const std::string mapName(trimBlanks(map.name));
         if (map.points.empty())
-            diagnostics.warn(map.nameEntry->line, "the map \"" + mapName +
-                                                      "\" has no points, so its keys show its name and teleport "
-                                                      "nowhere: give its section a list \"$() points = LABEL ; X Y Z\"");
+            diagnostics.add(FindingId::MapWithoutPoints, map.nameEntry->line, {mapName});
         for (const MenuPoint& point : map.points)
             if (point.entry != nullptr && point.separated && !areCoordinates(point.numbers))
-                diagnostics.warn(point.entry->line,
-                                 "the coordinates \"" + std::string(point.coordinates) + "\" of point \"" +
-                                     std::string(point.label) + "\" are not three to five numbers (x y z, then the "
-                                     "view angles), so the game cannot teleport there");
+                diagnostics.add(FindingId::NotCoordinates, point.entry->line,
+                                {std::string(point.coordinates), std::string(point.label)});
     }
 }
 
@@ -188,11 +141,9 @@ void checkSamePlaces(const Menu& menu, Diagnostics& diagnostics) {
             if (earlier[i] < 0) continue;
             const MenuPoint& point = map.points[i];
             const MenuPoint& first = map.points[static_cast<std::size_t>(earlier[i])];
-            diagnostics.warn(point.entry->line, "the point \"" + std::string(point.label) + "\" of map \"" +
-                                                    std::string(trimBlanks(map.name)) + "\" is at the place of point \"" +
-                                                    std::string(first.label) + "\" (line " +
-                                                    std::to_string(first.entry->line) +
-                                                    "): one of the two is likely pasted twice or mistyped");
+            diagnostics.add(FindingId::SamePlace, point.entry->line,
+                            {std::string(point.label), std::string(trimBlanks(map.name)), std::string(first.label),
+                             std::to_string(first.entry->line)});
         }
     }
 }
@@ -216,17 +167,14 @@ void checkKeys(const Menu& menu, Diagnostics& diagnostics) {
         // The key as the game binds it, however it is named.
         const std::string key = keyBoundBy(value);
         if (key.empty()) {
-            diagnostics.warn(entry->line, "\"" + value + "\" is no key the game knows, so " + field +
-                                              " binds nothing" + keySuggestion(value));
+            diagnostics.add(FindingId::UnknownKey, entry->line, {value, field, keySuggestion(value)});
             continue;
         }
         const auto [first, isNew] = given.emplace(key, i);
         if (isNew) continue;
         const std::size_t earlier = first->second;
-        diagnostics.warn(entry->line, std::string(settingFields[earlier].key) + " (line " +
-                                          std::to_string(menu.settings.entries[earlier]->line) + ") and " + field +
-                                          " are both the key \"" + value +
-                                          "\", which does one thing in the game: give each its own key");
+        diagnostics.add(FindingId::KeyGivenTwice, entry->line,
+                        {settingFields[earlier].key, std::to_string(menu.settings.entries[earlier]->line), field, value});
     }
 }
 
@@ -254,70 +202,32 @@ void checkMapSections(const Document& document, const Menu& menu, Diagnostics& d
             !warned.insert({entry.path, std::string(entry.name)}).second)
             continue;
         const std::string name(entry.name);
-        const std::string suggestion = didYouMean(name, known);
-        diagnostics.warn(entry.line, "\"" + name + "\" is not a setting of a map section, so this line is not read" +
-                                         (suggestion.empty() ? std::string(" (a map section has name, echo_point_prefix "
-                                                                           "and points)")
-                                                             : suggestion));
+        diagnostics.add(FindingId::NotAMapSetting, entry.line, {name, nearestName(name, known)});
     }
     std::map<std::string, std::int32_t> opened;
     for (const TopLevelSection& section : document.topLevelSections()) {
         if (mapNames.count(section.name) == 0) continue;
         const auto [first, isNew] = opened.emplace(section.name, section.line);
         if (!isNew)
-            diagnostics.warn(section.line, "the section \"" + section.name + "\" is given again (first at line " +
-                                               std::to_string(first->second) +
-                                               "): what it sets again replaces the first one's, and a list given "
-                                               "again starts over at its first item");
+            diagnostics.add(FindingId::MapSectionAgain, section.line, {section.name, std::to_string(first->second)});
     }
 }
 
 }  // namespace
 
-std::size_t editDistance(std::string_view a, std::string_view b, std::size_t limit, std::size_t* work) {
-    const std::size_t n = a.size(), m = b.size();
-    if ((n > m ? n - m : m - n) > limit) return limit + 1;
-    limit = std::min(limit, std::max(n, m));
-    const std::size_t beyond = limit + 1;  // any distance past the limit
-    // Three rows of the cells within `limit` of the diagonal: two letters
-    // swapped count as one edit, as a typing slip does.
-    std::vector<std::size_t> before(m + 1, beyond), above(m + 1, beyond), row(m + 1, beyond);
-    for (std::size_t j = 0; j <= m && j <= limit; ++j) row[j] = j;
-    for (std::size_t i = 1; i <= n; ++i) {
-        before.swap(above);
-        above.swap(row);
-        const std::size_t low = i > limit ? i - limit : 1;
-        const std::size_t high = std::min(m, i + limit);
-        row[0] = i <= limit ? i : beyond;
-        if (low > 1) row[low - 1] = beyond;
-        std::size_t least = low == 1 ? row[0] : beyond;
-        for (std::size_t j = low; j <= high; ++j) {
-            std::size_t cell = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) cell = std::min(cell, before[j - 2] + 1);
-            row[j] = std::min(cell, beyond);
-            least = std::min(least, row[j]);
-        }
-        if (high < m) row[high + 1] = beyond;
-        if (work != nullptr) *work += high + 1 - low;
-        // Every way on is past the limit already.
-        if (least > limit) return beyond;
-    }
-    return row[m];
-}
-
 std::string keySuggestion(const std::string& key) {
     std::string upper = key;
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    const std::string near = didYouMean(upper, keyNames());
+    const std::string near = nearestName(upper, keyNames());
     if (!near.empty()) return near;
     // Key names are short: one slip from one ("F77" for "F7") is near enough.
     for (const std::string& name : keyNames())
-        if (editDistance(upper, name, 1) == 1) return ": did you mean \"" + name + "\"?";
+        if (editDistance(upper, name, 1) == 1) return name;
     return std::string();
 }
 
-Warnings checkSource(const Document& document, const Menu& menu, const std::string& path) {
+Findings checkSource(const Document& document, const Menu& menu, const std::string& path) {
     Diagnostics diagnostics(path);
     checkSettings(document, menu, diagnostics);
     checkLists(document, diagnostics);
@@ -326,5 +236,5 @@ Warnings checkSource(const Document& document, const Menu& menu, const std::stri
     checkSamePlaces(menu, diagnostics);
     checkKeys(menu, diagnostics);
     checkMapSections(document, menu, diagnostics);
-    return diagnostics.warnings();
+    return diagnostics.findings();
 }

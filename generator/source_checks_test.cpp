@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/source_checks.h"
+#include "toolkit/nearest_name.h"
 
 #include "console/console_text.h"
 #include "console/game_rules.h"

@@ -26,22 +26,27 @@ std::string temporaryName(const std::string& path) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string target, bool binary) : target_(std::move(target)), binary_(binary) {}
+AtomicFile::AtomicFile(std::string target, FindingId failure, bool binary)
+    : target_(std::move(target)), failure_(failure), binary_(binary) {}
+
+Status AtomicFile::failed(std::string reason) const {
+    return Status::failure(failure_, {target_}).because(std::move(reason));
+}
 
 AtomicFile::~AtomicFile() { discard(); }
 
 Status AtomicFile::open() {
     // No file name holds a NUL byte: the system would read another name.
-    if (target_.find('\0') != std::string::npos) return Status::failure("", target_, "Invalid argument");
+    if (target_.find('\0') != std::string::npos) return failed("Invalid argument");
     where_ = inspectTarget(target_);
-    if (where_.kind == FileTarget::Kind::Folder) return Status::failure("", target_, "Is a directory");
+    if (where_.kind == FileTarget::Kind::Folder) return failed("Is a directory");
     // Opening a FIFO would wait for a reader; a run writes only into files.
     if (where_.kind == FileTarget::Kind::Special)
-        return Status::failure("", target_, "Not a file (a FIFO, a socket or a device), which a run does not write into");
+        return failed("Not a file (a FIFO, a socket or a device), which a run does not write into");
     if (where_.kind == FileTarget::Kind::Device) {
         std::string reason;
         file_ = openDevice(where_.path, binary_, reason);
-        if (file_ == nullptr) return Status::failure("", target_, reason);
+        if (file_ == nullptr) return failed(reason);
         std::setvbuf(file_, nullptr, _IONBF, 0);
         return Status();
     }
@@ -60,9 +65,9 @@ Status AtomicFile::open() {
             return Status();
         }
         keepOnInterrupt(name);
-        if (!lastFailureWasExisting()) return Status::failure("", target_, reason);
+        if (!lastFailureWasExisting()) return failed(reason);
     }
-    return Status::failure("", target_, "no free temporary name");
+    return failed("no free temporary name");
 }
 
 bool AtomicFile::put(std::string_view text) {
@@ -98,7 +103,7 @@ bool AtomicFile::write(std::string_view text) {
 }
 
 Status AtomicFile::finish() {
-    if (file_ == nullptr || syncing_) return reason_.empty() ? Status() : Status::failure("", target_, reason_);
+    if (file_ == nullptr || syncing_) return reason_.empty() ? Status() : failed(reason_);
     if (reason_.empty()) put(gathered_);
     std::string().swap(gathered_);  // its room given back: a run may hold many finished files
     const bool flushed = reason_.empty() && std::fflush(file_) == 0;
@@ -111,15 +116,15 @@ Status AtomicFile::finish() {
         if (syncing_) return Status();
     }
     close();
-    return reason_.empty() ? Status() : Status::failure("", target_, reason_);
+    return reason_.empty() ? Status() : failed(reason_);
 }
 
 Status AtomicFile::sync() {
-    if (!syncing_) return reason_.empty() ? Status() : Status::failure("", target_, reason_);
+    if (!syncing_) return reason_.empty() ? Status() : failed(reason_);
     syncing_ = false;
     reason_ = finishSyncToDisk(file_);
     close();
-    return reason_.empty() ? Status() : Status::failure("", target_, reason_);
+    return reason_.empty() ? Status() : failed(reason_);
 }
 
 void AtomicFile::close() {
@@ -131,10 +136,10 @@ void AtomicFile::close() {
 Status AtomicFile::commit() {
     const Status synced = sync();
     if (!synced.ok()) return synced;
-    if (file_ != nullptr) return Status::failure("", target_, "not finished");
+    if (file_ != nullptr) return failed("not finished");
     if (temporary_.empty()) return Status();  // a device, written directly
     const std::string reason = replaceFile(temporary_, where_.path);
-    if (!reason.empty()) return Status::failure("", target_, reason);
+    if (!reason.empty()) return failed(reason);
     keepOnInterrupt(temporary_);
     temporary_.clear();
     return Status();

@@ -25,14 +25,17 @@ class AtomicFile {
 public:
     /// A file that will replace `target` (as the user gave it), written in
     /// text mode, or with `binary` byte for byte (line ends as they are).
-    explicit AtomicFile(std::string target, bool binary = false);
+    /// Each failure is one of the row `failure` ("cannot write {1}:
+    /// {reason}"), the target its subject, the system's reason in plain
+    /// words.
+    AtomicFile(std::string target, FindingId failure, bool binary = false);
     /// Removes the temporary file unless it was committed.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    /// Creates the temporary file, in text mode. Fails with the system's
-    /// reason (a missing or unwritable folder, a target that is a folder).
+    /// Creates the temporary file. Fails with the system's reason (a missing
+    /// or unwritable folder, a target that is a folder).
     Status open();
 
     /// Appends `text`; false once anything has failed (finish() says why),
@@ -71,7 +74,10 @@ private:
     // True when the file will replace an earlier one, and so is flushed.
     bool replaces() const { return !temporary_.empty() && where_.kind == FileTarget::Kind::Regular; }
 
+    Status failed(std::string reason) const;
+
     std::string target_;
+    FindingId failure_;
     bool binary_;
     FileTarget where_;
     std::string temporary_;  // empty when writing directly, or once gone

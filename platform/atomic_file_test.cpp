@@ -27,7 +27,7 @@ TEST(AtomicFile, PiecesOfEverySizeArriveInOrder) {
             TempFolder folder;
             const std::string target = folder / "out.cfg";
             if (replacing) writeFile(target, "an earlier file");
-            AtomicFile file(target, true);
+            AtomicFile file(target, FindingId::CannotWriteScript, true);
             ASSERT_TRUE(file.open().ok());
             std::string expected;
             for (const std::string& piece : pieces) {
@@ -48,7 +48,7 @@ TEST(AtomicFile, AnUnfinishedFileIsNeverPutInPlace) {
     const std::string target = folder / "out.cfg";
     writeFile(target, "earlier");
     {
-        AtomicFile file(target, true);
+        AtomicFile file(target, FindingId::CannotWriteScript, true);
         ASSERT_TRUE(file.open().ok());
         EXPECT_TRUE(file.write("later"));
         EXPECT_FALSE(file.commit().ok());
@@ -62,7 +62,7 @@ TEST(AtomicFile, TakesTextOnlyBetweenOpenAndFinish) {
         TempFolder folder;
         const std::string target = folder / "out.cfg";
         if (replacing) writeFile(target, "earlier");
-        AtomicFile file(target, true);
+        AtomicFile file(target, FindingId::CannotWriteScript, true);
         EXPECT_FALSE(file.write("before"));
         ASSERT_TRUE(file.open().ok());
         EXPECT_TRUE(file.write("text"));

@@ -45,7 +45,10 @@ FileTarget inspectTarget(const std::string& path) {
 std::FILE* createNewFile(const std::string& path, int permissions, std::string& reason, bool) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        reason = systemReason();
+        // In the words of one who chose the file's name.
+        reason = errno == ENOENT    ? "the folder does not exist"
+                 : errno == ENOTDIR ? "a part of the folder's path is not a folder"
+                                    : systemReason();
         return nullptr;
     }
     std::FILE* file = fdopen(fd, "w");

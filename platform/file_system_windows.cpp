@@ -71,7 +71,9 @@ std::FILE* createNewFile(const std::string& path, int, std::string& reason, bool
     const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        reason = reasonOf(GetLastError());
+        const DWORD error = GetLastError();
+        reason = error == ERROR_PATH_NOT_FOUND ? "the folder does not exist" : reasonOf(error);
+        lastError = error;
         return nullptr;
     }
     lastError = 0;

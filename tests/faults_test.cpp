@@ -109,8 +109,9 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
          {"menu.txt"}, "ERROR : Cannot write the script file out/tele.cfg", 1, {}, true},
         {"an unwritable extract folder", {{"in/", "", 0555}, {"in/condump.txt", dump}}, {"in/condump.txt"},
          "ERROR : Cannot write the extract file in/condump_extract.txt", 1, {}, true},
+        // Written as it is; but no exec loads a name without an extension: an error.
         {"an output that is a device", {{"menu.txt", source(menu, "tele.cfg", "/dev/null")}}, {"menu.txt"},
-         "Terminating program", 0, {}},
+         "Terminating program", 1, {}},
         {"an output that is a symbolic link: the file it leads to is replaced",
          {{"menu.txt", menu}, {"games/", ""}, {"games/tele.cfg", "old"}, {"tele.cfg", "games/tele.cfg", 0, File::Symlink}},
          {"menu.txt"}, "Terminating program", 0, {{"games/tele.cfg", script}}},
@@ -183,7 +184,7 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
          "ERROR : random_suffix_length must lie between 0 and 64.", 1, {}},
         {"random_suffix_length 1000", {{"menu.txt", menu + "% random_suffix_length = 1000\n"}}, {"menu.txt"},
          "ERROR : random_suffix_length must lie between 0 and 64.", 1, {}},
-        {"standard input closed at the prompt", {}, {}, "ERROR : The file you indicated does not seem adequate.", 1, {},
+        {"standard input closed at the prompt", {}, {}, "ERROR : No file was named at the prompt", 1, {},
          false, true},
         {"standard input closed at the pause", {{"menu.txt", menu}}, {"menu.txt"}, "Press any key to continue . . . ",
          0, {{"tele.cfg", anything}}, false, true},
@@ -263,7 +264,7 @@ TEST(Faults, AConsoleThatGoesAwayCostsNoFile) {
         warnings[closed] = run.err;
         files[closed] = filesIn(folder.path());
     }
-    EXPECT_EQ(warnings[0] + "standard output: error: Broken pipe\n", warnings[1]);
+    EXPECT_EQ(warnings[0] + "telvorin: error: cannot write to standard output: Broken pipe\n", warnings[1]);
     EXPECT_EQ(files[0].size(), 8u);  // the source and seven script files
     EXPECT_TRUE(files[0] == files[1]) << "the files differ";
 }
@@ -333,8 +334,9 @@ TEST(Faults, EarlierScriptsAreReplacedWhole) {
     const Outcome run = runTelvorinBinary(invocation);
     EXPECT_NE(run.out.find("\nERROR : Cannot write the script file tele.cfg\n"), std::string::npos) << run.out;
     // The failure comes last, after the warnings.
-    ASSERT_GE(run.err.size(), 32u);
-    EXPECT_EQ(run.err.substr(run.err.size() - 32), "tele.cfg: error: File too large\n");
+    const std::string tooLarge = "menu.txt: error: cannot write tele.cfg: File too large\n";
+    ASSERT_GE(run.err.size(), tooLarge.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - tooLarge.size()), tooLarge);
     EXPECT_EQ(run.status, 1);
     // The run ends at the failed write: the points after it are not dealt with.
     EXPECT_NE(run.out.find("Dealing with point Point 1\n"), std::string::npos);
@@ -436,7 +438,7 @@ TEST(Faults, AStandardOutputThatCannotBeWrittenIsAnErrorInEveryMode) {
         const Outcome run = runTelvorinBinary(invocation);
         EXPECT_EQ(run.status, 1);
         // Last, after the warnings: the system's reason, whichever write met it.
-        const std::string lost = "standard output: error: No space left on device\n";
+        const std::string lost = "telvorin: error: cannot write to standard output: No space left on device\n";
         ASSERT_GE(run.err.size(), lost.size());
         EXPECT_EQ(run.err.substr(run.err.size() - lost.size()), lost);
         EXPECT_EQ(pathExists(folder / "tele.cfg"), arguments[0] == "--batch");
@@ -477,7 +479,7 @@ TEST(Faults, MemoryIsASmallMultipleOfTheFile) {
         {"a section name of two million parts", dotted, {"menu.txt"}, 0, full},
         {"a comment line of 256 MB", comment, {"menu.txt"}, 0, ""},
         {"a check of labels of a megabyte", labels, {"--check", "menu.txt"}, 1, ""},
-        {"a line of 100 MB at the prompt", typed, {}, 1, ": error: File name too long", true},
+        {"a line of 100 MB at the prompt", typed, {}, 1, ": error: cannot open the file: File name too long", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -302,7 +302,7 @@ TEST(StoppedRuns, ATemporaryFileThatCannotBeSetUpIsAnErrorAndChangesNothing) {
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.out.find("\nERROR : Cannot write the script file tele.cfg\n"), std::string::npos) << run.out;
         // The failure comes last, after the warnings.
-        const std::string error = "tele.cfg: error: " + c.reason + "\n";
+        const std::string error = "menu.txt: error: cannot write tele.cfg: " + c.reason + "\n";
         ASSERT_GE(run.err.size(), error.size());
         EXPECT_EQ(run.err.substr(run.err.size() - error.size()), error);
         EXPECT_TRUE(filesIn(folder.path()) == script.before) << "a file changed, or a temporary file stayed";

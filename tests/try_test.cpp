@@ -167,12 +167,15 @@ TEST(Try, AsksForKeysWhereThereIsNoTerminalAndRefusesWhatGoesWithout) {
         {{"--try", "menu.txt"},
          "ERROR : --try reads the keys from a terminal, and standard input is none: name the keys to press with "
          "--keys, as in --keys \"F7 F7 F9\".\n"},
-        {{"--keys", "F7", "menu.txt"}, "ERROR : --keys names the keys --try presses: give --try too.\n"},
-        {{"--try", "--check", "menu.txt"},
-         "ERROR : --try plays a menu and writes nothing: --check, --plot and --into go without it.\n"},
-        {{"--try"}, "ERROR : --try needs the name of one source file to play.\n"},
+        {{"--keys", "F7", "menu.txt"}, "ERROR : --keys names the keys --try presses: it goes with --try only.\n"},
+        {{"--try", "--check", "menu.txt"}, "ERROR : --check and --try do not go together: give one of them.\n"},
+        {{"--try", "menu.txt", "--into", "menu.txt"},
+         "ERROR : --into puts the points of a console dump into a source file: it goes with --check or a run only.\n"},
+        {{"--try"}, "ERROR : --try needs the name of the file to play.\n"},
+        {{"--try", "menu.txt", "menu.txt", "--keys", "F7"},
+         "ERROR : --try needs the name of one file to play, not 2.\n"},
         {{"--try", "condump.txt", "--keys", "F7"},
-         "ERROR : --try plays the menu of a source file, and a console dump has none.\n"},
+         "ERROR : --try reads source files, and this file is a console dump, which has no menu.\n"},
     };
     for (const auto& [arguments, out] : cases) {
         SCOPED_TRACE(arguments.back());

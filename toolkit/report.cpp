@@ -3,45 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "toolkit/byte_scan.h"
-
-namespace {
-
-// What the terminal is shown of each byte.
-struct ShownBytes {
-    char shown[256];
-    ShownBytes() {
-        for (int byte = 0; byte < 256; ++byte)
-            shown[byte] = (byte < 32 && byte != '\t') || byte == 127 ? '?' : static_cast<char>(byte);
-    }
-};
-const ShownBytes shownBytes;
-
-}  // namespace
-
-namespace {
-
-// Rewrites the `size` bytes at `text` as a terminal shows them.
-void showOnTerminal(char* text, std::size_t size) {
-    // Most texts are printable ASCII: looked through eight bytes at a
-    // time, and rewritten only when they hold a control byte.
-    if (allPrintableExcept<>(std::string_view(text, size))) return;
-    for (std::size_t i = 0; i < size; ++i) text[i] = shownBytes.shown[static_cast<unsigned char>(text[i])];
-}
-
-}  // namespace
-
-void appendShownOnTerminal(std::string& text, std::string_view part) {
-    const std::size_t start = text.size();
-    text += part;
-    if (!part.empty()) showOnTerminal(&text[start], part.size());
-}
-
-std::string shownOnTerminal(const std::string& text) {
-    std::string shown;
-    appendShownOnTerminal(shown, text);
-    return shown;
-}
 
 Reporter::Reporter(std::ostream& out, std::ostream& err, bool flushEachProgress)
     : out_(out), err_(err), flushEachProgress_(flushEachProgress) {}
@@ -126,45 +87,34 @@ void Reporter::progress(std::string_view head, std::string_view text, std::strin
     if (size > gatheredRoom) {
         std::string whole;
         whole.reserve(size);
-        whole.append(head).append(text).append(tail);
-        showOnTerminal(&whole[head.size()], text.size());
+        whole.append(head);
+        appendShownOnTerminal(whole, text);
+        whole.append(tail);
         errno = 0;
-        out_.write(whole.data(), static_cast<std::streamsize>(size));
+        out_.write(whole.data(), static_cast<std::streamsize>(whole.size()));
         noticeFailure();
     } else {
         if (!gathered_) gathered_.reset(new char[gatheredRoom]);
-        showOnTerminal(gather(head, text, tail) + head.size(), text.size());
+        if (isShownAsItIs(text)) {
+            gather(head, text, tail);
+        } else {
+            const std::string shown = shownOnTerminal(text);  // never longer than the text
+            gather(head, shown, tail);
+        }
     }
     if (flushEachProgress_) flush();
 }
 
-void Reporter::warning(const std::string& path, std::int64_t line, const std::string& message) {
-    flush();  // so that the warning stands after the messages before it
+void Reporter::found(const Finding& finding) {
+    const std::string console = finding.consoleText();
+    if (!console.empty()) message(console);
+    flush();  // so that the line stands after the messages before it
     // One write: the standard error stream writes each piece at once.
-    std::string text = shownOnTerminal(path);
-    if (line != 0) {
-        text += ':';
-        text += std::to_string(line);
-    }
-    text += ": warning: ";
-    appendShownOnTerminal(text, message);
-    text += '\n';
-    err_ << text << std::flush;
-    ++warnings_;
-    warningsSeen_.add(path, line);
-}
-
-void Reporter::error(const std::string& path, std::int64_t line, const std::string& reason) {
-    flush();
-    std::string text = shownOnTerminal(path);
-    if (line != 0) text += ":" + std::to_string(line);
-    err_ << text + ": error: " + shownOnTerminal(reason) + "\n" << std::flush;
-    errors_.add(path, line);
-}
-
-void Reporter::Seen::add(const std::string& path, std::int64_t line) {
-    ++count;
-    if (places.size() < placesKept) places.push_back(line == 0 ? path : path + ":" + std::to_string(line));
+    err_ << findingLine(finding) + "\n" << std::flush;
+    if (!err_) errorsReached_ = false;
+    Seen& seen = finding.severity() == Severity::Error ? errors_ : warnings_;
+    ++seen.count;
+    if (seen.lines.size() < linesKept) seen.lines.push_back(summaryLine(finding));
 }
 
 void Reporter::flush() {

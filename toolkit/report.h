@@ -12,10 +12,8 @@
 #include <string_view>
 #include <vector>
 
-/// Returns `text` as a terminal may be shown it: each byte below 32 other
-/// than TAB, and 127, made "?", so that no text read from a file (a name in
-/// another player's chat, say) can drive the user's terminal.
-std::string shownOnTerminal(const std::string& text);
+#include "toolkit/findings.h"
+#include "toolkit/terminal_text.h"
 
 /// Returns the colour (0 to 7) of the game's colour code ("^0" to "^7")
 /// that begins at `at` in `text`; -1 when none begins there.
@@ -32,9 +30,6 @@ std::string withoutColourCodes(const std::string& text);
 /// the game gives them, as a terminal's escape codes, the terminal's own
 /// colour back at its end; a text without them as it is.
 std::string withTerminalColours(const std::string& text);
-
-/// Appends shownOnTerminal(`part`) to `text`.
-void appendShownOnTerminal(std::string& text, std::string_view part);
 
 /// The reporter of a run: messages on `out`, warnings on `err`.
 class Reporter {
@@ -76,28 +71,27 @@ public:
         gather(head, text, tail);
     }
 
-    /// Writes the warning "PATH:LINE: warning: MESSAGE" (without ":LINE"
-    /// when `line` is 0) to `err`, after everything already written to `out`,
-    /// with PATH and MESSAGE as shownOnTerminal gives them.
-    void warning(const std::string& path, std::int64_t line, const std::string& message);
+    /// Shows `finding`: its line of the console transcript on `out` where
+    /// it has one (muted when quiet), then its line on `err` (findingLine),
+    /// after everything already written to `out`, quiet or not. Counts it,
+    /// and keeps its line for the summary.
+    void found(const Finding& finding);
 
-    /// Writes the error "PATH:LINE: error: REASON" (without ":LINE" when
-    /// `line` is 0) to `err`, after everything already written to `out`, as
-    /// shownOnTerminal gives them; quiet or not.
-    void error(const std::string& path, std::int64_t line, const std::string& reason);
-    void error(const std::string& path, const std::string& reason) { error(path, 0, reason); }
+    /// Counts `errors` more errors that are not shown one by one (a check's
+    /// steps past those it names).
+    void countUnshown(std::size_t errors) { errors_.count += errors; }
 
-    /// Returns how many errors have been written.
+    /// How many warnings and errors have been shown, and the lines of the
+    /// first `linesKept` of each, for the summary (summaryLine).
+    static constexpr std::size_t linesKept = 20;
+    std::size_t warningCount() const { return warnings_.count; }
     std::size_t errorCount() const { return errors_.count; }
+    const std::vector<std::string>& warningLines() const { return warnings_.lines; }
+    const std::vector<std::string>& errorLines() const { return errors_.lines; }
 
-    /// Where the first warnings and errors were ("PATH:LINE", or "PATH"),
-    /// at most `placesKept` of each, for a summary.
-    static constexpr std::size_t placesKept = 20;
-    const std::vector<std::string>& warningPlaces() const { return warningsSeen_.places; }
-    const std::vector<std::string>& errorPlaces() const { return errors_.places; }
-
-    /// Returns how many warnings have been written.
-    std::size_t warningCount() const { return warnings_; }
+    /// Returns false once a write to `err` failed (a full disk, a closed
+    /// pipe): nothing there can say so.
+    bool errorsReached() const { return errorsReached_; }
 
     /// Writes what is gathered and flushes `out`.
     void flush();
@@ -136,15 +130,14 @@ private:
     static constexpr std::size_t gatheredRoom = 1 << 16;  // how much is gathered before it is written
     std::unique_ptr<char[]> gathered_;  // progress messages not yet written: room made once
     std::size_t gatheredSize_ = 0;      // how many bytes of it
-    std::size_t warnings_ = 0;
     // What a summary says of the warnings or the errors: how many, and the
-    // first places.
+    // first lines.
     struct Seen {
         std::size_t count = 0;
-        std::vector<std::string> places;
-        void add(const std::string& path, std::int64_t line);
+        std::vector<std::string> lines;
     };
-    Seen warningsSeen_, errors_;
+    Seen warnings_, errors_;
+    bool errorsReached_ = true;
     bool quiet_ = false;
     std::string outputFailure_;  // of the first write to `out` that failed
 };

@@ -1,81 +1,80 @@
-// What an operation that can fail gives back: ok, or what went wrong, for
-// the driver to print and to turn into the exit status.
+// What an operation that can fail gives back: ok, or what went wrong as
+// data (a row of the table of findings, the file and line, the subjects,
+// the system's reason), for the driver to show and to turn into the exit
+// status. It holds no console text: the table's row says it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
-/// Ok, or a failure: the message the console shows for it and, where the
-/// system said why, the file and the reason, for a line on standard error
-/// as a compiler writes it ("menu.txt: error: No such file or directory").
+#include "toolkit/findings.h"
+
+/// Ok, or a failure: a Finding of an error row.
 class [[nodiscard]] Status {
 public:
     /// Ok.
     Status() = default;
 
-    /// A failure whose `message` is written to standard output as it stands
-    /// (its line feed included, or not; may be empty), with the `reason`
-    /// (may be empty) the system gave for the file `path`.
-    static Status failure(std::string message, std::string path = std::string(), std::string reason = std::string()) {
+    /// A failure of the row `id`, its words filled by `subjects`.
+    static Status failure(FindingId id, std::vector<std::string> subjects = {}) {
         Status status;
         status.failed_ = true;
-        status.message_ = std::move(message);
-        status.path_ = std::move(path);
-        status.reason_ = std::move(reason);
+        status.finding_.id = id;
+        status.finding_.subjects = std::move(subjects);
         return status;
     }
 
-    /// Returns this failure about line `line` (from 1) of the file `path`
-    /// (0: the whole file).
+    /// Returns this failure about line `line` (from 1; 0 for the whole
+    /// file) of the file `path` the user gave.
     Status at(std::string path, std::int64_t line = 0) const {
         Status status = *this;
-        status.path_ = std::move(path);
-        status.line_ = line;
+        status.finding_.path = std::move(path);
+        status.finding_.line = line;
         return status;
     }
-    /// Returns this failure with `what` as what standard error says of it
-    /// where the system gave no reason.
-    Status saying(std::string what) const {
+    /// Returns this failure with the system's reason `reason`.
+    Status because(std::string reason) const {
         Status status = *this;
-        status.what_ = std::move(what);
+        status.finding_.reason = std::move(reason);
         return status;
     }
-    /// Returns this failure with the message `message` instead.
-    Status withMessage(std::string message) const {
+    /// Returns the same failure said by the row `id` (its subjects and
+    /// reason kept).
+    Status as(FindingId id) const {
         Status status = *this;
-        status.message_ = std::move(message);
+        status.finding_.id = id;
+        return status;
+    }
+    /// Returns this failure with its console line left to another failure
+    /// of the same step.
+    Status withoutConsoleLine() const {
+        Status status = *this;
+        status.finding_.console = false;
         return status;
     }
 
     /// Returns true when the operation succeeded.
     bool ok() const { return !failed_; }
 
-    /// The console message of a failure; empty when ok.
-    const std::string& message() const { return message_; }
-
-    /// The file the reason is about; empty when there is no reason.
-    const std::string& path() const { return path_; }
-
-    /// What the system said went wrong; may be empty.
-    const std::string& reason() const { return reason_; }
+    /// The failure; of no use when ok.
+    const Finding& finding() const { return finding_; }
+    FindingId id() const { return finding_.id; }
+    /// The file the user gave that the failure is about; empty for none.
+    const std::string& path() const { return finding_.path; }
     /// The line of path() the failure is about; 0 for none.
-    std::int64_t line() const { return line_; }
-    /// What standard error says of the failure, as a compiler says it: the
-    /// system's reason, else what saying() gave, else the first line of the
-    /// message without its "ERROR : ".
-    std::string errorText() const;
+    std::int64_t line() const { return finding_.line; }
+    /// What the system said went wrong; may be empty.
+    const std::string& reason() const { return finding_.reason; }
 
 private:
     bool failed_ = false;
-    std::string message_;
-    std::string path_;
-    std::string reason_;
-    std::int64_t line_ = 0;
-    std::string what_;
+    Finding finding_;
 };
 
-/// The failure of a file that could not be read to its end: "ERROR : Cannot
-/// read PATH: REASON" and a line feed, the path as a terminal may show it;
-/// the reason about PATH.
-Status cannotRead(const std::string& path, const std::string& reason);
+/// The failure of the file `path` that could not be read to its end, with
+/// the system's reason.
+inline Status cannotRead(const std::string& path, const std::string& reason) {
+    return Status::failure(FindingId::CannotReadToTheEnd, {path}).because(reason).at(path);
+}
