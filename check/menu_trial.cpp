@@ -1,5 +1,7 @@
 #include "check/menu_trial.h"
 
+#include <algorithm>
+
 #include "check/menu_in_game.h"
 #include "console/console_text.h"
 #include "console/game_rules.h"
@@ -51,7 +53,12 @@ std::string keyLine(const std::vector<MenuKey>& keys, const std::string& more) {
 }
 
 MenuTrial::MenuTrial(const Menu& menu, const std::vector<ScriptFile>& files)
-    : expected_(expectedMenu(menu)), console_(scriptVariableLimit), map_(none), point_(none) {
+    : expected_(expectedMenu(menu)),
+      nextMapKey_(keyNameForBind(menu.settings.key_next_map)),
+      mapKeys_{keyOf(menu.settings.key_next_map), keyOf(menu.settings.key_previous_map)},
+      console_(scriptVariableLimit),
+      map_(none),
+      point_(none) {
     // As the console shows them.
     for (OutlineMap& map : expected_) {
         map.echo = shownByEcho(map.echo);
@@ -108,6 +115,10 @@ KeyPress MenuTrial::press(const std::string& key) {
         }
         done.teleports.push_back(std::move(teleport));
     }
+    // A point key or the go key before any map was chosen.
+    if (done.printed.empty() && done.teleports.empty() && map_ == none &&
+        std::find(mapKeys_.begin(), mapKeys_.end(), pressed) == mapKeys_.end())
+        done.chooseMapFirst = nextMapKey_;
     return done;
 }
 
@@ -125,6 +136,8 @@ std::string pressLines(const std::string& key, const KeyPress& press, bool colou
                      shownOnTerminal(colours ? teleport.point : withoutColourCodes(teleport.point)) + ")";
         lines += "\n";
     }
+    if (lines.empty() && !press.chooseMapFirst.empty())
+        lines = head + "does nothing yet: no map is chosen; press " + shownOnTerminal(press.chooseMapFirst) + "\n";
     if (lines.empty()) lines = head + "does nothing\n";
     return lines;
 }
@@ -133,7 +146,7 @@ std::vector<std::string> keyList(const std::string& keys) {
     std::vector<std::string> list;
     std::string key;
     for (const char c : keys + " ") {
-        if (c == ' ' || c == '\t' || c == ',') {
+        if (c == ' ' || c == '\t') {
             if (!key.empty()) list.push_back(key);
             key.clear();
         } else {

@@ -42,6 +42,9 @@ struct KeyPress {
         std::string point;
     };
     std::vector<Teleport> teleports;
+    /// A bound key that did nothing because no map is chosen yet: the key
+    /// that chooses one (the next map key's name), else "".
+    std::string chooseMapFirst;
 };
 
 /// A menu's script loaded into the model of the game's console, as the
@@ -60,6 +63,8 @@ public:
 
 private:
     std::vector<OutlineMap> expected_;
+    std::string nextMapKey_;  // its name in a bind line
+    std::vector<std::string> mapKeys_;  // the keys that choose a map, as keyOf gives them
     GameConsole console_;
     std::size_t map_;    // the map whose echo was printed last, or none
     std::size_t point_;  // the point of it whose echo was printed last, or none
@@ -68,11 +73,13 @@ private:
 /// Returns the lines a press of `key` prints: "KEY: LINE" for each line the
 /// console printed, "KEY: teleport: COMMAND (map MAP, point POINT)" for
 /// each teleport, "KEY: binds nothing in this menu", "KEY: is no key the
-/// game knows", or "KEY: does nothing" when a bound key printed nothing.
+/// game knows", "KEY: does nothing yet: no map is chosen; press NEXTMAP"
+/// for a key that needs a map, or "KEY: does nothing" when a bound key
+/// printed nothing.
 /// With `colours`, the game's colour codes become the terminal's colours;
 /// without, they are taken out. Each line ends with a line feed.
 std::string pressLines(const std::string& key, const KeyPress& press, bool colours);
 
 /// Returns the key names of `keys`, a list of the game's key names
-/// separated by blanks or commas ("F7 F7 F9").
+/// separated by blanks ("F7 F7 F9"); "," is the comma key.
 std::vector<std::string> keyList(const std::string& keys);

@@ -92,7 +92,7 @@ TEST(MenuTrial, PrintsEachPressAsAPlayerReadsIt) {
     MenuTrial trial(played.menu, played.script.files);
     EXPECT_EQ(keyLine(menuKeys(played.menu), "q quit"), "F5 next map, F7 next point, F9 go, q quit");
     const std::pair<const char*, std::string> presses[] = {
-        {"F9", "F9: does nothing\n"},
+        {"F9", "F9: does nothing yet: no map is chosen; press F5\n"},  // the next map key first
         {"f5", "f5: First map\n"},  // any letter case, named as pressed
         {"F7", "F7: >A >one\n"},
         {"F9", "F9: teleport: amtele 1 2 3 0 (map m1, point A one)\n"},
@@ -109,5 +109,6 @@ TEST(MenuTrial, PrintsEachPressAsAPlayerReadsIt) {
     MenuTrial coloured(played.menu, played.script.files);
     coloured.press("F5");
     EXPECT_EQ(pressLines("F7", coloured.press("F7"), true), "F7: \033[32m>A \033[32m>one\033[0m\n");
-    EXPECT_EQ(keyList(" F7,F7  F9\t"), (std::vector<std::string>{"F7", "F7", "F9"}));
+    // Blanks part the keys, and only blanks: "," is the comma key.
+    EXPECT_EQ(keyList(" F7 ,F7  F9\t, "), (std::vector<std::string>{"F7", ",F7", "F9", ","}));
 }

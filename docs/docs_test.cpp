@@ -28,3 +28,20 @@ TEST(Documentation, QuotesTheExamplesAsTheyAreAndTheyRunCleanly) {
     }
     EXPECT_GE(quoted, 2);
 }
+
+TEST(Documentation, TheExampleDumpGivesWhatTheReadmeSays) {
+    // Three points, no warning, and the count of names printed twice.
+    TempFolder folder;
+    writeFile(folder / "condump.txt", readFile(TELVORIN_SOURCE_DIR "/examples/condump.txt"));
+    const Outcome run = runIn(folder.path(), {"--batch", "condump.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(folder / "condump_extract.txt"),
+              "\tBridge top ; 1024 -512 64 0\n\tRed door ; -320 768 24 0\n\tQuad spot ; 0 0 24 0\n");
+    EXPECT_NE(run.out.find("\n2 names were printed twice, once as typed and once by the game: each is one point\n"),
+              std::string::npos)
+        << run.out;
+    const std::string readme = readFile(TELVORIN_SOURCE_DIR "/README.md");
+    EXPECT_NE(readme.find("extracts its three points"), std::string::npos);
+    EXPECT_NE(readme.find("without a warning, and says that two names were printed twice"), std::string::npos);
+}

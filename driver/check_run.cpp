@@ -61,7 +61,7 @@ int checkSource(const std::string& path, ModeContext& context) {
         if (!tried.ok()) steps.failures.push_back(tried);
     }
     steps.findings.show(reporter);
-    const std::size_t warnings = steps.findings.count() - steps.findings.errorCount();
+    std::size_t warnings = steps.findings.count() - steps.findings.errorCount();
     if (!steps.failures.empty()) {
         // Each console line ends its own line in a listing.
         for (const Status& failure : steps.failures) {
@@ -75,7 +75,7 @@ int checkSource(const std::string& path, ModeContext& context) {
     }
     const Menu& menu = steps.menu;
     const DocumentEntry* output = menu.settings.entryOf(&GeneratorSettings::output);
-    noteOutput(fullPath(steps.script.files.front().path), path, output == nullptr ? 0 : output->line, context);
+    warnings += noteOutput(fullPath(steps.script.files.front().path), path, output == nullptr ? 0 : output->line, context);
     const MenuInGame game = playMenu(expectedMenu(menu), steps.script.files, menu.settings);
     // The menu listing first; then, where the eye lands, the warnings again
     // in short, the errors and the count.
@@ -131,12 +131,11 @@ int checkDump(const std::string& path, ModeContext& context) {
     std::vector<ExtractedPoint> extractedPoints;
     const std::size_t atStart = reporter.warningCount();
     const Status extracted = extractConsoleDump(path, reporter, &show, line.into.empty() ? nullptr : &extractedPoints);
-    const std::size_t warnings = reporter.warningCount() - atStart;
     if (extracted.ok()) {
         reporter.message(std::to_string(points) + " points\n");
         const int into = line.into.empty() ? 0 : putIntoSource(line, extractedPoints, true, reporter, nullptr);
-        return countLine(warnings, into == 0 ? 0 : 1, reporter);
+        return countLine(reporter.warningCount() - atStart, into == 0 ? 0 : 1, reporter);
     }
     showFailure(extracted, path, reporter);
-    return countLine(warnings, 1, reporter);
+    return countLine(reporter.warningCount() - atStart, 1, reporter);
 }

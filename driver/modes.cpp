@@ -75,9 +75,10 @@ void nameInFull(const std::string& path, Reporter& reporter) {
     reporter.message("Written to " + shownOnTerminal(fullPath(path)) + "\n");
 }
 
-void noteOutput(const std::string& output, const std::string& path, std::int64_t line, ModeContext& context) {
+bool noteOutput(const std::string& output, const std::string& path, std::int64_t line, ModeContext& context) {
     const auto [earlier, fresh] = context.outputs.emplace(output, path);
-    if (fresh || earlier->second == path) return;
+    if (fresh || earlier->second == path) return false;
     context.reporter.found(Finding{FindingId::SameOutputTwice, path, line, {earlier->second, output}, {}, true});
     earlier->second = path;
+    return true;
 }

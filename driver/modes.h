@@ -110,5 +110,5 @@ void nameInFull(const std::string& path, Reporter& reporter);
 
 /// Warns, at `line` of the source `path`, when the script file `output`
 /// (a full path) is written by an earlier source of this call, and
-/// records that `path` writes it.
-void noteOutput(const std::string& output, const std::string& path, std::int64_t line, ModeContext& context);
+/// records that `path` writes it. Returns true when it warned.
+bool noteOutput(const std::string& output, const std::string& path, std::int64_t line, ModeContext& context);

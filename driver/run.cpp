@@ -56,8 +56,15 @@ std::string counted(std::size_t count, const char* one, const char* many, const 
 // them. Quiet or not.
 void writeSummary(const Summary& summary, Reporter& reporter) {
     std::string text = "\nSummary:\n";
-    for (const std::string& file : summary.written) text += "  written: " + shownOnTerminal(file) + "\n";
-    for (const std::string& command : summary.commands)
+    // Each once, however many files of the call wrote it.
+    const auto once = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> unique;
+        for (const std::string& line : lines)
+            if (std::find(unique.begin(), unique.end(), line) == unique.end()) unique.push_back(line);
+        return unique;
+    };
+    for (const std::string& file : once(summary.written)) text += "  written: " + shownOnTerminal(file) + "\n";
+    for (const std::string& command : once(summary.commands))
         text += "  in the game's console, type: " + shownOnTerminal(command) + "\n";
     text += counted(reporter.warningCount(), " warning", " warnings", std::string(), reporter.warningLines());
     text += counted(reporter.errorCount(), " error", " errors",

@@ -1,4 +1,4 @@
-// The short usage that --help shows and an unknown option ends with.
+// The short usage that --help shows.
 #pragma once
 
 /// The usage text, ending with a line feed.

@@ -141,6 +141,26 @@ TEST(Try, PressesTheNamedKeysAndPrintsWhatTheGameDoes) {
         {"a source that fails as a run would", "$() maps = m\n", {"--try", "menu.txt", "--keys", "F7"}, 1, "", "menu.txt"},
         {"a source with a warning", example + "$ note\n", {"--try", "menu.txt", "--keys", "F5"}, 0,
          keyLine + "F5: First arena\n", "menu.txt:"},
+        // The point keys and the go key need a map first, and say which key chooses one.
+        {"point keys before a map is chosen", example, {"--try", "menu.txt", "--keys", "F7 F8 F9 F5 F7"}, 0,
+         keyLine + "F7: does nothing yet: no map is chosen; press F5\nF8: does nothing yet: no map is chosen; press "
+                   "F5\nF9: does nothing yet: no map is chosen; press F5\nF5: First arena\nF7: Spawn\n",
+         ""},
+        // Only blanks part the keys: "," is the comma key, which this menu binds.
+        {"the comma key", example + "$ key_go = ,\n", {"--try", "menu.txt", "--keys", "F5 , F7 ,"}, 0,
+         "F5 next map, F6 previous map, F7 next point, F8 previous point, , go\nF5: First arena\n,: does nothing\n"
+         "F7: Spawn\n,: teleport: amtele 100 200 30 90 0 (map base/arena1, point Spawn)\n",
+         ""},
+        {"keys run together with a comma", example, {"--try", "menu.txt", "--keys", "F5,F7"}, 0,
+         keyLine + "F5,F7: is no key the game knows\n", ""},
+        {"the game's name of the semicolon key, and a name it has not", example + "$ key_go = ;\n",
+         {"--try", "menu.txt", "--keys", "F5 F7 SEMICOLON COMMA"}, 0,
+         "F5 next map, F6 previous map, F7 next point, F8 previous point, SEMICOLON go\nF5: First arena\nF7: Spawn\n"
+         "SEMICOLON: teleport: amtele 100 200 30 90 0 (map base/arena1, point Spawn)\nCOMMA: is no key the game knows\n",
+         ""},
+        // A key the game does not know is an error, as in a run; the menu is played all the same.
+        {"a menu key the game does not know", example + "$ key_next_point = F77\n", {"--try", "menu.txt", "--keys", "F5"},
+         1, "", "menu.txt:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

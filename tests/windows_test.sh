@@ -286,11 +286,28 @@ mkdir -p "$folder"
   printf 'Far ; 1 2\n}\n'; } >"$folder/big.txt"
 (cd "$folder" && LANG=C.UTF-8 timeout 180 script -qec "'$wine' '$exe' --no-pause big.txt </dev/null" window \
   >/dev/null 2>&1) || true
-window_end=$(shown "$folder/window" | tr -d '\r' | grep -av -e '^$' -e '^Script done' | tail -6)
+window_end=$(shown "$folder/window" | tr -d '\r' | grep -av -e '^$' -e '^Script done' | tail -9)
 grep -aq '^Summary:$' <<<"$window_end" || fail "a window does not end with its summary: $window_end"
 grep -aq 'written: .*big\.cfg_1$' <<<"$window_end" || fail "the summary does not name every file of the chain: $window_end"
 grep -aq "in the game's console, type: exec big.cfg" <<<"$window_end" || fail "the summary does not say what to type"
-grep -aq '2 warnings: big.txt:7, big.txt:210$' <<<"$window_end" || fail "the summary does not repeat the warnings"
+grep -aq '^  2 warnings:$' <<<"$window_end" || fail "the summary does not count the warnings: $window_end"
+grep -aq '^    big.txt:7: this "\$" line has no "=": it sets nothing' <<<"$window_end" &&
+  grep -aq '^    big.txt:210: the coordinates "1 2" of point "Far" are not three to five numbers' <<<"$window_end" ||
+  fail "the summary does not repeat each warning in its own words: $window_end"
+
+# 10b. A menu key the game does not know: the run writes the menu, and its
+# window ends on the error itself, in the words that say what to change.
+folder="$work/typo"
+mkdir -p "$folder"
+sed -e 's|^\$ key_next_point = .*|$ key_next_point = F77|' "$work/example-windows/menu.txt" >"$folder/typo.txt"
+grep -q '^\$ key_next_point = F77$' "$folder/typo.txt" || fail "the example menu names no key_next_point to mistype"
+(cd "$folder" && LANG=C.UTF-8 timeout 180 script -qec "'$wine' '$exe' --batch typo.txt </dev/null" window \
+  >/dev/null 2>&1) || true
+window_last=$(shown "$folder/window" | tr -d '\r' | grep -av -e '^$' -e '^Script done' | tail -2)
+grep -aq '^  1 error, so the game will not run this menu as written:$' <<<"$window_last" &&
+  grep -aq '^    typo.txt:[0-9]*: "F77" is no key the game knows, so key_next_point binds nothing: did you mean "F7"?$' \
+    <<<"$window_last" || fail "the window of a mistyped key does not end on the error's own line: $window_last"
+[ -f "$folder/teleport.cfg" ] || fail "the menu with a mistyped key was not written"
 
 # 11. --try: the keys named with --keys print what the Linux build prints,
 # and the keys pressed in Wine's console (F5, F7, F9 as a terminal sends
