@@ -324,18 +324,6 @@ private:
     Document document_;
 };
 
-/// Returns what a text value `value` (the text after "=", or a list item's
-/// line) reads as: without its blanks at both ends and its one pair of
-/// double quotes around it, each `crToken` (when not empty) a line feed.
-std::string cleanedValue(std::string_view value, const std::string& crToken);
-
-/// Returns `item` as a list item's line gives it so that the reader reads
-/// it back as itself: as it stands when it begins with no line sign and is
-/// not one pair of double quotes around a text, otherwise in one pair of
-/// double quotes, which the reader removes. (An item with a line break in
-/// it has no such line.)
-std::string itemAsWritten(std::string_view item);
-
 /// A source file read into a Document, and how the reading went.
 struct LoadedDocument {
     Document document;
@@ -347,9 +335,11 @@ struct LoadedDocument {
 };
 
 /// Reads the source file at `path`, opened for reading only, into a new
-/// Document. Adds what the reader had to skip to `diagnostics` when given,
-/// in the order of the lines.
-LoadedDocument loadDocument(const std::string& path, Diagnostics* diagnostics = nullptr);
+/// Document: the one reading of a source file. Adds what the reader had to
+/// skip to `diagnostics` when given, in the order of the lines. With
+/// `bytes`, the file is read whole into it first (for an edit of the very
+/// bytes read), else line by line.
+LoadedDocument loadDocument(const std::string& path, Diagnostics* diagnostics = nullptr, std::string* bytes = nullptr);
 
 /// Returns the Document of a source file whose bytes are `bytes` (read
 /// already), read line by line exactly as loadDocument reads a file; the

@@ -1,9 +1,16 @@
-// The signs of the source format: which first byte makes a line of which
-// kind, and the blanks a line begins with. The reader, --into and the
-// extract writer all ask here, so a line is read as it was written.
+// The source format's own bytes, owned here for reading and writing alike
+// (as a log format's header is shared by its reader and its writer): how a
+// file splits into lines, the byte-order mark, which first byte makes a
+// line of which kind, comments and block comments, the line-break sign, what
+// a value reads as, and how a text is written so that it reads back as
+// itself. The reader, --into's edit and the extract writer ask here; nothing
+// else looks at those bytes.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/toolkit.h"
 
@@ -53,3 +60,77 @@ inline std::string_view indentOf(std::string_view line) {
     while (end < line.size() && isBlank(line[end])) ++end;
     return line.substr(0, end);
 }
+
+/// The byte-order mark of UTF-8, which Notepad's "UTF-8 with BOM" begins a
+/// file with: not part of the first line.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+/// Returns `line`, the first line of a file, without its byte-order mark.
+inline std::string_view withoutByteOrderMark(std::string_view line) {
+    return line.substr(0, byteOrderMark.size()) == byteOrderMark ? line.substr(byteOrderMark.size()) : line;
+}
+
+/// The line that ends a block comment, and nothing else, after blanks.
+constexpr std::string_view blockCommentEnd = "*/";
+
+/// Returns true when the comment line `trimmed` (its first byte "/", no
+/// blanks at its ends) opens a block comment: "/*", blanks allowed between.
+/// Text after the "*", a "*/" included, does not close it.
+inline bool opensBlockComment(std::string_view trimmed) {
+    const std::string_view rest = trimBlanks(trimmed.substr(1));
+    return !rest.empty() && rest.front() == '*';
+}
+
+/// Returns true when `trimmed` (a line without blanks at its ends) ends a
+/// block comment.
+inline bool closesBlockComment(std::string_view trimmed) { return trimmed == blockCommentEnd; }
+
+/// The directive that sets the line-break sign ("# CR = ||"), once its
+/// blanks are taken out: the sign is what follows, read as a value.
+constexpr std::string_view lineBreakDirective = "CR=";
+
+/// One line of a source file's bytes: where its text lies (its line end
+/// not included) and the line end after it ("\n", "\r\n", or "" for a last
+/// line without one).
+struct SourceLine {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::string_view lineEnd;
+};
+
+/// Returns the lines of `bytes` as the reader numbers and reads them: a line
+/// feed ends a line, a carriage return right before it is part of the line
+/// end, the last line needs none, and the first begins after a byte-order
+/// mark.
+std::vector<SourceLine> sourceLines(std::string_view bytes);
+
+/// Returns the line end a line added to the file of `lines` gets: "\r\n"
+/// when any of its lines ends so, else "\n".
+std::string_view lineEndOf(const std::vector<SourceLine>& lines);
+
+/// Returns what a text value `value` (the text after "=", or a list item's
+/// line) reads as: without its blanks at both ends and its one pair of
+/// double quotes around it, each `crToken` (when not empty) a line feed.
+std::string cleanedValue(std::string_view value, const std::string& crToken);
+
+/// Returns `value` without its blanks at both ends and its one pair of
+/// double quotes around it (a double quote alone reads as nothing): a view
+/// of `value`.
+std::string_view unquoted(std::string_view value);
+
+/// Returns `item` as a list item's line gives it so that the reader reads
+/// it back as itself: as it stands when it begins with no line sign and is
+/// not one pair of double quotes around a text, otherwise in one pair of
+/// double quotes, which the reader removes. (An item with a line break or
+/// the line-break sign in it has no such line: see unwritableText.)
+std::string itemAsWritten(std::string_view item);
+
+/// Returns what the text `text`, written as a list item (itemAsWritten),
+/// reads back as in a source file whose line-break sign is `crToken`.
+std::string readBackAs(std::string_view text, const std::string& crToken);
+
+/// Returns why the text `text` cannot be written as a value of a source
+/// file whose line-break sign is `crToken` so that it reads back as
+/// itself: it holds a line break, a carriage return or a NUL byte, or the
+/// sign, which reads as a line break. Empty when it can.
+std::string unwritableText(std::string_view text, const std::string& crToken);

@@ -14,7 +14,6 @@
 
 namespace {
 
-const std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 bool beginsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
@@ -126,7 +125,7 @@ void SourceReader::read(Lines& file) {
         ++lineNumber_;
         // Notepad's "UTF-8 with BOM" begins the file with a byte-order mark:
         // not part of the first line.
-        if (lineNumber_ == 1 && beginsWith(line, byteOrderMark)) line.remove_prefix(byteOrderMark.size());
+        if (lineNumber_ == 1) line = withoutByteOrderMark(line);
         // A file in UTF-16 shows it from its first lines on.
         if (diagnostics_ != nullptr && lineNumber_ <= 100) noticeEncoding(line);
         handle(trimBlanks(line));
@@ -193,33 +192,9 @@ void SourceReader::warnAtEnd() {
 
 namespace {
 
-// The value without blanks at its ends and without its pair of quotes.
-std::string_view unquoted(std::string_view value) {
-    std::string_view v = trimBlanks(value);
-    if (!v.empty() && v.front() == '"' && v.back() == '"') v = v.size() < 2 ? std::string_view() : v.substr(1, v.size() - 2);
-    return v;
-}
-
-}  // namespace
-
-std::string cleanedValue(std::string_view value, const std::string& crToken) {
-    const std::string_view v = unquoted(value);
-    return crToken.empty() ? std::string(v) : globalToolkit.replace(crToken, "\n", std::string(v), -1, 0);
-}
-
-std::string itemAsWritten(std::string_view item) {
-    const std::string_view trimmed = trimBlanks(item);
-    // The reader takes a pair of quotes off, or a quote alone.
-    const bool quoted = !trimmed.empty() && trimmed.front() == '"' && trimmed.back() == '"';
-    if (!trimmed.empty() && !isLineSign(trimmed.front()) && !quoted) return std::string(item);
-    return "\"" + std::string(item) + "\"";
-}
-
-namespace {
-
 void SourceReader::handle(std::string_view line) {
     if (line.empty()) return;
-    if (line == "*/") {
+    if (closesBlockComment(line)) {
         inComment_ = false;
         return;
     }
@@ -229,7 +204,7 @@ void SourceReader::handle(std::string_view line) {
     if (!isPassedOver(kind)) inIgnoredRun_ = false;
     switch (kind) {
         case LineKind::Comment:
-            if (beginsWith(trimBlanks(line.substr(1)), "*")) {
+            if (opensBlockComment(line)) {
                 inComment_ = true;
                 commentLine_ = lineNumber_;
             }
@@ -329,8 +304,8 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
 void SourceReader::directive(const std::string& trimmed) {
     closeList();
     const std::string d = globalToolkit.removeBlanks(globalToolkit.removeBlanks(trimmed.substr(1), true), false);
-    if (beginsWith(d, "CR="))
-        document_.setCrToken(std::string(cleanValue(globalToolkit.replace("CR=", "", d, 1, 0))));
+    if (beginsWith(d, lineBreakDirective))
+        document_.setCrToken(std::string(cleanValue(d.substr(lineBreakDirective.size()))));
 }
 
 void SourceReader::sectionStart(const std::string& trimmed) {
@@ -397,7 +372,15 @@ void SourceReader::continuation(std::string_view line) {
 
 }  // namespace
 
-LoadedDocument loadDocument(const std::string& path, Diagnostics* diagnostics) {
+LoadedDocument loadDocument(const std::string& path, Diagnostics* diagnostics, std::string* bytes) {
+    if (bytes != nullptr) {
+        // Read whole first: the bytes an edit changes are the bytes read.
+        bool opened = false;
+        const std::string reason = readWholeFile(path, *bytes, &opened);
+        if (!opened) return {Document(), Status::failure(FindingId::CannotOpenSource).because(reason).at(path)};
+        if (!reason.empty()) return {Document(), cannotRead(path, reason)};
+        return {readDocument(*bytes, diagnostics), Status()};
+    }
     const std::unique_ptr<LineReader> opened = openLines(path);
     LineReader& file = *opened;
     if (!file.isOpen())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "document/document.h"
+#include "document/source_format.h"
 #include "toolkit/toolkit.h"
 #include "tests/process.h"
 

@@ -8,6 +8,7 @@
 #include "driver/modes.h"
 #include "driver/source_steps.h"
 #include "extractor/extract_file.h"
+#include "extractor/into_source.h"
 #include "generator/script_files.h"
 #include "generator/settings.h"
 #include "platform/files.h"
@@ -133,7 +134,8 @@ int checkDump(const std::string& path, ModeContext& context) {
     const Status extracted = extractConsoleDump(path, reporter, &show, line.into.empty() ? nullptr : &extractedPoints);
     if (extracted.ok()) {
         reporter.message(std::to_string(points) + " points\n");
-        const int into = line.into.empty() ? 0 : putIntoSource(line, extractedPoints, true, reporter, nullptr);
+        std::vector<std::string> none;  // a check writes nothing
+        const int into = line.into.empty() ? 0 : putIntoSource(intoRequest(line, true), extractedPoints, reporter, none);
         return countLine(reporter.warningCount() - atStart, into == 0 ? 0 : 1, reporter);
     }
     showFailure(extracted, path, reporter);

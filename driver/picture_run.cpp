@@ -22,6 +22,8 @@ std::string picturePath(const std::string& path) { return withoutExtension(path)
 int draw(const std::string& path, const std::vector<PicturePanel>& panels, ModeContext& context) {
     Reporter& reporter = context.reporter;
     const std::string picture = picturePath(path);
+    FolderLock lock;  // one run at a time writes beside it, as beside every file a run writes
+    lockFolderOf(lock, picture, reporter);
     AtomicFile file(picture, FindingId::CannotWritePicture);
     Status written = file.open();
     if (written.ok() && !file.write(renderPicture(panels, "The points of " + path))) written = file.finish();

@@ -10,6 +10,7 @@
 #include "driver/dump_run.h"
 #include "driver/modes.h"
 #include "driver/usage.h"
+#include "extractor/into_source.h"
 #include "generator/credits.h"
 #include "generator/settings.h"
 #include "platform/file_system.h"
@@ -106,7 +107,7 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
         return 0;
     }
     if (!line.into.empty()) {
-        const Status into = checkInto(line);
+        const Status into = refuseInto(intoRequest(line, line.check));
         if (!into.ok()) {
             reporter.found(into.finding());
             return 1;

@@ -187,12 +187,19 @@ TEST(Run, EndsEveryModeWithItsSummary) {
             }
         }
     }
-    // The source --into wrote; and once it holds the points, nothing.
+    // The source --into wrote, and the source's own warnings as a run says
+    // them (the point put in lies where another does); once it holds the
+    // points, nothing is written.
+    const std::string samePlace = "    menu.txt:12: the point \"Roof\" of map \"m\" is at the place of point \"A\" (line 9): "
+                                  "one of the two is likely pasted twice or mistyped\n";
     for (const char* written : {"  written: FULL/menu.txt\n", ""}) {
         const Outcome run = runIn(folder.path(), {"--batch", "-q", "condump.txt", "--into", "menu.txt", "--map", "m"});
         std::string menu = written;
         if (!menu.empty()) menu.replace(menu.find("FULL"), 4, full);
-        EXPECT_EQ(run.summary, "Summary:\n  written: " + full + "/condump_extract.txt\n" + menu + "  0 warnings\n  0 errors\n");
+        const std::string sourceWarnings =
+            menu.empty() ? warnings.substr(0, warnings.size()).replace(2, 1, "3") + samePlace : warnings;
+        EXPECT_EQ(run.summary, "Summary:\n  written: " + full + "/condump_extract.txt\n" + menu + sourceWarnings +
+                                   "  0 errors\n");
         EXPECT_EQ(run.out, "");
     }
 }

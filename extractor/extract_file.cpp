@@ -1,8 +1,9 @@
 #include "extractor/extract_file.h"
 
-#include "document/document.h"
+#include "document/source_format.h"
 #include "extractor/marker_scan.h"
 #include "platform/atomic_file.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "toolkit/report.h"
@@ -40,6 +41,9 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
     LineReader& dump = *opened;
     if (!dump.isOpen()) return Status::failure(FindingId::CannotOpenDump).because(dump.failure()).at(inputPath);
     if (isSameFile(path, inputPath)) return Status::failure(FindingId::ExtractOverwritesDump).at(inputPath);
+    // One run at a time writes beside the extract, as beside every file a run writes.
+    FolderLock lock;
+    if (check == nullptr) lockFolderOf(lock, path, reporter);
     AtomicFile extract(path, FindingId::CannotWriteExtract);
     // The dump is read to its end all the same, with its messages. A check
     // only tries whether the file could be made.

@@ -51,9 +51,9 @@ struct ExtractedPoint {
 };
 
 /// Extracts the points of the console dump at `inputPath` into the extract
-/// file, reporting on `reporter`: the file is written aside and put in place
-/// of an earlier one only once the whole dump is read, and then "Output :"
-/// names it. When `check` is given, nothing is written: it receives each
+/// file, reporting on `reporter`: the file is written aside, under the lock
+/// of its folder (lockFolderOf), and put in place of an earlier one only once
+/// the whole dump is read, and then "Output :" names it. When `check` is given, nothing is written: it receives each
 /// point line the extract file would hold, as the scan finds it, and the
 /// scan's progress is not said (its warnings are). `points`,
 /// when given, receives every point too. Fails (about the dump) with

@@ -1,65 +1,43 @@
 #include "extractor/point_insertion.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
+#include "console/game_rules.h"
 #include "document/document.h"
 #include "document/source_format.h"
 #include "generator/menu.h"
-#include "toolkit/report.h"
+#include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
-const std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-// One line of the source: where its text lies and its line end.
-struct SourceLine {
-    std::size_t start = 0, end = 0;
-    std::string_view lineEnd;
-};
-
-// The lines of `source`, as the reader numbers them; the first begins after
-// a byte-order mark.
-std::vector<SourceLine> splitSource(const std::string& source) {
-    std::vector<SourceLine> lines;
-    std::size_t start = source.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
-    while (start < source.size()) {
-        const std::size_t feed = source.find('\n', start);
-        if (feed == std::string::npos) {
-            lines.push_back({start, source.size(), std::string_view()});
-            break;
-        }
-        const bool cr = feed > start && source[feed - 1] == '\r';
-        lines.push_back({start, cr ? feed - 1 : feed, cr ? std::string_view("\r\n") : std::string_view("\n")});
-        start = feed + 1;
+// The words of coordinates, apart by blanks.
+std::vector<std::string_view> wordsOf(std::string_view coordinates) {
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < coordinates.size();) {
+        while (at < coordinates.size() && isBlank(coordinates[at])) ++at;
+        const std::size_t start = at;
+        while (at < coordinates.size() && !isBlank(coordinates[at])) ++at;
+        if (at > start) words.push_back(coordinates.substr(start, at - start));
     }
-    return lines;
+    return words;
 }
 
-// A point of the dump as a list of points reads it back, and the item that
-// gives it.
+// A point of the dump as the map is to hold it.
 struct DumpPoint {
-    std::string item;
-    std::string label;
-    std::string coordinates;
+    std::string label;        // the dump's label
+    std::string coordinates;  // the dump's place, with the earlier view angles where they stay
     std::int64_t dumpLine = 0;
+    std::string from;         // moved: the coordinates before
+    bool anglesKept = false;
+    std::string item() const { return itemAsWritten(label + " ; " + coordinates); }
 };
-
-DumpPoint readBack(const ExtractedPoint& point, const std::string& crToken) {
-    DumpPoint read;
-    read.item = pointItem(point.label, point.coordinates);
-    const std::string value = cleanedValue(read.item, crToken);
-    const PointView view = splitPointView(value);
-    read.label = std::string(view.label);
-    read.coordinates = std::string(view.coordinates);
-    read.dumpLine = point.line;
-    return read;
-}
 
 // What the points of a dump do to a map's list of points: each point whose
-// label the list holds gives that item new coordinates (the later of two
+// label the list holds gives that item the dump's place (the later of two
 // with one label wins); each other is added at the end, once per label.
 struct PointsPlan {
     std::vector<std::pair<std::size_t, DumpPoint>> moved;  // the item's index in the list
@@ -72,31 +50,60 @@ PointsPlan planPoints(const std::vector<MenuPoint>& existing, const std::vector<
     for (std::size_t i = 0; i < existing.size(); ++i)
         if (existing[i].entry != nullptr) byLabel.emplace(existing[i].label, i);
     PointsPlan plan;
-    std::unordered_map<std::size_t, std::size_t> movedAt;     // an item's index -> its place in plan.moved
-    std::unordered_map<std::string, std::size_t> addedAt;     // a label -> its place in plan.added
+    std::unordered_map<std::size_t, std::size_t> movedAt;  // an item's index -> its place in plan.moved
+    std::unordered_map<std::string, std::size_t> addedAt;  // a label -> its place in plan.added
     for (const ExtractedPoint& point : points) {
-        DumpPoint read = readBack(point, crToken);
-        const auto found = byLabel.find(read.label);
+        DumpPoint put{point.label, point.coordinates, point.line, std::string(), false};
+        // A point of the map is the one whose label the dump's reads back as.
+        const auto found = byLabel.find(readBackAs(put.label, crToken));
         if (found != byLabel.end()) {
             const MenuPoint& item = existing[found->second];
+            put.from = std::string(item.coordinates);
+            put.coordinates = remarkedCoordinates(item.coordinates, point.coordinates, put.anglesKept);
             const auto [at, fresh] = movedAt.emplace(found->second, plan.moved.size());
-            const bool same = item.coordinates == read.coordinates;
-            if (fresh && same) {
-                movedAt.erase(at);  // marked again at the same place: nothing to write
+            if (fresh && sameCoordinates(item.coordinates, put.coordinates)) {
+                movedAt.erase(at);  // marked again at its place: nothing to write
             } else if (fresh) {
-                plan.moved.emplace_back(found->second, std::move(read));
+                plan.moved.emplace_back(found->second, std::move(put));
             } else {
-                plan.moved[at->second].second = std::move(read);
+                plan.moved[at->second].second = std::move(put);
             }
             continue;
         }
-        const auto [at, fresh] = addedAt.emplace(read.label, plan.added.size());
+        const auto [at, fresh] = addedAt.emplace(put.label, plan.added.size());
         if (fresh)
-            plan.added.push_back(std::move(read));
+            plan.added.push_back(std::move(put));
         else
-            plan.added[at->second] = std::move(read);
+            plan.added[at->second] = std::move(put);
     }
     return plan;
+}
+
+// Fails when the format cannot hold a point of `plan` as it is, in a
+// source whose line-break sign is `crToken`: a label added, or the
+// coordinates of any. (A point marked again keeps its label as the file
+// reads it.)
+Status checkPoints(const PointsPlan& plan, const std::string& crToken) {
+    const auto check = [&crToken](const DumpPoint& point, bool added) {
+        for (const auto& [part, text] : {std::pair<const char*, const std::string*>{"label", &point.label},
+                                         {"coordinates", &point.coordinates}}) {
+            if (!added && text == &point.label) continue;
+            const std::string problem = unwritableText(*text, crToken);
+            if (!problem.empty())
+                return Status::failure(FindingId::LabelUnwritable,
+                                       {point.label, std::to_string(point.dumpLine), part, problem});
+        }
+        return Status();
+    };
+    for (const auto& [index, point] : plan.moved) {
+        const Status checked = check(point, false);
+        if (!checked.ok()) return checked;
+    }
+    for (const DumpPoint& point : plan.added) {
+        const Status checked = check(point, true);
+        if (!checked.ok()) return checked;
+    }
+    return Status();
 }
 
 // The line `line` of an indexed item ("$ points(4) = ..."), with the index
@@ -139,7 +146,7 @@ std::vector<std::string> itemsAfter(std::string_view lastLine, const DocumentEnt
     return lines;
 }
 
-// `text` in double quotes, as a terminal may show it.
+// `text` in double quotes.
 std::string named(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 Status cannotEdit(const std::string& what) { return Status::failure(FindingId::IntoUnsafe, {what, extractFileName}); }
@@ -147,6 +154,39 @@ Status cannotEdit(const std::string& what) { return Status::failure(FindingId::I
 // The map `map` of a menu, as a name compares.
 bool isMap(const MenuMap& candidate, std::string_view map) {
     return candidate.nameEntry != nullptr && trimBlanks(candidate.name) == map;
+}
+
+// How the file's own lines are indented, for the lines an edit adds.
+struct FileIndents {
+    std::string_view item;     // a list's later items (on lines of their own)
+    std::string_view section;  // the lines inside a map's section
+    bool itemFound = false;
+};
+
+FileIndents indentsOf(const Document& document, const Menu& menu,
+                      const std::function<std::string_view(std::int32_t)>& textOf) {
+    FileIndents indents;
+    // A later item of a list in a section, as the points are; else of any list.
+    for (const bool inSection : {true, false})
+        for (std::int32_t row = 0; row < document.entryCount() && !indents.itemFound; ++row) {
+            const DocumentEntry& entry = document.entry(row);
+            if (entry.form != EntryForm::Continuation || (inSection && entry.path == 0)) continue;
+            indents.item = indentOf(textOf(entry.line));
+            indents.itemFound = true;
+        }
+    // The first row of a map's section.
+    for (const MenuMap& map : menu.maps) {
+        const DocumentEntry* first = map.displayEntry;
+        if (!map.points.empty() && map.points.front().entry != nullptr &&
+            (first == nullptr || map.points.front().entry->line < first->line))
+            first = map.points.front().entry;
+        if (first != nullptr) {
+            indents.section = indentOf(textOf(first->line));
+            break;
+        }
+    }
+    if (!indents.itemFound) indents.item = indents.section;
+    return indents;
 }
 
 }  // namespace
@@ -161,13 +201,11 @@ std::vector<std::string> mapNames(const Document& document) {
 std::string mapNameProblem(std::string_view map, const std::string& crToken) {
     const std::string_view name = trimBlanks(map);
     if (name.empty()) return "it is empty";
-    if (name.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos)
-        return "it holds a line break, a carriage return or a NUL byte";
-    if (!crToken.empty() && name.find(crToken) != std::string_view::npos)
-        return "it holds \"" + crToken + "\", which the source file reads as a line break";
+    const std::string unwritable = unwritableText(name, crToken);
+    if (!unwritable.empty()) return unwritable;
     if (isLineSign(name.front()) || name.front() == '"')
         return "it begins with \"" + std::string(1, name.front()) + "\", which makes a line of another kind";
-    if (name == "*/") return "it is the line that ends a block comment";
+    if (closesBlockComment(name)) return "it is the line that ends a block comment";
     return std::string();
 }
 
@@ -175,6 +213,33 @@ Status checkMapName(std::string_view map, const std::string& crToken) {
     const std::string problem = mapNameProblem(map, crToken);
     if (problem.empty()) return Status();
     return Status::failure(FindingId::MapNameUnwritable, {std::string(map), problem});
+}
+
+std::string remarkedCoordinates(std::string_view earlier, std::string_view marked, bool& anglesKept) {
+    anglesKept = false;
+    const std::vector<std::string_view> markedWords = wordsOf(marked);
+    const std::vector<std::string_view> earlierWords = wordsOf(earlier);
+    // A marker of a place only: x y z, and the "0" the scan adds.
+    if (markedWords.size() != 4 || markedWords.back() != "0" || earlierWords.size() <= 3) return std::string(marked);
+    std::string coordinates;
+    for (std::size_t i = 0; i < 3; ++i) coordinates += std::string(markedWords[i]) + " ";
+    for (std::size_t i = 3; i < earlierWords.size(); ++i)
+        coordinates += std::string(earlierWords[i]) + (i + 1 < earlierWords.size() ? " " : "");
+    anglesKept = true;
+    return coordinates;
+}
+
+bool sameCoordinates(std::string_view a, std::string_view b) {
+    const std::vector<std::string_view> first = wordsOf(a), second = wordsOf(b);
+    if (first.size() != second.size()) return false;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (first[i] == second[i]) continue;
+        double x = 0, y = 0;
+        if (numberLength(first[i]) != first[i].size() || numberLength(second[i]) != second[i].size() ||
+            !readNumber(first[i], x) || !readNumber(second[i], y) || x != y)
+            return false;
+    }
+    return true;
 }
 
 Status insertPoints(const std::string& source, const Document& document, const std::string& mapGiven,
@@ -186,14 +251,18 @@ Status insertPoints(const std::string& source, const Document& document, const s
         return Status::failure(FindingId::NoMapsList, {map});
     const Status writable = checkMapName(map, document.crToken());
     if (!writable.ok()) return writable;
+    // A map the list has in other letters only would share its variables.
+    for (const MenuMap& m : menu.maps)
+        if (m.nameEntry != nullptr && trimBlanks(m.name) != map && caseFolded(trimBlanks(m.name)) == caseFolded(map))
+            return Status::failure(FindingId::MapDiffersInCase, {map, std::string(trimBlanks(m.name))});
 
-    const std::vector<SourceLine> lines = splitSource(source);
-    const std::string_view newline =
-        std::any_of(lines.begin(), lines.end(), [](const SourceLine& l) { return l.lineEnd == "\r\n"; }) ? "\r\n" : "\n";
-    const auto textOf = [&source, &lines](std::int32_t line) {
+    const std::vector<SourceLine> lines = sourceLines(source);
+    const std::string_view newline = lineEndOf(lines);
+    const std::function<std::string_view(std::int32_t)> textOf = [&source, &lines](std::int32_t line) {
         const SourceLine& l = lines[static_cast<std::size_t>(line - 1)];
         return std::string_view(source).substr(l.start, l.end - l.start);
     };
+    const FileIndents indents = indentsOf(document, menu, textOf);
 
     // What the file says of the map: its points as the menu reads them
     // (from its section, listed or not), and the line of its section.
@@ -206,52 +275,69 @@ Status insertPoints(const std::string& source, const Document& document, const s
             break;
         }
     const PointsPlan plan = planPoints(existing, points, document.crToken());
+    const Status pointsWritable = checkPoints(plan, document.crToken());
+    if (!pointsWritable.ok()) return pointsWritable;
 
-    std::unordered_map<std::int32_t, std::string> replaced;  // by line
-    std::map<std::int32_t, std::vector<SourceChange>> after;  // the lines to put after a line
+    std::unordered_map<std::int32_t, SourceChange> replaced;  // by line
+    std::map<std::int32_t, std::vector<SourceChange>> after;   // the lines to put after a line
     const auto put = [&after](std::int32_t line, SourceChange::Kind kind, std::string text) {
-        after[line].push_back({kind, line, std::move(text)});
+        SourceChange change;
+        change.kind = kind;
+        change.line = line;
+        change.text = std::move(text);
+        after[line].push_back(std::move(change));
     };
     for (const auto& [index, point] : plan.moved) {
         const DocumentEntry& entry = *existing[index].entry;
-        replaced[entry.line] = replacedItemLine(textOf(entry.line), entry.form, point.item);
+        SourceChange& change = replaced[entry.line];
+        change.kind = SourceChange::Kind::Moved;
+        change.line = entry.line;
+        change.text = replacedItemLine(textOf(entry.line), entry.form, point.item());
+        change.label = point.label;
+        change.from = point.from;
+        change.to = point.coordinates;
+        change.anglesKept = point.anglesKept;
     }
     if (!listed) {
         // After the last map, written as it is.
         const MenuMap& last = menu.maps.back();
         if (last.nameEntry == nullptr) return cannotEdit("the list maps ends in a number, after which no map can be added");
         const std::string_view lastLine = textOf(last.nameEntry->line);
-        const std::vector<std::string> added = itemsAfter(lastLine, *last.nameEntry, indentOf(lastLine), {map});
+        const std::vector<std::string> added = itemsAfter(lastLine, *last.nameEntry, indentOf(lastLine), {itemAsWritten(map)});
         if (added.empty()) return cannotEdit("the last map of the list maps is written in a way a map cannot follow");
         put(last.nameEntry->line, SourceChange::Kind::Map, added.front());
         result.mapAdded = true;
     }
     if (!plan.added.empty()) {
         std::vector<std::string> items;
-        for (const DumpPoint& point : plan.added) items.push_back(point.item);
+        for (const DumpPoint& point : plan.added) items.push_back(point.item());
         const auto putPoints = [&put](std::int32_t line, const std::vector<std::string>& texts) {
             for (const std::string& text : texts) put(line, SourceChange::Kind::Added, text);
         };
         if (!existing.empty()) {
             const DocumentEntry* last = existing.back().entry;
             if (last == nullptr) return cannotEdit("the list of points of map " + map + " ends in a number");
-            const std::vector<std::string> added = itemsAfter(textOf(last->line), *last, "\t", items);
+            // As the list's own items are indented; a list of one item, as the file's others.
+            const std::string_view indent =
+                last->form == EntryForm::Continuation ? indentOf(textOf(last->line)) : indents.item;
+            const std::vector<std::string> added = itemsAfter(textOf(last->line), *last, indent, items);
             if (added.empty())
                 return cannotEdit("the last point of map " + map + " is written in a way no point can follow");
             putPoints(last->line, added);
         } else {
             // A list of its own: in the map's section, or in a new one at the end.
-            std::vector<std::string> list = {"$() " + MapSectionSettings::points + " = " + items.front()};
-            for (std::size_t k = 1; k < items.size(); ++k) list.push_back("\t" + items[k]);
+            std::vector<std::string> list = {std::string(indents.section) + "$() " + MapSectionSettings::points + " = " +
+                                             items.front()};
+            for (std::size_t k = 1; k < items.size(); ++k) list.push_back(std::string(indents.item) + items[k]);
             if (sectionLine != 0) {
                 putPoints(sectionLine, list);
             } else {
                 const auto end = static_cast<std::int32_t>(lines.size());
                 // What is still open at the end would hold the new section.
-                if (document.end().inComment) put(end, SourceChange::Kind::Other, "*/");
+                if (document.end().inComment) put(end, SourceChange::Kind::Other, std::string(blockCommentEnd));
                 for (std::int32_t i = 0; i < document.end().openSections; ++i) put(end, SourceChange::Kind::Other, "}");
                 put(end, SourceChange::Kind::Other, "{ " + map);
-                put(end, SourceChange::Kind::Other, "$ " + MapSectionSettings::name + " = " + map);
+                put(end, SourceChange::Kind::Other, std::string(indents.section) + "$ " + MapSectionSettings::name + " = " + map);
                 putPoints(end, list);
                 put(end, SourceChange::Kind::Other, "}");
             }
@@ -270,8 +356,8 @@ Status insertPoints(const std::string& source, const Document& document, const s
         const auto number = static_cast<std::int32_t>(i + 1);
         const auto changed = replaced.find(number);
         if (changed != replaced.end()) {
-            text += changed->second;
-            result.changes.push_back({SourceChange::Kind::Moved, number, changed->second});
+            text += changed->second.text;
+            result.changes.push_back(changed->second);
         } else {
             text += textOf(number);
         }
@@ -308,15 +394,37 @@ struct ExpectedMap {
     std::vector<ExpectedPoint> points;
 };
 
-std::vector<ExpectedPoint> expectedPoints(const std::vector<MenuPoint>& existing, const PointsPlan& plan) {
+// The points of a map once the dump's are in it, from the earlier points
+// and the dump's own labels and places.
+std::vector<ExpectedPoint> expectedPoints(const std::vector<MenuPoint>& existing, const std::vector<ExtractedPoint>& dump,
+                                          const std::string& crToken) {
     std::vector<ExpectedPoint> points;
-    for (const MenuPoint& point : existing)
+    std::unordered_map<std::string, std::size_t> existingAt;  // a label as read -> its first point
+    for (const MenuPoint& point : existing) {
+        if (point.entry != nullptr) existingAt.emplace(std::string(point.label), points.size());
         points.push_back({std::string(point.label), std::string(point.coordinates), point.entry == nullptr ? 0 : point.entry->line, 0});
-    for (const auto& [index, moved] : plan.moved) {
-        points[index].coordinates = moved.coordinates;
-        points[index].dumpLine = moved.dumpLine;
     }
-    for (const DumpPoint& added : plan.added) points.push_back({added.label, added.coordinates, 0, added.dumpLine});
+    std::unordered_map<std::string, std::size_t> addedAt;  // a label of the dump -> its point
+    for (const ExtractedPoint& point : dump) {
+        // Marked again when the map has the label the dump's reads back as:
+        // its place from the dump, its label and view angles as the source had them.
+        const auto marked = existingAt.find(readBackAs(point.label, crToken));
+        if (marked != existingAt.end()) {
+            ExpectedPoint& want = points[marked->second];
+            bool kept = false;
+            const std::string coordinates = remarkedCoordinates(existing[marked->second].coordinates, point.coordinates, kept);
+            if (want.dumpLine == 0 && sameCoordinates(want.coordinates, coordinates)) continue;
+            want.coordinates = coordinates;
+            want.dumpLine = point.line;
+            continue;
+        }
+        // Added with the dump's own label; a label given again, the later place.
+        const auto [at, fresh] = addedAt.emplace(point.label, points.size());
+        if (fresh)
+            points.push_back({point.label, point.coordinates, 0, point.line});
+        else
+            points[at->second] = {point.label, point.coordinates, 0, point.line};
+    }
     return points;
 }
 
@@ -375,22 +483,23 @@ Status compareMenus(const Document& before, const std::string& mapGiven, const s
         if (!same) return cannotEdit("the setting " + std::string(field.key) + " would change");
     }
 
-    const PointsPlan plan = planPoints(readMapPoints(before.section(map)), points, before.crToken());
+    const std::vector<MenuPoint> earlierPoints = readMapPoints(before.section(map));
+    const std::vector<ExpectedPoint> mapPoints = expectedPoints(earlierPoints, points, before.crToken());
     // A map given a section of its own is given its name as the name the game shows.
-    const bool newSection = !before.section(map).exists() && !plan.added.empty();
+    const bool newSection = !before.section(map).exists() && mapPoints.size() > earlierPoints.size();
     const std::string display = newSection ? map : textOfEntry(before.section(map).findText(MapSectionSettings::name));
     std::vector<ExpectedMap> expected;
     for (const MenuMap& m : earlier.maps) {
         ExpectedMap& want = expected.emplace_back();
         want.name = std::string(trimBlanks(m.name));
         want.display = isMap(m, map) ? display : textOfEntry(m.displayEntry);
-        want.points = expectedPoints(m.points, isMap(m, map) ? plan : PointsPlan());
+        want.points = isMap(m, map) ? mapPoints : expectedPoints(m.points, {}, before.crToken());
     }
     if (std::none_of(earlier.maps.begin(), earlier.maps.end(), [&map](const MenuMap& m) { return isMap(m, map); })) {
         ExpectedMap& added = expected.emplace_back();
         added.name = map;
         added.display = display;
-        added.points = expectedPoints(readMapPoints(before.section(map)), plan);
+        added.points = mapPoints;
     }
 
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -35,30 +35,47 @@ struct Shape {
 TEST(Into, PutsTheDumpsPointsIntoEachShapeOfSource) {
     const std::string maps = "$() maps = m1\nm2\n";
     const std::string m1 = "{ m1\n$ name = One\n$() points = Spawn ; 1 2 3\nBridge ; 4 5 6\n}\n";
-    const std::string added = "\tRoof ; 10 20 30 0\n\t\"/x ; 7 8 9 0\"\n";
+    const std::string added = "Roof ; 10 20 30 0\n\"/x ; 7 8 9 0\"\n";
     const Shape shapes[] = {
         {"a map with a list of points, one of them marked again", keys + maps + m1 + "{ m2\n}\n", "m1",
          keys + maps + "{ m1\n$ name = One\n$() points = Spawn ; 1 2 3\nBridge ; 7 8 9 0\n" + added + "}\n{ m2\n}\n"},
         {"the first point marked again", keys + maps + "{ m1\n$() points = Bridge ; 1 2 3\n}\n", "m1",
          keys + maps + "{ m1\n$() points = Bridge ; 7 8 9 0\n" + added + "}\n"},
         {"a map without a list", keys + maps + m1 + "{ m2\n$ name = Two\n}\n", "m2",
-         keys + maps + m1 + "{ m2\n$() points = Roof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\"\n$ name = Two\n}\n"},
+         keys + maps + m1 + "{ m2\n$() points = Roof ; 10 20 30 0\nBridge ; 7 8 9 0\n\"/x ; 7 8 9 0\"\n$ name = Two\n}\n"},
         {"a map without a section", keys + maps + m1, "m2",
-         keys + maps + m1 + "{ m2\n$ name = m2\n$() points = Roof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\"\n}\n"},
+         keys + maps + m1 + "{ m2\n$ name = m2\n$() points = Roof ; 10 20 30 0\nBridge ; 7 8 9 0\n\"/x ; 7 8 9 0\"\n}\n"},
         {"a map not in the list maps", keys + "$() maps = m1\n" + m1, "m3",
-         keys + "$() maps = m1\nm3\n" + m1 + "{ m3\n$ name = m3\n$() points = Roof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\"\n}\n"},
+         keys + "$() maps = m1\nm3\n" + m1 + "{ m3\n$ name = m3\n$() points = Roof ; 10 20 30 0\nBridge ; 7 8 9 0\n\"/x ; 7 8 9 0\"\n}\n"},
         {"a list followed by a nested section",
          keys + maps + "{ m1\n$() points = Spawn ; 1 2 3\n{ inner\n$ x = 1\n}\n}\n", "m1",
-         keys + maps + "{ m1\n$() points = Spawn ; 1 2 3\n\tRoof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\"\n"
+         keys + maps + "{ m1\n$() points = Spawn ; 1 2 3\nRoof ; 10 20 30 0\nBridge ; 7 8 9 0\n\"/x ; 7 8 9 0\"\n"
                        "{ inner\n$ x = 1\n}\n}\n"},
         {"CR LF line ends", "$() maps = m1\r\n{ m1\r\n$() points = Spawn ; 1 2 3\r\n}\r\n", "m1",
-         "$() maps = m1\r\n{ m1\r\n$() points = Spawn ; 1 2 3\r\n\tRoof ; 10 20 30 0\r\n\tBridge ; 7 8 9 0\r\n"
-         "\t\"/x ; 7 8 9 0\"\r\n}\r\n"},
+         "$() maps = m1\r\n{ m1\r\n$() points = Spawn ; 1 2 3\r\nRoof ; 10 20 30 0\r\nBridge ; 7 8 9 0\r\n"
+         "\"/x ; 7 8 9 0\"\r\n}\r\n"},
         {"no last line feed", "$() maps = m1\n{ m1\n$() points = Spawn ; 1 2 3", "m1",
-         "$() maps = m1\n{ m1\n$() points = Spawn ; 1 2 3\n\tRoof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\""},
+         "$() maps = m1\n{ m1\n$() points = Spawn ; 1 2 3\nRoof ; 10 20 30 0\nBridge ; 7 8 9 0\n\"/x ; 7 8 9 0\""},
         {"a byte-order mark", "\xEF\xBB\xBF$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n}\n", "m1",
-         "\xEF\xBB\xBF$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n" + added.substr(0, 19) + "\tBridge ; 7 8 9 0\n" +
-             added.substr(19) + "}\n"},
+         "\xEF\xBB\xBF$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n" + added.substr(0, 18) + "Bridge ; 7 8 9 0\n" +
+             added.substr(18) + "}\n"},
+        // New lines are indented as their neighbours: the list's own items, or the file's other lists.
+        {"items indented with two spaces", keys + maps + "{ m1\n  $() points = Spawn ; 1 2 3\n  Bridge ; 4 5 6\n}\n", "m1",
+         keys + maps + "{ m1\n  $() points = Spawn ; 1 2 3\n  Bridge ; 7 8 9 0\n  Roof ; 10 20 30 0\n  \"/x ; 7 8 9 0\"\n}\n"},
+        {"items indented with a tab", keys + maps + "{ m1\n$() points = Spawn ; 1 2 3\n\tBridge ; 4 5 6\n}\n", "m1",
+         keys + maps + "{ m1\n$() points = Spawn ; 1 2 3\n\tBridge ; 7 8 9 0\n\tRoof ; 10 20 30 0\n\t\"/x ; 7 8 9 0\"\n}\n"},
+        {"a list of one item, the file's others indented with a tab",
+         keys + maps + "{ m1\n  $() points = Spawn ; 1 2 3\n}\n{ m2\n  $() points = X ; 1 1 1\n\tY ; 2 2 2\n}\n", "m1",
+         keys + maps + "{ m1\n  $() points = Spawn ; 1 2 3\n\tRoof ; 10 20 30 0\n\tBridge ; 7 8 9 0\n\t\"/x ; 7 8 9 0\"\n}\n"
+                       "{ m2\n  $() points = X ; 1 1 1\n\tY ; 2 2 2\n}\n"},
+        {"a new section, the file's indented with two spaces", keys + "$() maps = m1\n{ m1\n  $ name = One\n  $() points = A ; 1 2 3\n  B ; 4 5 6\n}\n",
+         "m2",
+         keys + "$() maps = m1\nm2\n{ m1\n  $ name = One\n  $() points = A ; 1 2 3\n  B ; 4 5 6\n}\n{ m2\n  $ name = m2\n"
+                "  $() points = Roof ; 10 20 30 0\n  Bridge ; 7 8 9 0\n  \"/x ; 7 8 9 0\"\n}\n"},
+        {"CR LF line ends, items indented with a tab",
+         "$() maps = m1\r\n{ m1\r\n$() points = Spawn ; 1 2 3\r\n\tB ; 4 5 6\r\n}\r\n", "m1",
+         "$() maps = m1\r\n{ m1\r\n$() points = Spawn ; 1 2 3\r\n\tB ; 4 5 6\r\n\tRoof ; 10 20 30 0\r\n"
+         "\tBridge ; 7 8 9 0\r\n\t\"/x ; 7 8 9 0\"\r\n}\r\n"},
         {"a dump with no point", keys + maps + m1, "m1", keys + maps + m1, "some console output\n"},
         {"an empty dump", keys + maps + m1, "m1", keys + maps + m1, ""},
     };
@@ -69,7 +86,7 @@ TEST(Into, PutsTheDumpsPointsIntoEachShapeOfSource) {
         writeFile(folder / "condump.txt", shape.dump);
         // A check says what would change, and writes nothing.
         const Outcome checked = runIn(folder.path(), {"--check", "condump.txt", "--into", "menu.txt", "--map", shape.map});
-        EXPECT_EQ(checked.status, 0) << checked.out;
+        EXPECT_NE(checked.status, 1) << checked.out;  // the source's own warnings said
         EXPECT_EQ(readFile(folder / "menu.txt"), shape.before);
         EXPECT_FALSE(pathExists(folder / "condump_extract.txt"));
         const Outcome run = runIn(folder.path(), {"--batch", "condump.txt", "--into", "menu.txt", "--map", shape.map});
@@ -137,7 +154,7 @@ TEST(Into, ASourceThatIsALinkIsReplacedWhereItLeads) {
     writeFile(folder / "condump.txt", dump);
     EXPECT_EQ(runIn(folder.path(), {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m1"}).status, 0);
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "menu.txt"));
-    EXPECT_NE(readFile(folder / "menus/real.txt").find("\tRoof ; 10 20 30 0\n"), std::string::npos);
+    EXPECT_NE(readFile(folder / "menus/real.txt").find("\nRoof ; 10 20 30 0\n"), std::string::npos);
 }
 
 TEST(Into, ARunStoppedPartWayLeavesTheSourceOldOrNew) {
@@ -166,7 +183,7 @@ TEST(Into, ARunStoppedPartWayLeavesTheSourceOldOrNew) {
             stopped += ended ? 0 : 1;
             const std::string source = readFile(folder / "menu.txt");
             if (ended) after = source;
-            EXPECT_TRUE(source == menu || source.find("\tRoof ; 10 20 30 0\n") != std::string::npos) << source;
+            EXPECT_TRUE(source == menu || source.find("\nRoof ; 10 20 30 0\n") != std::string::npos) << source;
             EXPECT_NE(source.find("$() points = A ; 1 2 3\n"), std::string::npos);
         }
     }
@@ -216,28 +233,28 @@ TEST(Into, KeepsEveryPointOfSourcesWrittenInEveryForm) {
          head + "  m: M\n    A -> 1 2 3\n    B -> 4 5 6\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
         {"indexed maps, a new map", keys + "$ maps(0) = m\n$ maps(1) = n\n", cd, "z",
          keys + "$ maps(0) = m\n$ maps(1) = n\n$ maps(2) = z\n{ z\n$ name = z\n$() points = C ; 10 20 30 0\n"
-                "\tD ; 1 1 1 0\n}\n",
+                "D ; 1 1 1 0\n}\n",
          head + "  m: \n  n: \n  z: z\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
         {"a map's section given twice",
          keys + "$() maps = m\n{ m\n$() points = A ; 1 1 1\nB ; 2 2 2\nE ; 3 3 3\n}\n{ m\n$() points = F ; 4 4 4\n}\n",
          cd + markerOf("5 5 5", "B"), "m",
-         keys + "$() maps = m\n{ m\n$() points = A ; 1 1 1\nB ; 5 5 5 0\nE ; 3 3 3\n\tC ; 10 20 30 0\n\tD ; 1 1 1 0\n}\n"
+         keys + "$() maps = m\n{ m\n$() points = A ; 1 1 1\nB ; 5 5 5 0\nE ; 3 3 3\nC ; 10 20 30 0\nD ; 1 1 1 0\n}\n"
                 "{ m\n$() points = F ; 4 4 4\n}\n",
          head + "  m: \n    F -> 4 4 4\n    B -> 5 5 5 0\n    E -> 3 3 3\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
         {"the list maps started again", keys + "$() maps = a\nx\ny\n{ x\n$() points = X ; 1 1 1\n}\n$() maps = b\n", cd, "z",
          keys + "$() maps = a\nx\ny\nz\n{ x\n$() points = X ; 1 1 1\n}\n$() maps = b\n{ z\n$ name = z\n"
-                "$() points = C ; 10 20 30 0\n\tD ; 1 1 1 0\n}\n",
+                "$() points = C ; 10 20 30 0\nD ; 1 1 1 0\n}\n",
          head + "  b: \n  x: \n    X -> 1 1 1\n  y: \n  z: z\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
         {"a section still open at the end", keys + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n", cd, "m2",
          keys + "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\n}\n{ m2\n$ name = m2\n$() points = C ; 10 20 30 0\n"
-                "\tD ; 1 1 1 0\n}\n",
+                "D ; 1 1 1 0\n}\n",
          head + "  m1: \n    A -> 1 2 3\n  m2: m2\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
         {"a block comment still open at the end", keys + "$() maps = m1\n/*\nold", cd, "m2",
-         keys + "$() maps = m1\nm2\n/*\nold\n*/\n{ m2\n$ name = m2\n$() points = C ; 10 20 30 0\n\tD ; 1 1 1 0\n}",
+         keys + "$() maps = m1\nm2\n/*\nold\n*/\n{ m2\n$ name = m2\n$() points = C ; 10 20 30 0\nD ; 1 1 1 0\n}",
          head + "  m1: \n  m2: m2\n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
         {"a byte-order mark before a dotted list on line 1",
          "\xEF\xBB\xBF$() m.points = C ; 1 2 3\n" + keys + "$() maps = m\n", cd, "m",
-         "\xEF\xBB\xBF$() m.points = C ; 10 20 30 0\n\tD ; 1 1 1 0\n" + keys + "$() maps = m\n",
+         "\xEF\xBB\xBF$() m.points = C ; 10 20 30 0\nD ; 1 1 1 0\n" + keys + "$() maps = m\n",
          head + "  m: \n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
         {"a label holding the line-break sign, marked again",
          keys + "# CR = ||\n$() maps = m\n{ m\n$() points = Hall||East ; 1 2 3\n}\n", markerOf("7 7 7", "Hall||East"), "m",
@@ -287,7 +304,7 @@ TEST(Into, RefusesMapNamesTheFormatCannotHold) {
     const struct {
         std::string map;
         std::string reason;
-        bool extract;  // refused once the source is read: the extract is written before
+        bool extract;  // the extract is written before a refusal
     } cases[] = {
         {"*/", "it is the line that ends a block comment", false},
         {"a\nb", "it holds a line break, a carriage return or a NUL byte", false},
@@ -296,7 +313,7 @@ TEST(Into, RefusesMapNamesTheFormatCannotHold) {
         {"{ y", "it begins with \"{\", which makes a line of another kind", false},
         {"\"q\"", "it begins with \"\"\", which makes a line of another kind", false},
         {"   ", "it is empty", false},
-        {"a||b", "it holds \"||\", which the source file reads as a line break", true},
+        {"a||b", "it holds \"||\", which the source file reads as a line break", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.map);
@@ -395,8 +412,8 @@ TEST(Into, TwoRunsIntoOneSourceAtOnceBothLand) {
         EXPECT_EQ(first.status, 0) << first.out << first.err;
         EXPECT_EQ(second.status, 0) << second.out << second.err;
         const std::string source = readFile(folder / "menu.txt");
-        EXPECT_NE(source.find("\tFirst ; 1 1 1 0\n"), std::string::npos) << source;
-        EXPECT_NE(source.find("\tSecond ; 2 2 2 0\n"), std::string::npos) << source;
+        EXPECT_NE(source.find("\nFirst ; 1 1 1 0\n"), std::string::npos) << source;
+        EXPECT_NE(source.find("\nSecond ; 2 2 2 0\n"), std::string::npos) << source;
     }
 }
 
@@ -458,7 +475,7 @@ TEST(Into, TimeGrowsWithThePointsAlone) {
         invocation.arguments = {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m"};
         const double counted = instructionsOf(invocation, valgrind);
         const std::string last = std::to_string(2 * n - 1);
-        EXPECT_NE(readFile(folder / "menu.txt").find("\tP" + last + " ; " + last + " 1 2 0\n"), std::string::npos);
+        EXPECT_NE(readFile(folder / "menu.txt").find("\nP" + last + " ; " + last + " 1 2 0\n"), std::string::npos);
         return counted;
     };
     const double once = instructions(1000), twice = instructions(2000);

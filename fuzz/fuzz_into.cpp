@@ -1,12 +1,15 @@
-// Fuzzes --into: any source, any map, any points of a dump. Whenever the
-// points are put in, the menu the new source gives keeps every map and
-// point it had, in order, each where it was, and holds every point of the
-// dump in the map with the dump's coordinates; otherwise the source is
-// refused and nothing is written.
+// Fuzzes --into: any source, with any line-break sign, any map, any points
+// of a dump. Whenever the points are put in, the menu the new source gives
+// keeps every map and point it had, in order, each where it was, and holds
+// every point of the dump in the map: a point marked again under the label
+// the file reads the dump's as, at the dump's place (its view angles kept
+// where the marker gave none); any other with the dump's own label and
+// coordinates. Otherwise the source is refused and nothing is written.
 //
-// The input: the source's bytes, then (after a NUL) the map's name on one
-// line and a point on each further line, "LABEL|COORDINATES". Without a
-// NUL, one point goes into the source's first map.
+// The input: a byte that chooses the line-break sign the source begins
+// with, the source's bytes, then (after a NUL) the map's name on one line
+// and a point on each further line, "LABEL|COORDINATES". Without a NUL, one
+// point goes into the source's first map.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/source_format.h"
 #include "extractor/extract_file.h"
 #include "extractor/point_insertion.h"
 #include "generator/menu.h"
@@ -42,9 +46,13 @@ Points pointsOf(const MenuMap& map) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input(reinterpret_cast<const char*>(data), size);
+    if (size == 0) return 0;
+    // A line-break sign of the file, or none, before what the fuzzer wrote.
+    static const char* const signs[] = {"", "||", "x", "B", "2", " ", ";", "\"", "$$$", "/"};
+    const char* sign = signs[data[0] % (sizeof signs / sizeof signs[0])];
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string::size_type nul = input.find('\0');
-    const std::string source = input.substr(0, nul);
+    const std::string source = (*sign != '\0' ? "# CR = " + std::string(sign) + "\n" : std::string()) + input.substr(0, nul);
     const Document before = readDocument(source);
     const Menu earlier = readMenu(before);
     std::string map;
@@ -97,11 +105,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }());
     const std::size_t earlierCount = listed ? had.size() : readMapPoints(before.section(wanted)).size();
     if (got.size() < earlierCount) __builtin_trap();
-    std::map<std::string, std::string> last;  // each dump label as read back, its last coordinates
+    // Each point of the dump, its last place: marked again where the map
+    // had the label the file reads the dump's as, else added as it is.
+    std::map<std::string, std::string> last;  // a label as the map holds it -> its coordinates
     for (const ExtractedPoint& point : points) {
-        const std::string value = cleanedValue(pointItem(point.label, point.coordinates), before.crToken());
-        const PointView view = splitPointView(value);
-        last[std::string(view.label)] = std::string(view.coordinates);
+        const std::string readAs = readBackAs(point.label, before.crToken());
+        bool marked = false;
+        for (std::size_t i = 0; i < earlierCount && listed; ++i)
+            if (had[i].first == readAs) {
+                bool kept = false;
+                const std::string place = remarkedCoordinates(had[i].second, point.coordinates, kept);
+                // Marked again at its place (and not moved before): as it was.
+                if (last.count(readAs) == 0 && sameCoordinates(had[i].second, place))
+                    last[readAs] = had[i].second;
+                else
+                    last[readAs] = place;
+                marked = true;
+                break;
+            }
+        if (!marked) last[point.label] = point.coordinates;
     }
     for (std::size_t i = 0; i < earlierCount && listed; ++i) {
         if (got[i].first != had[i].first) __builtin_trap();

@@ -95,10 +95,7 @@ Status commitScript(const Script& script, Reporter& reporter) {
     // files on disk are all of one run.
     const std::string& first = script.files.front().path;
     FolderLock lock;  // given up once the files are in place
-    if (!lock.take(first, false)) {
-        reporter.message("Waiting for another run that writes beside " + shownOnTerminal(first) + "...\n");
-        lock.take(first, true);
-    }
+    lockFolderOf(lock, first, reporter);
     std::vector<std::unique_ptr<AtomicFile>> written;
     for (std::size_t f = 0; f < script.files.size(); ++f) {
         const ScriptFile& file = script.files[f];

@@ -6,6 +6,9 @@
 
 #include "toolkit/line_reader.h"
 
+class FolderLock;
+class Reporter;
+
 /// Returns true when `a` and `b` name one and the same existing file,
 /// however each path is spelled (links included).
 bool isSameFile(const std::string& a, const std::string& b);
@@ -21,5 +24,11 @@ std::unique_ptr<LineReader> openLines(const std::string& path, std::size_t buffe
                                       bool cutLongLines = false);
 
 /// Reads the whole file `path` into `bytes`. Returns an empty text when
-/// done, the system's reason otherwise (`bytes` then holds what was read).
-std::string readWholeFile(const std::string& path, std::string& bytes);
+/// done, the system's reason otherwise (`bytes` then holds what was read);
+/// `opened`, when given, says whether the file could be opened.
+std::string readWholeFile(const std::string& path, std::string& bytes, bool* opened = nullptr);
+
+/// Takes `lock` (platform/file_system.h) of the folder of `path`, the one
+/// lock of every file a run writes: when another run holds it, says on
+/// `reporter` that this one waits, and waits for it.
+void lockFolderOf(FolderLock& lock, const std::string& path, Reporter& reporter);

@@ -521,6 +521,20 @@ std::vector<Row> rows() {
          intoModes(),
          "menu.txt: error: the source file has no list \"maps\" to add the map to: start one with a line such as \"$() "
          "maps = m\""});
+    add({FindingId::LabelUnwritable, "a name holding the file's line-break sign",
+         files({{"condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ x||y\n"}, {"menu.txt", "# CR = ||\n" + minimalSource}}),
+         intoModes(),
+         "menu.txt: error: the point \"x||y\" (line 2 of the dump) cannot be written into the source file: in its "
+         "label, it holds \"||\", which the source file reads as a line break; rename the point, or give the file "
+         "another line-break sign"});
+    add({FindingId::MapDiffersInCase, "--map in other letters", files({{"condump.txt", dump}, {"menu.txt", minimalSource}}),
+         intoModes({"--into", "menu.txt", "--map", "M"}),
+         "menu.txt: error: the map \"M\" differs from the map \"m\" of the source file in letter case only, and the "
+         "game would give both one set of console variables: did you mean \"m\"?"});
+    add({FindingId::MapAdded, "--map of a new map near one of the file's",
+         files({{"condump.txt", dump}, {"menu.txt", head + "$() maps = q3dm6\n{ q3dm6\n" + points + "}\n"}}),
+         intoModes({"--into", "menu.txt", "--map", "q3dm66"}),
+         "menu.txt:5: warning: the map \"q3dm66\" is not in the list maps, so it is added to it: did you mean \"q3dm6\"?"});
     add({FindingId::IntoSourceHasOtherNames, "--into a source with another name",
          [](const TempFolder& folder) {
              writeFile(folder / "condump.txt", dump);

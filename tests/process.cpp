@@ -134,11 +134,17 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
         keyPipe = invocation.keyAtPause.empty() ? -1 : dup(terminal);
     } else {
         writeAll(in[1], invocation.input);
-        if (invocation.keyAtPause.empty())
-            close(in[1]);
-        else
+        if (!invocation.keyAtPause.empty())
             keyPipe = in[1];
+        else if (invocation.watch == nullptr || !invocation.input.empty())
+            close(in[1]);
     }
+    // A watched run's input stays open for what the test types, until it ends.
+    const int typedInput = invocation.watch != nullptr && invocation.input.empty() && terminal < 0 &&
+                                   invocation.keyAtPause.empty()
+                               ? in[1]
+                               : -1;
+    if (invocation.watch != nullptr) invocation.watch->started(child, typedInput);
     bool reaped = false;
     int status = 0;
     rusage usage{};
@@ -166,6 +172,7 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                if (invocation.watch != nullptr) invocation.watch->wrote(buffer, static_cast<std::size_t>(n));
                 if (keyPipe >= 0 && outcome.out.find("Press any key") != std::string::npos) {
                     // A pause that waits is still there a while later.
                     usleep(200000);
@@ -196,6 +203,8 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
     if (keyPipe >= 0) close(keyPipe);
     while (!reaped && wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    if (invocation.watch != nullptr) invocation.watch->ended();
+    if (typedInput >= 0) close(typedInput);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     outcome.peakKib = usage.ru_maxrss;
@@ -278,4 +287,41 @@ Outcome runIn(const std::string& folder, std::vector<std::string> arguments, std
     invocation.arguments = std::move(arguments);
     invocation.input = std::move(input);
     return runTelvorinBinary(invocation);
+}
+
+bool RunWatch::waitFor(const std::string& text, std::chrono::seconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, limit, [&] { return written_.find(text) != std::string::npos || ended_; });
+    return written_.find(text) != std::string::npos;
+}
+
+void RunWatch::signal(int number) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return pid_ > 0 || ended_; });
+    if (!ended_) kill(pid_, number);
+}
+
+void RunWatch::type(const std::string& text) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return pid_ > 0 || ended_; });
+    if (!ended_ && input_ >= 0) writeAll(input_, text);
+}
+
+void RunWatch::started(int pid, int input) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pid_ = pid;
+    input_ = input;
+    changed_.notify_all();
+}
+
+void RunWatch::wrote(const char* bytes, std::size_t size) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    written_.append(bytes, size);
+    changed_.notify_all();
+}
+
+void RunWatch::ended() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
 }

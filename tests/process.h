@@ -3,9 +3,14 @@
 // writes and its exit status.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+class RunWatch;
 
 #include "generator/credits.h"
 
@@ -31,6 +36,37 @@ struct Invocation {
     /// A program and its arguments that start telvorin (strace, say);
     /// empty to start it directly.
     std::vector<std::string> wrapper;
+    /// When given: told what the run writes as it writes it, so that a test
+    /// in another thread can wait for a line while the run goes on.
+    RunWatch* watch = nullptr;
+};
+
+/// What a run started in another thread has written so far: a test waits
+/// for what it needs to see, never for a while.
+class RunWatch {
+public:
+    /// Waits until what the run wrote (standard output and standard error)
+    /// holds `text`; false when the run ended without it, or (a guard
+    /// against a test that never ends) `limit` passed.
+    bool waitFor(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(120));
+    /// Sends the signal `number` to the run, once it has started.
+    void signal(int number);
+    /// Writes `text` to the run's standard input (with Invocation::input
+    /// empty, standard input stays open until the run ends).
+    void type(const std::string& text);
+
+    // For runTelvorinBinary.
+    void started(int pid, int input);
+    void wrote(const char* bytes, std::size_t size);
+    void ended();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string written_;
+    int pid_ = -1;
+    int input_ = -1;
+    bool ended_ = false;
 };
 
 /// What a run gave.

@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/file_system.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
 
@@ -431,4 +432,37 @@ TEST(StoppedRuns, EachFolderOfACallIsLockedForItsOwnFiles) {
     }
     EXPECT_TRUE((second_ == 2 && third == 0) || (third == 2 && second_ == 0))
         << "mixed: " << second_ << " of the second, " << third << " of the third";
+}
+
+TEST(StoppedRuns, TheExtractAndThePictureWaitForTheFolderAnotherRunHolds) {
+    // The test holds the folder's lock, as another run would: each waits,
+    // says so, and writes once the lock is given up.
+    TempFolder folder;
+    writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n");
+    writeFile(folder / "menu.txt", minimalSource);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string written;
+    } cases[] = {
+        {{"--batch", "condump.txt"}, "condump_extract.txt"},
+        {{"--plot", "--no-open", "menu.txt"}, "menu.svg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        FolderLock held;
+        ASSERT_TRUE(held.take(folder / c.written, false));
+        RunWatch watch;
+        Invocation invocation;
+        invocation.folder = folder.path();
+        invocation.arguments = c.arguments;
+        invocation.watch = &watch;
+        Outcome run;
+        std::thread running([&] { run = runTelvorinBinary(invocation); });
+        EXPECT_TRUE(watch.waitFor("Waiting for another run that writes beside " + c.written + "...\n"));
+        EXPECT_FALSE(pathExists(folder / c.written));  // not while the lock is held
+        held.release();
+        running.join();
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_TRUE(pathExists(folder / c.written));
+    }
 }

@@ -287,6 +287,16 @@ const FindingRow rows[] = {
     {FindingId::IntoSourceHasOtherNames, W,
      "this file has other names (hard links), and --into replaces this name only: the others keep the earlier source",
      nullptr},
+    {FindingId::LabelUnwritable, E,
+     "the point \"{1}\" (line {2} of the dump) cannot be written into the source file: in its {3}, {4}; rename the "
+     "point, or give the file another line-break sign",
+     said},
+    {FindingId::MapDiffersInCase, E,
+     "the map \"{1}\" differs from the map \"{2}\" of the source file in letter case only, and the game would give "
+     "both one set of console variables: did you mean \"{2}\"?",
+     said},
+    {FindingId::MapAdded, W, "the map \"{1}\" is not in the list maps, so it is added to it{2?: did you mean \"{2}\"?}",
+     nullptr},
     {FindingId::CannotWriteSource, E, "cannot write {1}: {reason}", "ERROR : Cannot write the source file {1}\n"},
 
     // --plot.

@@ -116,6 +116,9 @@ enum class FindingId : std::uint16_t {
     MapNameUnwritable,
     NoMapsList,
     IntoSourceHasOtherNames,
+    LabelUnwritable,
+    MapDiffersInCase,
+    MapAdded,
     CannotWriteSource,
     // --plot.
     PictureOverwritesInput,

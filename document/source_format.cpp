@@ -1,0 +1,55 @@
+#include "document/source_format.h"
+
+#include "toolkit/line_reader.h"
+
+std::vector<SourceLine> sourceLines(std::string_view bytes) {
+    std::vector<SourceLine> lines;
+    std::string_view rest = bytes;
+    for (std::string_view line; takeLine(rest, line);) {
+        SourceLine& added = lines.emplace_back();
+        if (lines.size() == 1) line = withoutByteOrderMark(line);
+        added.start = static_cast<std::size_t>(line.data() - bytes.data());
+        added.end = added.start + line.size();
+        // What lies between the line and the next: its line end.
+        const std::size_t next = rest.empty() ? bytes.size() : static_cast<std::size_t>(rest.data() - bytes.data());
+        added.lineEnd = bytes.substr(added.end, next - added.end);
+    }
+    return lines;
+}
+
+std::string_view lineEndOf(const std::vector<SourceLine>& lines) {
+    for (const SourceLine& line : lines)
+        if (line.lineEnd == "\r\n") return "\r\n";
+    return "\n";
+}
+
+std::string_view unquoted(std::string_view value) {
+    std::string_view v = trimBlanks(value);
+    if (!v.empty() && v.front() == '"' && v.back() == '"') v = v.size() < 2 ? std::string_view() : v.substr(1, v.size() - 2);
+    return v;
+}
+
+std::string cleanedValue(std::string_view value, const std::string& crToken) {
+    const std::string_view v = unquoted(value);
+    return crToken.empty() ? std::string(v) : globalToolkit.replace(crToken, "\n", std::string(v), -1, 0);
+}
+
+std::string itemAsWritten(std::string_view item) {
+    const std::string_view trimmed = trimBlanks(item);
+    // The reader takes a pair of quotes off, or a quote alone.
+    const bool quoted = !trimmed.empty() && trimmed.front() == '"' && trimmed.back() == '"';
+    if (!trimmed.empty() && !isLineSign(trimmed.front()) && !quoted) return std::string(item);
+    return "\"" + std::string(item) + "\"";
+}
+
+std::string readBackAs(std::string_view text, const std::string& crToken) {
+    return cleanedValue(itemAsWritten(text), crToken);
+}
+
+std::string unwritableText(std::string_view text, const std::string& crToken) {
+    if (text.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos)
+        return "it holds a line break, a carriage return or a NUL byte";
+    if (!crToken.empty() && text.find(crToken) != std::string_view::npos)
+        return "it holds \"" + crToken + "\", which the source file reads as a line break";
+    return std::string();
+}
