@@ -260,6 +260,15 @@ TEST(Into, KeepsEveryPointOfSourcesWrittenInEveryForm) {
          keys + "# CR = ||\n$() maps = m\n{ m\n$() points = Hall||East ; 1 2 3\n}\n", markerOf("7 7 7", "Hall||East"), "m",
          keys + "# CR = ||\n$() maps = m\n{ m\n$() points = Hall||East ; 7 7 7 0\n}\n",
          head + "  m: \n    Hall East -> 7 7 7 0\n"},
+        // Marked again with a place only: the view angles set by hand stay.
+        {"view angles kept", keys + "$() maps = m\n{ m\n$() points = Hall ; 1020 -350 200 90 0\n  Door ; 1 2 3 45\n}\n",
+         markerOf("1210 -330 210", "Hall") + markerOf("4 5 6", "Door"), "m",
+         keys + "$() maps = m\n{ m\n$() points = Hall ; 1210 -330 210 90 0\n  Door ; 4 5 6 45\n}\n",
+         head + "  m: \n    Hall -> 1210 -330 210 90 0\n    Door -> 4 5 6 45\n"},
+        // The same place is the same numbers, however written: nothing changes.
+        {"the same place written otherwise", keys + "$() maps = m\n{ m\n$() points = C ; 10.0 20 30 0\nD ; 1 1 1.00 0\n}\n",
+         cd, "m", keys + "$() maps = m\n{ m\n$() points = C ; 10.0 20 30 0\nD ; 1 1 1.00 0\n}\n",
+         head + "  m: \n    C -> 10.0 20 30 0\n    D -> 1 1 1.00 0\n"},
         {"the same dump again: nothing changes", keys + "$() maps = m\n{ m\n$() points = C ; 10 20 30 0\nD ; 1 1 1 0\n}\n",
          cd, "m", keys + "$() maps = m\n{ m\n$() points = C ; 10 20 30 0\nD ; 1 1 1 0\n}\n",
          head + "  m: \n    C -> 10 20 30 0\n    D -> 1 1 1 0\n"},
@@ -439,6 +448,13 @@ TEST(Into, TheProofRefusesAnEditThatLosesAPointOrPutsOneElsewhere) {
         {"a map lost", "$() maps = m1\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n\tC ; 7 8 9 0\n}\n{ m2\n}\n",
          "map \"m2\" would be lost from the list maps"},
         {"a setting changed", "$ output = x.cfg\n" + right, "the setting output would change"},
+        // What a splice meant to write is no measure: the dump's own label is.
+        {"one byte of a label written wrong", "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n\tc ; 7 8 9 0\n}\n{ m2\n}\n",
+         "point \"C\" (line 4 of the dump) would be lost from map \"m1\""},
+        {"a label that reads back as another", "# CR = C\n" + right,
+         "point \"C\" (line 4 of the dump) would be lost from map \"m1\""},
+        {"view angles lost", "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1\n\tC ; 7 8 9 0\n}\n{ m2\n}\n",
+         "point \"B\" (line 5 of the source file) of map \"m1\" would be at \"1 1 1\" instead of \"1 1 1 0\""},
         {"a point too many", "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n\tC ; 7 8 9 0\n\tC ; 7 8 9 0\n}\n{ m2\n}\n",
          "map \"m1\" would gain a point \"C\" the dump does not hold"},
     };
@@ -532,4 +548,32 @@ TEST(Into, WarnsOfASourceWithOtherNamesAndTellsACheckOfAFolderItCannotWriteInto)
     EXPECT_NE(checked.out.find("ERROR : Cannot write the source file menus/menu.txt\n"), std::string::npos) << checked.out;
     EXPECT_NE(checked.err.find("menus/menu.txt: error: cannot write menus/menu.txt: Permission denied\n"), std::string::npos) << checked.err;
     EXPECT_EQ(readFile(folder / "menus/menu.txt"), menu);
+}
+
+TEST(Into, RefusesALabelThatWouldReadBackAsAnother) {
+    // The file's line-break sign inside a label added would read back as a
+    // line break: refused, naming the label and the sign, nothing written;
+    // the same label already in the file is marked again as before.
+    struct Case {
+        const char* what;
+        std::string sign;
+        std::string name;
+    };
+    const Case cases[] = {{"a sign of two bytes", "||", "x||y"}, {"a sign of one letter", "x", "Box"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string menu = keys + "# CR = " + c.sign + "\n$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n";
+        writeFile(folder / "menu.txt", menu);
+        writeFile(folder / "condump.txt", "TELEPORT MARKER : (10 20 30)\n$$$ " + c.name + "\n");
+        for (const char* mode : {"--check", "--batch"}) {
+            const Outcome run = runIn(folder.path(), {mode, "condump.txt", "--into", "menu.txt", "--map", "m"});
+            EXPECT_EQ(run.status, 1) << mode;
+            EXPECT_NE(run.err.find("menu.txt: error: the point \"" + c.name + "\" (line 2 of the dump) cannot be written "
+                                   "into the source file: in its label, it holds \"" + c.sign + "\""),
+                      std::string::npos)
+                << run.err;
+            EXPECT_EQ(readFile(folder / "menu.txt"), menu);
+        }
+    }
 }
