@@ -31,6 +31,8 @@ const Option options[] = {
     {"--into", nullptr, nullptr, &CommandLine::into},
     {"--map", nullptr, nullptr, &CommandLine::map},
     {"--keys", nullptr, nullptr, &CommandLine::keys},
+    {"--follow", nullptr, nullptr, &CommandLine::follow},
+    {"--from-start", nullptr, &CommandLine::fromStart, nullptr},
 };
 
 }  // namespace
@@ -83,20 +85,33 @@ Status usageError(const CommandLine& line) {
     const Mode& mode = modeOf(line);
     // What each option the mode may not take is for.
     if (!line.map.empty() && line.into.empty()) return Status::failure(FindingId::MapWithoutInto);
+    // "--follow, --check or a run".
     const auto takenBy = [](unsigned option) {
-        std::string modesTaking;
+        std::vector<std::string> taking;
         for (const Mode& other : modes())
-            if ((other.options & option) != 0) modesTaking += (modesTaking.empty() ? "" : " or ") + std::string(other.shown);
-        return modesTaking;
+            if ((other.options & option) != 0) taking.push_back(other.shown);
+        std::string list;
+        for (std::size_t i = 0; i < taking.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == taking.size() ? " or " : ", ") + taking[i];
+        return list;
     };
     if (!line.into.empty() && (mode.options & takesInto) == 0)
         return Status::failure(FindingId::OptionNotForMode,
                                {"--into", "puts the points of a console dump into a source file", takenBy(takesInto)});
     if (line.keysGiven && (mode.options & takesKeys) == 0)
         return Status::failure(FindingId::OptionNotForMode, {"--keys", "names the keys --try presses", takenBy(takesKeys)});
-    if (!line.into.empty() && (line.files.empty() || !isConsoleDump(line.files[0])))
+    if (line.fromStart && (mode.options & takesFromStart) == 0)
+        return Status::failure(FindingId::OptionNotForMode,
+                               {"--from-start", "reads the log --follow follows from its start", takenBy(takesFromStart)});
+    // A mode that reads a file of its own (--follow its log) reads no other.
+    if (mode.call != nullptr && !line.files.empty())
+        return Status::failure(FindingId::ModeReadsNoFile, {mode.shown, line.files.front()});
+    if (mode.call != nullptr && (line.into.empty() || line.map.empty()))
+        return Status::failure(FindingId::FollowNeedsInto);
+    if (!line.into.empty() && mode.call == nullptr && (line.files.empty() || !isConsoleDump(line.files[0])))
         return Status::failure(FindingId::IntoWithoutDump, {consoleDumpSuffix});
-    if (line.files.empty() && !mode.prompts) return Status::failure(FindingId::ModeNeedsFile, {mode.shown, mode.verb});
+    if (line.files.empty() && !mode.prompts && mode.call == nullptr)
+        return Status::failure(FindingId::ModeNeedsFile, {mode.shown, mode.verb});
     if (line.files.size() > 1 && !mode.severalFiles)
         return Status::failure(FindingId::ModeTakesOneFile, {mode.shown, mode.verb, std::to_string(line.files.size())});
     if (line.files.empty() && line.noPause && line.noOpen) return Status::failure(FindingId::BatchWithoutFile);

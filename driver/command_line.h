@@ -18,10 +18,12 @@ struct CommandLine {
     bool quiet = false;    ///< --quiet: only warnings, errors and what a run wrote
     bool noPause = false;  ///< --no-pause or --batch: no wait for a key at the end
     bool noOpen = false;   ///< --no-open or --batch: no desktop shell
+    bool fromStart = false;  ///< --from-start: --follow reads the log from its start
     std::vector<std::string> files;  ///< in order: a run reads each in turn, a check the first
     std::string into;                ///< --into FILE: the source file a dump's points go into
     std::string map;                 ///< --map NAME: the map of that source file they go into
     std::string keys;                ///< --keys "F7 F9": the keys --try presses, in order
+    std::string follow;              ///< --follow LOG: the game's console log followed as it grows
     bool keysGiven = false;          ///< --keys was given (its keys may be none)
     std::string unknownOption;       ///< the first option the program does not know, or empty
     std::string missingValue;        ///< the first option given without the value it takes, or empty

@@ -3,6 +3,7 @@
 #include "driver/check_run.h"
 #include "driver/command_line.h"
 #include "driver/dump_run.h"
+#include "driver/follow_run.h"
 #include "driver/picture_run.h"
 #include "driver/source_run.h"
 #include "driver/try_run.h"
@@ -13,10 +14,12 @@
 
 const std::vector<Mode>& modes() {
     static const std::vector<Mode> table = {
-        {"--check", "--check", "check", takesInto, true, false, checkSource, checkDump},
-        {"--plot", "--plot", "picture", 0, true, false, plotSource, plotDump},
-        {"--try", "--try", "play", takesKeys, false, false, trySource, nullptr},
-        {nullptr, "a run", "read", takesInto, true, true, runSource, runDump},
+        // --follow first: with --check, it says what it would do.
+        {"--follow", "--follow", "follow", takesInto | takesFromStart, false, false, nullptr, nullptr, follow},
+        {"--check", "--check", "check", takesInto, true, false, checkSource, checkDump, nullptr},
+        {"--plot", "--plot", "picture", 0, true, false, plotSource, plotDump, nullptr},
+        {"--try", "--try", "play", takesKeys, false, false, trySource, nullptr, nullptr},
+        {nullptr, "a run", "read", takesInto, true, true, runSource, runDump, nullptr},
     };
     return table;
 }
@@ -26,7 +29,8 @@ namespace {
 bool chooses(const Mode& mode, const CommandLine& line) {
     if (mode.option == nullptr) return false;
     const std::string option = mode.option;
-    return (option == "--check" && line.check) || (option == "--plot" && line.plot) || (option == "--try" && line.tryMenu);
+    return (option == "--check" && line.check) || (option == "--plot" && line.plot) || (option == "--try" && line.tryMenu) ||
+           (option == "--follow" && !line.follow.empty());
 }
 
 }  // namespace
@@ -34,7 +38,8 @@ bool chooses(const Mode& mode, const CommandLine& line) {
 std::vector<const Mode*> modesGiven(const CommandLine& line) {
     std::vector<const Mode*> given;
     for (const Mode& mode : modes())
-        if (chooses(mode, line)) given.push_back(&mode);
+        // --check with --follow is no mode of its own: the follow writes nothing.
+        if (chooses(mode, line) && !(mode.source == checkSource && !line.follow.empty())) given.push_back(&mode);
     return given;
 }
 

@@ -54,8 +54,9 @@ struct ModeContext {
 
 /// The options a mode may take besides those every mode takes.
 enum ModeOptions : unsigned {
-    takesInto = 1,  ///< --into SOURCE --map MAP, with a console dump
-    takesKeys = 2,  ///< --keys KEYS
+    takesInto = 1,       ///< --into SOURCE --map MAP, with a console dump
+    takesKeys = 2,       ///< --keys KEYS
+    takesFromStart = 4,  ///< --from-start
 };
 
 /// One mode.
@@ -71,9 +72,12 @@ struct Mode {
     /// source; `dump` is null for a mode that reads no dump.
     int (*source)(const std::string& path, ModeContext& context);
     int (*dump)(const std::string& path, ModeContext& context);
+    /// For a mode that reads a file of its own and none of the command
+    /// line's (--follow its log): runs it; null for the others.
+    int (*call)(ModeContext& context);
 };
 
-/// The modes: a run, --check, --plot, --try.
+/// The modes: --check, --plot, --try, --follow, a run.
 const std::vector<Mode>& modes();
 
 /// Returns the mode `line` chooses: the first mode whose option it gives,

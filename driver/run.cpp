@@ -117,6 +117,8 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
     ModeContext context{line, reporter, Closing(), summary, toolkit, {}, false};
     context.closing.open = !line.noOpen;
     const Mode& mode = modeOf(line);
+    // A mode that reads a file of its own (--follow its log).
+    if (mode.call != nullptr) return mode.call(context);
     // A run says what it does on its console, and ends as a window does.
     const bool run = mode.option == nullptr;
     if (run) {

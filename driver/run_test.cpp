@@ -526,10 +526,10 @@ TEST(CommandLine, TakesOptionsAnywhere) {
         {{"--plot", "--check", "menu.txt"}, 1, "ERROR : --check and --plot do not go together: give one of them.\n",
          false, false, "telvorin: error: --check and --plot do not go together: give one of them\n"},
         {{"--plot", "condump.txt", "--into", "menu.txt"}, 1,
-         "ERROR : --into puts the points of a console dump into a source file: it goes with --check or a run only.\n",
+         "ERROR : --into puts the points of a console dump into a source file: it goes with --follow, --check or a run only.\n",
          false, false,
-         "telvorin: error: --into puts the points of a console dump into a source file: it goes with --check or a run "
-         "only\n"},
+         "telvorin: error: --into puts the points of a console dump into a source file: it goes with --follow, --check or "
+         "a run only\n"},
         {{"-q", "--bogus"}, 1, "", false, false, "telvorin: error: unknown option \"--bogus\" (see telvorin --help)\n"},
         {{"--", "--help"}, 1, creditsText + "\nInput : --help\n", false, true, "--help: error: cannot open the file: No such file or directory\n"},
         {{"-"}, 1, creditsText + "\nInput : -\n", false, true, "-: error: cannot open the file: No such file or directory\n"},

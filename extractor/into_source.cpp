@@ -67,7 +67,7 @@ Status refuseInto(const IntoRequest& request) {
 }
 
 int putIntoSource(const IntoRequest& request, const std::vector<ExtractedPoint>& points, Reporter& reporter,
-                  std::vector<std::string>& written) {
+                  std::vector<std::string>& written, std::vector<SourceChange>* changes) {
     const std::string& path = request.source;
     const auto failed = [&reporter, &path](const Status& failure) {
         Finding finding = failure.finding();
@@ -105,9 +105,9 @@ int putIntoSource(const IntoRequest& request, const std::vector<ExtractedPoint>&
             if (change.kind == SourceChange::Kind::Map) added.line = change.line;
         reporter.found(added);
     }
-    const bool changes = !insertion.changes.empty();
+    const bool changed = !insertion.changes.empty();
     const FileTarget target = inspectTarget(path);
-    if (changes) {
+    if (changed) {
         if (target.permissions >= 0 && (target.permissions & 0222) == 0)
             return failed(Status::failure(FindingId::IntoSourceReadOnly, {path}));
         // Put in place as every file is; a check only tries whether the folder takes a new file.
@@ -124,13 +124,15 @@ int putIntoSource(const IntoRequest& request, const std::vector<ExtractedPoint>&
         if (!request.check) written.push_back(fullPath(path));
         if (target.otherNames) reporter.found(Finding{FindingId::IntoSourceHasOtherNames, path, 0, {}, {}, true});
     }
+    if (changes != nullptr) *changes = insertion.changes;
+    if (!request.sayChanges) return status;
     std::string said = request.check ? "What --into would change in " + shownOnTerminal(path) + ", map " +
                                            shownOnTerminal(request.map) + " (nothing is written):\n"
                                      : "Into " + shownOnTerminal(path) + ", map " + shownOnTerminal(request.map) + ":\n";
     for (const SourceChange& change : insertion.changes) said += "  " + shownOnTerminal(changeLine(change)) + "\n";
     if (points.empty())
         said += "  nothing: the dump has no point\n";
-    else if (!changes)
+    else if (!changed)
         said += "  nothing: every point is in the map already, at its place; the file is unchanged\n";
     reporter.message(said);
     return status;

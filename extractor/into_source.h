@@ -11,12 +11,14 @@
 
 class Reporter;
 struct ExtractedPoint;
+struct SourceChange;
 
 /// What --into is asked.
 struct IntoRequest {
     std::string source;  ///< the source file, as the user named it
     std::string map;     ///< the map the points go into
     bool check = false;  ///< only say what would change, and whether the file could be written
+    bool sayChanges = true;  ///< say each line changed (the caller says what happened otherwise)
 };
 
 /// Fails when --into cannot be done whatever the dump holds, before
@@ -33,7 +35,8 @@ Status refuseInto(const IntoRequest& request);
 /// from 1020 -350 200 to 1210 -330 210 (view angles kept)"), or with
 /// `request.check` what would change, and writes nothing. A map that is not
 /// in the list maps is added with a warning that names the nearest of its
-/// maps. Adds the source's full path to `written` when it wrote it. Returns
-/// 1 after an error (the source's own included), else 0.
+/// maps. Adds the source's full path to `written` when it wrote it, and the
+/// changes made to `changes` when given. Returns 1 after an error (the
+/// source's own included), else 0.
 int putIntoSource(const IntoRequest& request, const std::vector<ExtractedPoint>& points, Reporter& reporter,
-                  std::vector<std::string>& written);
+                  std::vector<std::string>& written, std::vector<SourceChange>* changes = nullptr);

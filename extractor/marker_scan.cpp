@@ -33,6 +33,8 @@ std::int64_t countLineFeeds(const char* at, const char* const end) {
     return count;
 }
 
+}  // namespace
+
 // Reads the lines of a dump that matter: a dump is mostly other console
 // output, so a block of lines is searched as a whole for the two patterns,
 // and only the lines that hold one of them are looked at.
@@ -67,6 +69,12 @@ public:
 
     /// The number of the line the scan stands in.
     std::int64_t lineNumber() const { return lineNumber_; }
+
+    /// Reads one whole line, without its line end, as the next line.
+    void feedLine(std::string_view line) {
+        if (line.size() > markerPrefix.size() || line.find(namingTag) != none) handleLine(line);
+        ++lineNumber_;
+    }
 
     /// Called after each block, to count the lines it held.
     void blockDone(std::string_view block) {
@@ -198,8 +206,6 @@ private:
     std::string_view::size_type nextMarker_ = none;
 };
 
-}  // namespace
-
 DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink,
                          bool sayProgress) {
     MarkerScan scan(path, reporter, sink, sayProgress);
@@ -229,3 +235,12 @@ bool looksLikeConsoleDump(const std::string& path) {
     }
     return marker && naming;
 }
+
+DumpScanner::DumpScanner(const std::string& path, Reporter& reporter, PointSink sink, bool sayProgress)
+    : path_(path), sink_(std::move(sink)), scan_(std::make_unique<MarkerScan>(path_, reporter, sink_, sayProgress)) {}
+
+DumpScanner::~DumpScanner() = default;
+
+void DumpScanner::line(std::string_view line) { scan_->feedLine(withoutCarriageReturn(line)); }
+
+DumpScan DumpScanner::finish() { return scan_->finish(); }

@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 class Reporter;
 class LineReader;
+class MarkerScan;
 
 /// The start of a marker line.
 inline const std::string markerPrefix = "TELEPORT MARKER : (";
@@ -46,3 +49,26 @@ struct DumpScan {
 /// warnings are). Whether the reading broke off, `dump` tells.
 DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink,
                          bool sayProgress = true);
+
+/// The scan of scanConsoleDump fed one line at a time, as a log grows: the
+/// same rules, the same warnings (naming `path` and the line), each point
+/// handed to `sink` as its naming line is read.
+class DumpScanner {
+public:
+    DumpScanner(const std::string& path, Reporter& reporter, PointSink sink, bool sayProgress);
+    ~DumpScanner();
+    DumpScanner(const DumpScanner&) = delete;
+    DumpScanner& operator=(const DumpScanner&) = delete;
+
+    /// Reads `line`, a whole line (its line feed, and a carriage return
+    /// before it, not part of it), as the next line of the log.
+    void line(std::string_view line);
+
+    /// What was read; says the count of names given twice in a row.
+    DumpScan finish();
+
+private:
+    std::string path_;
+    PointSink sink_;
+    std::unique_ptr<MarkerScan> scan_;
+};

@@ -297,6 +297,7 @@ Status insertPoints(const std::string& source, const Document& document, const s
         change.from = point.from;
         change.to = point.coordinates;
         change.anglesKept = point.anglesKept;
+        change.dumpLine = point.dumpLine;
     }
     if (!listed) {
         // After the last map, written as it is.
@@ -311,8 +312,12 @@ Status insertPoints(const std::string& source, const Document& document, const s
     if (!plan.added.empty()) {
         std::vector<std::string> items;
         for (const DumpPoint& point : plan.added) items.push_back(point.item());
-        const auto putPoints = [&put](std::int32_t line, const std::vector<std::string>& texts) {
-            for (const std::string& text : texts) put(line, SourceChange::Kind::Added, text);
+        // Each line of a point, with the dump's line that named it.
+        const auto putPoints = [&put, &after, &plan](std::int32_t line, const std::vector<std::string>& texts) {
+            for (std::size_t k = 0; k < texts.size(); ++k) {
+                put(line, SourceChange::Kind::Added, texts[k]);
+                after[line].back().dumpLine = plan.added[k].dumpLine;
+            }
         };
         if (!existing.empty()) {
             const DocumentEntry* last = existing.back().entry;

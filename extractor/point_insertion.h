@@ -28,6 +28,7 @@ struct SourceChange {
     /// whether its view angles were kept (the marker gave a place only).
     std::string label, from, to;
     bool anglesKept = false;
+    std::int64_t dumpLine = 0;  ///< added or moved: the dump's line that named the point
 };
 
 /// A source file with the points put into it.

@@ -18,6 +18,14 @@ void removeOnInterrupt(const std::string& path);
 /// Takes `path` out of them again, once it is committed or removed.
 void keepOnInterrupt(const std::string& path);
 
+/// While `asked` is true, the first interruption ends nothing: it only
+/// makes stopAsked() true, for a run that ends itself between two steps (a
+/// second interruption ends the run as ever).
+void stopOnInterrupt(bool asked);
+
+/// Returns true once an interruption asked the run to stop (stopOnInterrupt).
+bool stopAsked();
+
 /// Registers `restore` (null to forget it), which an interruption calls
 /// before the run ends, after removing the files: a terminal given back
 /// its settings. It must do only what a signal handler may.

@@ -16,9 +16,15 @@ struct Registered {
 };
 Registered* volatile registered = nullptr;
 void (*volatile restoreFirst)() = nullptr;
+volatile sig_atomic_t stopFirst = 0;  // the first interruption only asks to stop
+volatile sig_atomic_t stopped = 0;
 const int interruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void cleanUpAndEnd(int signalNumber) {
+    if (stopFirst != 0 && stopped == 0) {
+        stopped = 1;
+        return;
+    }
     for (Registered* file = registered; file != nullptr; file = file->next) unlink(file->path);
     if (restoreFirst != nullptr) restoreFirst();
     std::signal(signalNumber, SIG_DFL);
@@ -80,3 +86,7 @@ void keepOnInterrupt(const std::string& path) {
 }
 
 void restoreOnInterrupt(void (*restore)()) { restoreFirst = restore; }
+
+void stopOnInterrupt(bool asked) { stopFirst = asked ? 1 : 0; }
+
+bool stopAsked() { return stopped != 0; }

@@ -1,5 +1,6 @@
 #include "platform/interrupt.h"
 
+#include <atomic>
 #include <list>
 #include <mutex>
 #include <string>
@@ -16,8 +17,11 @@ namespace {
 std::mutex lock;
 std::list<std::pair<std::string, std::wstring>> registered;
 void (*restoreFirst)() = nullptr;
+std::atomic<bool> stopFirst{false};  // the first Ctrl+C or Ctrl+Break only asks to stop
+std::atomic<bool> stopped{false};
 
-BOOL WINAPI cleanUpAndEnd(DWORD) {
+BOOL WINAPI cleanUpAndEnd(DWORD event) {
+    if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && stopFirst && !stopped.exchange(true)) return TRUE;
     std::lock_guard<std::mutex> held(lock);
     // The files are opened for sharing their deletion: an open one goes when
     // the process ends.
@@ -49,3 +53,7 @@ void restoreOnInterrupt(void (*restore)()) {
     std::lock_guard<std::mutex> held(lock);
     restoreFirst = restore;
 }
+
+void stopOnInterrupt(bool asked) { stopFirst = asked; }
+
+bool stopAsked() { return stopped; }

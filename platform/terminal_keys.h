@@ -41,6 +41,11 @@ public:
     /// end of the input or when it cannot be read.
     bool next(std::string& key);
 
+    /// Waits up to `milliseconds` for a key; returns true when one is there
+    /// to read (next then reads it without waiting), false when none came
+    /// (or an interruption cut the wait short).
+    bool keyWaiting(int milliseconds);
+
 private:
     bool started_ = false;
     std::string pending_;  // bytes read, not yet a key

@@ -140,6 +140,12 @@ void restoreKeyboardSettings() {
     if (terminalSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
 }
 
+bool KeyboardInput::keyWaiting(int milliseconds) {
+    if (!pending_.empty()) return true;
+    struct pollfd input {STDIN_FILENO, POLLIN, 0};
+    return poll(&input, 1, milliseconds) > 0;
+}
+
 bool KeyboardInput::next(std::string& key) {
     for (;;) {
         if (!pending_.empty()) {

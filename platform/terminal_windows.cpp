@@ -278,6 +278,19 @@ void restoreKeyboardSettings() {
     if (inputModeSaved) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), savedInputMode);
 }
 
+bool KeyboardInput::keyWaiting(int milliseconds) {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (WaitForSingleObject(input, static_cast<DWORD>(milliseconds)) != WAIT_OBJECT_0) return false;
+    // Only a key pressed down counts: other events are taken off the queue.
+    for (;;) {
+        INPUT_RECORD record;
+        DWORD read = 0;
+        if (PeekConsoleInputW(input, &record, 1, &read) == 0 || read == 0) return false;
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return true;
+        ReadConsoleInputW(input, &record, 1, &read);
+    }
+}
+
 bool KeyboardInput::next(std::string& key) {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     for (;;) {

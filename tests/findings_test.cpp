@@ -124,6 +124,13 @@ std::vector<Row> rows() {
          {{"--batch", "menu.txt", "--into", "menu.txt", "--map", "m"}},
          "telvorin: error: --into puts the points of a console dump (a file whose name ends in \"condump.txt\") into a "
          "source file: name the dump before it"});
+    add({FindingId::ModeReadsNoFile, "--follow with a file", source(minimalSource),
+         {{"--follow", "qconsole.log", "--into", "menu.txt", "--map", "m", "menu.txt"}},
+         "telvorin: error: --follow reads the log it follows and no file besides: menu.txt goes without it"});
+    add({FindingId::FollowNeedsInto, "--follow without --map", source(minimalSource),
+         {{"--follow", "qconsole.log", "--into", "menu.txt"}},
+         "telvorin: error: --follow puts the points marked in the game into a map of a source file: give --into SOURCE "
+         "and --map MAP too"});
     add({FindingId::MapWithoutInto, "--map alone", files({{"condump.txt", dump}}), {{"--batch", "condump.txt", "--map", "m"}},
          "telvorin: error: --map names the map of the source file --into puts a dump's points into: give --into too"});
     add({FindingId::BatchWithoutFile, "--batch alone", source(minimalSource), {{"--batch"}},

@@ -78,6 +78,8 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
     const pid_t child = fork();
     if (child == 0) {
         std::signal(SIGPIPE, SIG_DFL);  // as a shell starts a program
+        // A watched run, and the wrapper that starts it, in a group of their own: a signal reaches both.
+        if (invocation.watch != nullptr && !invocation.terminal) setpgid(0, 0);
         if (invocation.memoryLimitBytes != 0) {
             const rlimit limit{invocation.memoryLimitBytes, invocation.memoryLimitBytes};
             setrlimit(RLIMIT_AS, &limit);
@@ -298,7 +300,7 @@ bool RunWatch::waitFor(const std::string& text, std::chrono::seconds limit) {
 void RunWatch::signal(int number) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return pid_ > 0 || ended_; });
-    if (!ended_) kill(pid_, number);
+    if (!ended_) kill(-pid_, number);  // the run's group: a wrapper and the run itself
 }
 
 void RunWatch::type(const std::string& text) {

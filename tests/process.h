@@ -49,7 +49,8 @@ public:
     /// holds `text`; false when the run ended without it, or (a guard
     /// against a test that never ends) `limit` passed.
     bool waitFor(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(120));
-    /// Sends the signal `number` to the run, once it has started.
+    /// Sends the signal `number` to the run (and a wrapper that started it),
+    /// once it has started.
     void signal(int number);
     /// Writes `text` to the run's standard input (with Invocation::input
     /// empty, standard input stays open until the run ends).

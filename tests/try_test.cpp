@@ -190,7 +190,7 @@ TEST(Try, AsksForKeysWhereThereIsNoTerminalAndRefusesWhatGoesWithout) {
         {{"--keys", "F7", "menu.txt"}, "ERROR : --keys names the keys --try presses: it goes with --try only.\n"},
         {{"--try", "--check", "menu.txt"}, "ERROR : --check and --try do not go together: give one of them.\n"},
         {{"--try", "menu.txt", "--into", "menu.txt"},
-         "ERROR : --into puts the points of a console dump into a source file: it goes with --check or a run only.\n"},
+         "ERROR : --into puts the points of a console dump into a source file: it goes with --follow, --check or a run only.\n"},
         {{"--try"}, "ERROR : --try needs the name of the file to play.\n"},
         {{"--try", "menu.txt", "menu.txt", "--keys", "F7"},
          "ERROR : --try needs the name of one file to play, not 2.\n"},

@@ -28,6 +28,10 @@ const FindingRow rows[] = {
      "--into puts the points of a console dump (a file whose name ends in \"{1}\") into a source file: name the dump "
      "before it",
      said},
+    {FindingId::ModeReadsNoFile, E, "{1} reads the log it follows and no file besides: {2} goes without it", said},
+    {FindingId::FollowNeedsInto, E,
+     "--follow puts the points marked in the game into a map of a source file: give --into SOURCE and --map MAP too",
+     said},
     {FindingId::MapWithoutInto, E,
      "--map names the map of the source file --into puts a dump's points into: give --into too", said},
     {FindingId::BatchWithoutFile, E, "--batch needs the names of the files to read: it asks for none", said},

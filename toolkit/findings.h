@@ -26,6 +26,8 @@ enum class FindingId : std::uint16_t {
     ModeTakesOneFile,
     ModeReadsNoDump,
     IntoWithoutDump,
+    ModeReadsNoFile,
+    FollowNeedsInto,
     MapWithoutInto,
     BatchWithoutFile,
     NoFileNamed,

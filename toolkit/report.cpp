@@ -106,6 +106,7 @@ void Reporter::progress(std::string_view head, std::string_view text, std::strin
 }
 
 void Reporter::found(const Finding& finding) {
+    if (onceEach_ && !shown_.insert(findingLine(finding)).second) return;
     const std::string console = finding.consoleText();
     if (!console.empty()) message(console);
     flush();  // so that the line stands after the messages before it

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "toolkit/findings.h"
@@ -53,6 +54,18 @@ public:
     /// Makes message and progress write nothing from now on: only notices
     /// and warnings are written.
     void beQuiet() { quiet_ = true; }
+
+    /// Makes message and progress write nothing (`quiet`) or write again;
+    /// returns whether they wrote nothing before.
+    bool setQuiet(bool quiet) {
+        const bool was = quiet_;
+        quiet_ = quiet;
+        return was;
+    }
+
+    /// From now on a finding shown once already (the same line) is neither
+    /// shown nor counted again: for a run that reads one file many times.
+    void showEachOnce() { onceEach_ = true; }
 
     /// Writes `text`, one of the many progress messages of a run, to `out`;
     /// flushes it only when each progress message is to be flushed.
@@ -139,5 +152,7 @@ private:
     Seen warnings_, errors_;
     bool errorsReached_ = true;
     bool quiet_ = false;
+    bool onceEach_ = false;
+    std::unordered_set<std::string> shown_;  // the lines shown, with onceEach_
     std::string outputFailure_;  // of the first write to `out` that failed
 };
