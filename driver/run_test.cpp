@@ -372,6 +372,20 @@ TEST(Run, DrawsItsNamesFromTheTimeItRunsAt) {
     EXPECT_EQ(game.teleports, (std::vector<std::string>{"1 2 3 0", "4 5 6 0"}));
 }
 
+TEST(Check, NamesTheScriptWhereARunFromAPromptWritesIt) {
+    // A relative output lies in the working folder, not beside the source,
+    // for a check as for the run it foretells.
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "menus");
+    writeFile(folder / "menus/menu.txt", minimalSource);
+    const Outcome checked = runIn(folder.path(), {"--check", "menus/menu.txt"});
+    const std::string full = std::filesystem::canonical(folder.path()).string();
+    EXPECT_NE(checked.out.find("Script files:\n  " + full + "/tele.cfg: new,"), std::string::npos) << checked.out;
+    EXPECT_EQ(runIn(folder.path(), {"--batch", "menus/menu.txt"}).status, 0);
+    EXPECT_TRUE(pathExists(folder / "tele.cfg"));
+    EXPECT_FALSE(pathExists(folder / "menus/tele.cfg"));
+}
+
 TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
     const std::string keys = "$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
     const std::string menu = "$ output = tele.cfg\n" + keys +
@@ -505,6 +519,9 @@ TEST(CommandLine, TakesOptionsAnywhere) {
         {{"menu.txt", "--help"}, 0, usageStart, false, false, ""},
         {{"--version"}, 0, "telvorin " TELVORIN_VERSION "\n", false, false, ""},
         {{"-V"}, 0, "telvorin " TELVORIN_VERSION "\n", false, false, ""},
+        // A question is answered whatever else the line asks.
+        {{"--plot", "--help"}, 0, usageStart, false, false, ""},
+        {{"--try", "a.txt", "b.txt", "-V"}, 0, "telvorin " TELVORIN_VERSION "\n", false, false, ""},
         // An unknown option is one line, with the option meant where one is near.
         {{"--bogus"}, 1, "", false, false, "telvorin: error: unknown option \"--bogus\" (see telvorin --help)\n"},
         {{"menu.txt", "-v"}, 1, "", false, false, "telvorin: error: unknown option \"-v\" (see telvorin --help)\n"},
@@ -551,6 +568,11 @@ TEST(CommandLine, TakesOptionsAnywhere) {
         EXPECT_EQ(pathExists(folder / "tele.cfg"), c.written);
         EXPECT_EQ(run.out.find("Press any key") != std::string::npos, c.paused) << run.out;
         EXPECT_EQ(run.err, c.err);
+        // The answer to a question ends the call: no summary.
+        const bool asked = std::find_if(c.arguments.begin(), c.arguments.end(), [](const std::string& argument) {
+                               return argument == "--help" || argument == "-h" || argument == "-V" || argument == "--version";
+                           }) != c.arguments.end();
+        EXPECT_EQ(run.summary.empty(), asked && c.status == 0) << run.summary;
     }
 }
 

@@ -577,3 +577,27 @@ TEST(Into, RefusesALabelThatWouldReadBackAsAnother) {
         }
     }
 }
+
+TEST(Into, SaysWhatItDidInTheSourcesOwnWordsAndOrder) {
+    // A point marked again, its view angles kept: said with the place it
+    // had and the place it has. The source's warnings come first, in the
+    // order of its lines, as a run says them. A dump without a point
+    // leaves the source, and says so.
+    TempFolder folder;
+    const std::string menu = keys + "$() maps = m\n{ m\n$() points = Hall ; 1020 -350 200 90 0\nBare\n}\n$ stray\n";
+    writeFile(folder / "menu.txt", menu);
+    writeFile(folder / "condump.txt", "TELEPORT MARKER : (1210 -330 210)\n$$$ Hall\n");
+    const Outcome run = runIn(folder.path(), {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Into menu.txt, map m:\n  line 9, moved: Hall from 1020 -350 200 to 1210 -330 210 (view "
+                           "angles kept)\n"),
+              std::string::npos)
+        << run.out;
+    const std::vector<std::string> lines = splitLines(run.err);
+    ASSERT_EQ(lines.size(), 2u) << run.err;
+    EXPECT_EQ(lines[0].substr(0, 12), "menu.txt:10:");  // the point without ";": a check of the menu
+    EXPECT_EQ(lines[1].substr(0, 12), "menu.txt:12:");  // the "$" line without "=": the reader's
+    writeFile(folder / "condump.txt", "nothing here\n");
+    const Outcome none = runIn(folder.path(), {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m"});
+    EXPECT_NE(none.out.find("No point to put into menu.txt: it stays as it was.\n"), std::string::npos) << none.out;
+}

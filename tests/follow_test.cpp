@@ -17,6 +17,7 @@
 #include "tests/fixtures.h"
 #include "tests/game_server.h"
 #include "tests/process.h"
+#include "tests/terminal_run.h"
 
 namespace {
 
@@ -304,4 +305,21 @@ TEST(Follow, TwoFollowsOfOneSourceBothPutEachPointInOnce) {
     const std::string source = readFile(folder / "menu.txt");
     EXPECT_EQ(source.find("Door ; 1 2 3 0"), source.rfind("Door ; 1 2 3 0"));
     EXPECT_NE(source.find("Door ; 1 2 3 0"), std::string::npos);
+}
+
+TEST(Follow, QInATerminalEndsItBetweenTwoEdits) {
+    TempFolder folder;
+    writeFile(folder / "menu.txt", menuFor("tele.cfg"));
+    writeFile(folder / "qconsole.log", "");
+    TerminalRun run(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
+    ASSERT_TRUE(run.waitFor("; q ends it"));
+    append(folder / "qconsole.log", "TELEPORT MARKER : (1 2 3)\n$$$ Door\n");
+    ASSERT_TRUE(run.waitFor("Door (1 2 3) added to q3dm6"));
+    run.type("q");
+    ASSERT_TRUE(run.waitFor("Stopped following qconsole.log: 1 point put into map q3dm6; in the game's console, type: "
+                            "exec tele.cfg"));
+    ASSERT_TRUE(run.waitFor("Summary:"));
+    const int status = run.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(run.restored());
 }

@@ -17,106 +17,11 @@
 
 #include "tests/fixtures.h"
 #include "tests/process.h"
+#include "tests/terminal_run.h"
 
 namespace {
 
 const std::string example = readFile(std::string(TELVORIN_SOURCE_DIR) + "/examples/menu.txt");
-
-// telvorin in a pseudo-terminal of its own: what it shows is read from the
-// terminal's master side, where the keys are typed.
-class TerminalRun {
-public:
-    /// Runs telvorin with `arguments` in `folder`, with NO_COLOR set unless `colours`.
-    TerminalRun(const std::string& folder, const std::vector<std::string>& arguments, bool colours = false) {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        const std::string name = ptsname(master_);
-        // The terminal's settings as a shell leaves them, before the run.
-        const int side = open(name.c_str(), O_RDWR | O_NOCTTY);
-        tcgetattr(side, &before_);
-        pid_ = fork();
-        if (pid_ == 0) {
-            setsid();
-            const int own = open(name.c_str(), O_RDWR);  // the controlling terminal
-            dup2(own, 0);
-            dup2(own, 1);
-            dup2(own, 2);
-            if (chdir(folder.c_str()) != 0) _exit(127);
-            std::vector<char*> argv{const_cast<char*>(TELVORIN_BINARY)};
-            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            if (colours)
-                unsetenv("NO_COLOR");
-            else
-                setenv("NO_COLOR", "1", 1);
-            setenv("TERM", "xterm", 1);
-            execv(TELVORIN_BINARY, argv.data());
-            _exit(127);
-        }
-        side_ = side;
-    }
-
-    ~TerminalRun() {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (side_ >= 0) close(side_);
-        if (master_ >= 0) close(master_);
-    }
-
-    /// Reads what the terminal shows until `text` appears after what was
-    /// read before; false when the run ends first (or, as a guard against
-    /// a test that never ends, a minute passes).
-    bool waitFor(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        for (;;) {
-            const std::size_t found = shown_.find(text, seen_);
-            if (found != std::string::npos) {
-                seen_ = found + text.size();
-                return true;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            struct pollfd input {master_, POLLIN, 0};
-            if (poll(&input, 1, 1000) <= 0) continue;
-            char bytes[4096];
-            const ssize_t got = read(master_, bytes, sizeof bytes);
-            if (got <= 0) return false;
-            shown_.append(bytes, static_cast<std::size_t>(got));
-        }
-    }
-
-    void type(const std::string& keys) { EXPECT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
-
-    /// Waits for the run to end; returns its wait status.
-    int wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        ended_ = true;
-        return status;
-    }
-
-    void signal(int number) { kill(pid_, number); }
-
-    /// True when the terminal's line editing, echo and Ctrl+C are as before the run.
-    bool restored() const {
-        struct termios after {};
-        if (tcgetattr(side_, &after) != 0) return false;
-        constexpr tcflag_t local = ICANON | ECHO | ISIG | IEXTEN;
-        constexpr tcflag_t input = IXON | ICRNL;
-        return (after.c_lflag & local) == (before_.c_lflag & local) && (after.c_iflag & input) == (before_.c_iflag & input);
-    }
-
-    const std::string& shown() const { return shown_; }
-
-private:
-    int master_ = -1, side_ = -1;
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    struct termios before_ {};
-    std::string shown_;
-    std::size_t seen_ = 0;
-};
 
 }  // namespace
 

@@ -7,12 +7,15 @@
 # menu dropped onto the program writes beside itself, a symbolic link to
 # a script is followed, paths in any script (Cyrillic, Greek, CJK,
 # accented) pass whole, the console's colours are the player's, a run
-# paused at its end holds no folder, and a window ends with its summary.
-# Usage: tests/windows_test.sh WINDOWS-ZIP LINUX-TELVORIN EXAMPLES-FOLDER COLOURS-PROBE
-# (COLOURS-PROBE: console_colours_probe.exe of the Windows build.)
+# paused at its end holds no folder, a window ends with its summary (and on
+# the error itself, for a menu key the game does not know), and --follow
+# follows a log a Windows program holds open for writing.
+# Usage: tests/windows_test.sh WINDOWS-ZIP LINUX-TELVORIN EXAMPLES-FOLDER COLOURS-PROBE LOG-WRITER
+# (COLOURS-PROBE: console_colours_probe.exe of the Windows build; LOG-WRITER:
+# its log_writer.exe.)
 # Exits 77 (skipped) when the package or Wine is missing.
 set -euo pipefail
-zip=$1 linux=$2 examples=$3 probe=$4
+zip=$1 linux=$2 examples=$3 probe=$4 writer=${5:-}
 [ -f "$zip" ] || { echo "no Windows package at $zip: run scripts/package.sh first"; exit 77; }
 wine=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null || true)
 [ -n "$wine" ] || { echo "Wine is not installed: run scripts/setup.sh wine"; exit 77; }
@@ -337,6 +340,34 @@ play() {
 played=$(shown "$folder/transcript" | tr -d '\r')
 grep -aq '^F9: teleport: amtele 100 200 30 90 0 (map base/arena1, point Spawn)$' <<<"$played" ||
   fail "the keys pressed in Wine's console did not walk the menu: $played"
+
+# 12. --follow: a Windows program holds the game's log open for writing, in
+# a folder named in Cyrillic, as the game does; each point it writes goes
+# into the menu, and the follow says so once the line is whole.
+if [ -n "$writer" ] && [ -f "$writer" ]; then
+  folder="$work/follow/Дмитрий"
+  mkdir -p "$folder"
+  cp "$work/example-windows/menu.txt" "$folder/menu.txt"
+  mkfifo "$folder/lines"
+  (cd "$folder" && exec "$wine" "$writer" qconsole.log <lines >/dev/null 2>&1) &
+  writing=$!
+  exec 4>"$folder/lines"
+  for _ in $(seq 120); do [ -f "$folder/qconsole.log" ] && break; sleep 0.5; done
+  (cd "$folder" && exec "$wine" "$exe" --follow qconsole.log --into menu.txt --map base/arena1 </dev/null \
+    >follow.txt 2>follow-err.txt) &
+  following=$!
+  for _ in $(seq 120); do grep -aq '^Following ' "$folder/follow.txt" 2>/dev/null && break; sleep 0.5; done
+  printf 'TELEPORT MARKER : (11 22 33)\n$$$ Wine ' >&4
+  printf 'door\n' >&4
+  for _ in $(seq 120); do grep -aq 'Wine door (11 22 33) added to base/arena1' "$folder/follow.txt" && break; sleep 0.5; done
+  grep -aq 'Wine door (11 22 33) added to base/arena1: 3 points; in the game: exec teleport.cfg' "$folder/follow.txt" ||
+    fail "--follow on Windows did not put the point of a log held open for writing: $(tr -d '\r' <"$folder/follow.txt") $(cat "$folder/follow-err.txt")"
+  grep -aq '^  Wine door ; 11 22 33 0' "$folder/menu.txt" || fail "--follow on Windows did not write the point into the menu"
+  grep -aq 'amtele 11 22 33 0' "$folder/teleport.cfg" || fail "--follow on Windows did not write the script anew"
+  exec 4>&-
+  kill "$following" 2>/dev/null || true
+  wait "$following" "$writing" 2>/dev/null || true
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "0 passed, $failures failed"
