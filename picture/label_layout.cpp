@@ -51,23 +51,28 @@ Box square(double x, double y, double radius) { return {x - radius, y - radius, 
 
 }  // namespace
 
-std::vector<LabelPlace> placeLabels(const std::vector<LabelRequest>& labels, double dotRadius, const Box& area) {
+std::vector<LabelPlace> placeLabels(const std::vector<LabelRequest>& labels, double dotRadius, const Box& area,
+                                    double reach) {
     // Cells about the size of a label's height: a box covers few of them.
     double tallest = 1;
     for (const LabelRequest& label : labels) tallest = std::max(tallest, label.height);
     BoxGrid taken(std::max(2 * tallest, 4 * dotRadius));
     for (const LabelRequest& label : labels) taken.add(square(label.x, label.y, std::max(dotRadius, label.radius)));
     // Around the dot: right, left, above, below, then the corners; each
-    // ring further out than the last.
+    // ring a little further out than the last, as far as the leader line
+    // may reach.
     constexpr double directions[8][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
-    constexpr int rings = 6;
     std::vector<LabelPlace> places(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const LabelRequest& label = labels[i];
-        for (int ring = 0; ring < rings && !places[i].placed; ++ring) {
-            const double gap = std::max(dotRadius, label.radius) + 2 + ring * (label.height + 4);
+        const double step = label.height / 2 + 2;
+        for (int ring = 0; !places[i].placed; ++ring) {
+            const double gap = std::max(dotRadius, label.radius) + 2 + ring * step;
+            if (ring > 0 && gap > reach) break;
             for (const auto& d : directions) {
                 // The box's nearest side or corner lies `gap` from the centre.
+                const bool corner = d[0] != 0 && d[1] != 0;
+                if (ring > 0 && corner && gap * std::sqrt(2.0) > reach) continue;
                 const double left = d[0] > 0 ? label.x + gap : d[0] < 0 ? label.x - gap - label.width : label.x - label.width / 2;
                 const double top = d[1] > 0 ? label.y + gap : d[1] < 0 ? label.y - gap - label.height : label.y - label.height / 2;
                 const Box box{left, top, left + label.width, top + label.height};

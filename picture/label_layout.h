@@ -34,8 +34,11 @@ struct LabelPlace {
 
 /// Returns the place of each of `labels`, in their order: the first of the
 /// positions around its dot (right, left, above, below, the four corners,
-/// then the same further out, with a leader line) whose box lies inside
-/// `area` and overlaps no label placed before it and no dot (a square of
-/// `dotRadius`, or the label's larger radius, around each centre). The same labels give the same places.
-/// Takes time in proportion to the number of labels.
-std::vector<LabelPlace> placeLabels(const std::vector<LabelRequest>& labels, double dotRadius, const Box& area);
+/// then the same further out, with a leader line no longer than `reach`
+/// from the dot's centre to the box) whose box lies inside `area` and
+/// overlaps no label placed before it and no dot (a square of `dotRadius`,
+/// or the label's larger radius, around each centre); unplaced when none is
+/// free. The same labels give the same places. Takes time in proportion to
+/// the number of labels.
+std::vector<LabelPlace> placeLabels(const std::vector<LabelRequest>& labels, double dotRadius, const Box& area,
+                                    double reach);

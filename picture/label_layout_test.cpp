@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // Checks that no two placed labels overlap, none covers a dot, and each lies in `area`.
+// A leader line, from the dot's centre to the nearest point of the box, is
+// no longer than `reach`.
 void expectApart(const std::vector<LabelRequest>& labels, const std::vector<LabelPlace>& places, double radius,
-                 const Box& area) {
+                 const Box& area, double reach) {
     ASSERT_EQ(places.size(), labels.size());
     for (std::size_t i = 0; i < places.size(); ++i) {
         if (!places[i].placed) continue;
@@ -18,6 +21,11 @@ void expectApart(const std::vector<LabelRequest>& labels, const std::vector<Labe
         EXPECT_TRUE(area.holds(box)) << i;
         EXPECT_NEAR(box.right - box.left, labels[i].width, 1e-9);
         EXPECT_NEAR(box.bottom - box.top, labels[i].height, 1e-9);
+        const double dx = labels[i].x - std::clamp(labels[i].x, box.left, box.right);
+        const double dy = labels[i].y - std::clamp(labels[i].y, box.top, box.bottom);
+        if (places[i].leader) {
+            EXPECT_LE(std::hypot(dx, dy), reach + 1e-9) << i;
+        }
         for (std::size_t j = 0; j < places.size(); ++j) {
             if (j != i && places[j].placed) {
                 EXPECT_FALSE(box.overlaps(places[j].box)) << i << " and " << j;
@@ -57,8 +65,8 @@ TEST(LabelLayout, PlacesEachLabelBesideItsDotOnNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<LabelPlace> places = placeLabels(c.labels, 6, area);
-        expectApart(c.labels, places, 6, area);
+        const std::vector<LabelPlace> places = placeLabels(c.labels, 6, area, 36);
+        expectApart(c.labels, places, 6, area, 36);
         std::vector<bool> placed, leader;
         for (const LabelPlace& place : places) {
             placed.push_back(place.placed);
@@ -67,10 +75,10 @@ TEST(LabelLayout, PlacesEachLabelBesideItsDotOnNothingElse) {
         EXPECT_EQ(placed, c.placed);
         EXPECT_EQ(leader, c.leader);
     }
-    const std::vector<LabelPlace> one = placeLabels({{100, 100, 50, 13}}, 6, area);
+    const std::vector<LabelPlace> one = placeLabels({{100, 100, 50, 13}}, 6, area, 36);
     EXPECT_DOUBLE_EQ(one[0].box.left, 108);
     EXPECT_DOUBLE_EQ((one[0].box.top + one[0].box.bottom) / 2, 100);
-    const std::vector<LabelPlace> edge = placeLabels({{395, 100, 50, 13}}, 6, area);
+    const std::vector<LabelPlace> edge = placeLabels({{395, 100, 50, 13}}, 6, area, 36);
     EXPECT_DOUBLE_EQ(edge[0].box.right, 387);
 }
 
@@ -82,16 +90,38 @@ TEST(LabelLayout, ACrowdGetsNoOverlapAndTheSamePlacesEachTime) {
         labels.push_back({cluster + std::fmod(i * 7.3, 40), cluster + std::fmod(i * 3.1, 50), 20.0 + (i * 13) % 70, 13});
     }
     const Box area{0, 0, 500, 500};
-    const std::vector<LabelPlace> places = placeLabels(labels, 6, area);
-    expectApart(labels, places, 6, area);
+    const std::vector<LabelPlace> places = placeLabels(labels, 6, area, 36);
+    expectApart(labels, places, 6, area, 36);
     std::size_t placed = 0;
     for (const LabelPlace& place : places) placed += place.placed;
     EXPECT_GT(placed, 30u);
     EXPECT_LT(placed, 300u);
-    const std::vector<LabelPlace> again = placeLabels(labels, 6, area);
+    const std::vector<LabelPlace> again = placeLabels(labels, 6, area, 36);
     for (std::size_t i = 0; i < places.size(); ++i) {
         EXPECT_EQ(again[i].placed, places[i].placed);
         EXPECT_EQ(again[i].box.left, places[i].box.left);
         EXPECT_EQ(again[i].box.top, places[i].box.top);
     }
+}
+
+TEST(LabelLayout, ALeaderLineReachesNoFurtherThanAsked) {
+    // Twenty labels on one spot: the further a leader may reach, the more
+    // find a place; none reaches past its limit; without reach, only the
+    // four sides beside the dot.
+    const std::vector<LabelRequest> labels(20, LabelRequest{200, 200, 40, 13});
+    const Box area{0, 0, 400, 400};
+    std::size_t before = 0;
+    for (const double reach : {0.0, 20.0, 36.0, 60.0, 120.0}) {
+        SCOPED_TRACE(reach);
+        const std::vector<LabelPlace> places = placeLabels(labels, 6, area, reach);
+        expectApart(labels, places, 6, area, reach);
+        std::size_t placed = 0;
+        for (const LabelPlace& place : places) placed += place.placed;
+        if (reach == 0) {
+            EXPECT_EQ(placed, 4u);
+        }
+        EXPECT_GE(placed, before);
+        before = placed;
+    }
+    EXPECT_GT(before, 12u);
 }

@@ -7,6 +7,7 @@
 
 #include "document/document.h"
 #include "picture/label_layout.h"
+#include "picture/panel_layout.h"
 #include "picture/scale.h"
 #include "picture/text_width.h"
 #include "toolkit/report.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr double fontSize = 11;       // the labels' and notes' size
 constexpr double ascent = 0.93;       // of the font, above the baseline, in sizes
 constexpr double textHeight = 1.17;   // a line's box: ascent and descent, in sizes
-constexpr double dotRadius = 5;
-constexpr double firstRing = 9;       // the ring around the first point's dot
 constexpr double noteLine = 18;       // between two lines of notes
 constexpr std::size_t namedInNote = 10;  // points named in a note; the rest counted
 
@@ -86,59 +85,135 @@ struct Fences {
     }
 };
 
+// Up to this many points a panel draws the walk as lines; past it, each
+// dot holds its place in the walk instead.
+constexpr std::size_t walkLinesUpTo = 30;
+
+// What the panels of a picture drew, so that the legend names each mark.
+struct MarksDrawn {
+    bool lines = false;    // the walk as lines and arrows
+    bool numbers = false;  // the walk as numbers in the dots
+    bool groups = false;   // dots of several points
+    bool edge = false;     // points far out, at the plot's edge
+};
+
 // The pieces of the legend: what each mark of the picture means.
 struct LegendItem {
     std::string mark;  // SVG drawn in a box of 16 by 16 pixels, its middle at (8, -4)
     std::string text;
 };
 
-std::vector<LegendItem> legendItems() {
-    return {
+std::vector<LegendItem> legendItems(const MarksDrawn& drawn) {
+    std::vector<LegendItem> items = {
         {"<circle cx=\"8\" cy=\"-4\" r=\"6\" fill=\"none\" stroke=\"red\" stroke-width=\"2.5\"/>",
          "red ring: at the place of another point, or far from all the others of its map (likely a mistyped number)"},
         {"<circle cx=\"8\" cy=\"-4\" r=\"7\" fill=\"none\" stroke=\"black\"/>",
          "black ring: the first point, which the next-point key selects first"},
-        {"<line x1=\"0\" y1=\"-4\" x2=\"16\" y2=\"-4\" stroke=\"#999\" stroke-width=\"0.7\"/>"
-         "<path d=\"M 11 -7 L 16 -4 L 11 -1 Z\" fill=\"#999\"/>",
-         "grey line and arrows: the order in which the next-point key walks the points"},
-        {"<rect x=\"0\" y=\"-12\" width=\"16\" height=\"16\" fill=\"url(#heights)\"/>",
-         "colour: the height (z), from blue (the lowest of the map) to yellow (the highest)"},
     };
+    if (drawn.lines || !drawn.numbers)
+        items.push_back({"<line x1=\"0\" y1=\"-4\" x2=\"16\" y2=\"-4\" stroke=\"#999\" stroke-width=\"0.7\"/>"
+                         "<path d=\"M 11 -7 L 16 -4 L 11 -1 Z\" fill=\"#999\"/>",
+                         "grey line and arrows: the order in which the next-point key walks the points" +
+                             std::string(drawn.numbers ? " (on a map of 30 points or fewer)" : "")});
+    if (drawn.numbers)
+        items.push_back({"<circle cx=\"8\" cy=\"-4\" r=\"7\" fill=\"" + heightColour(0.5) +
+                             "\"/><text x=\"8\" y=\"-1.5\" font-size=\"7\" font-weight=\"bold\" fill=\"white\" "
+                             "text-anchor=\"middle\">12</text>",
+                         "number in a dot: the point's place in the order the next-point key walks them (on a map of "
+                         "more than 30 points, drawn without the walk's lines)"});
+    if (drawn.groups)
+        items.push_back({"<circle cx=\"8\" cy=\"-4\" r=\"6\" fill=\"#333\"/><text x=\"8\" y=\"-1.5\" font-size=\"7\" "
+                         "font-weight=\"bold\" fill=\"white\" text-anchor=\"middle\">3</text>",
+                         "dark dot with a number: that many points, too near each other to draw apart (each in its "
+                         "tooltip and among the labels)"});
+    if (drawn.edge)
+        items.push_back({"<path d=\"M 15 -4 L 5 -10 L 5 2 Z\" fill=\"red\"/>",
+                         "red arrowhead at the plot's edge: a point too far out for the scale, where its direction "
+                         "points; its label gives its x and y"});
+    items.push_back({"<rect x=\"0\" y=\"-12\" width=\"16\" height=\"16\" fill=\"url(#heights)\"/>",
+                     "colour: the height (z), from blue (the lowest of the map) to yellow (the highest)"});
+    return items;
 }
 
-// The SVG of one panel at the page's origin, and its size.
+// The SVG of one panel at the page's origin, its size, and the marks it drew.
 struct PanelDrawing {
     std::string svg;
     double width = 0, height = 0;
+    MarksDrawn drawn;
 };
+
+// A dot of the plot: where it is and the points drawn at it.
+struct PlotDot {
+    double x = 0, y = 0;
+    bool edge = false;      // a far point's arrowhead at the plot's edge
+    double dx = 0, dy = 0;  // the arrowhead's direction, of length 1
+    std::vector<std::size_t> points;  // in the walk's order; none when drawn as part of another dot
+};
+
+// The x and y of `coordinates` (which begin with three numbers) as written,
+// each cut to 16 characters.
+std::string writtenXY(const std::string& coordinates) {
+    std::string xy;
+    std::size_t at = 0;
+    for (int word = 0; word < 2; ++word) {
+        at = coordinates.find_first_not_of(" \t", at);
+        if (at == std::string::npos) break;
+        const std::size_t end = std::min(coordinates.find_first_of(" \t", at), coordinates.size());
+        xy += (word > 0 ? " " : "") + shortened(shownText(coordinates.substr(at, end - at)), 16);
+        at = end;
+    }
+    return xy;
+}
+
+// The SVG text of `text` in white, centred in the dot at (`x`, `y`).
+std::string inDot(double x, double y, const std::string& text) {
+    const double size = text.size() > 2 ? 6 : 7;
+    return "<text class=\"number\" x=\"" + number(x) + "\" y=\"" + number(y + 0.35 * size) + "\" font-size=\"" +
+           number(size) + "\" font-weight=\"bold\" fill=\"white\" text-anchor=\"middle\">" + xmlText(text) + "</text>\n";
+}
 
 PanelDrawing drawPanel(const PicturePanel& panel) {
     PanelDrawing drawing;
     std::string& svg = drawing.svg;
-    const std::vector<PointMarks> marks = markPoints(panel.points);
-    double least[3] = {0, 0, 0}, most[3] = {0, 0, 0};
-    std::size_t drawn = 0;
-    for (const PicturePoint& point : panel.points) {
-        if (!point.drawn()) continue;
-        const double v[3] = {point.position.x, point.position.y, point.position.z};
-        for (int a = 0; a < 3; ++a) {
-            least[a] = drawn > 0 ? std::min(least[a], v[a]) : v[a];
-            most[a] = drawn > 0 ? std::max(most[a], v[a]) : v[a];
-        }
-        ++drawn;
+    const std::vector<PicturePoint>& points = panel.points;
+    const std::vector<PointMarks> marks = markPoints(points);
+    const PanelBody body = panelBody(points, marks);
+    const auto isShown = [&](std::size_t i) { return body.inBody[i] || body.atEdge[i]; };
+    std::size_t shown = 0;
+    bool heights = false;
+    double lowest = 0, highest = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!isShown(i)) continue;
+        ++shown;
+        const double z = points[i].position.z;
+        if (!body.inBody[i] || std::fabs(z) > worldLimit) continue;
+        lowest = heights ? std::min(lowest, z) : z;
+        highest = heights ? std::max(highest, z) : z;
+        heights = true;
     }
-    // The plot grows with the square root of its points: about as much room
-    // around each point however many there are, up to 1200 pixels.
-    const double plot = std::round(std::clamp(400 * std::sqrt(static_cast<double>(drawn) / 30), 400.0, 1200.0));
-    // The scales: x to the right, y up, as much of the game's units on each.
-    // A twentieth of the span is left free on each side, so that no dot
-    // lies on the plot's frame.
-    const double span = std::max(most[0] - least[0], most[1] - least[1]) * 1.1;
-    const double cx = (least[0] + most[0]) / 2, cy = (least[1] + most[1]) / 2;
+    const bool numbered = shown > walkLinesUpTo;
+    const double radius = numbered ? 7 : 5;
+    const double firstRing = radius + 4;  // around the first point's dot
+    const double apart = 2 * radius + 1;  // dots nearer than this are drawn as one
+
+    // The scales fit the body: x to the right, y up, as much of the game's
+    // units on each. A twentieth of the span is left free on each side, so
+    // that no dot lies on the plot's frame.
+    const double span = std::max(body.mostX - body.leastX, body.mostY - body.leastY) * 1.1;
+    const double cx = (body.leastX + body.mostX) / 2, cy = (body.leastY + body.mostY) / 2;
     const Scale sx = roundScale(cx - span / 2, cx + span / 2), sy = roundScale(cy - span / 2, cy + span / 2);
+    // The plot grows with the square root of its points (about as much room
+    // around each however many there are), and further until no two dots
+    // lie on each other, up to 1200 pixels.
+    std::vector<std::pair<double, double>> shares;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (body.inBody[i]) shares.push_back({sx.at(points[i].position.x), sy.at(points[i].position.y)});
+    const double least = std::round(std::clamp(400 * std::sqrt(static_cast<double>(shown) / 30), 400.0, 1200.0));
+    const double plot = plotSizeApart(shares, apart, least, 1200);
     double tickWidth = 0;
     for (const double tick : sy.ticks) tickWidth = std::max(tickWidth, textWidth(number(tick), fontSize));
     const double left = std::max(80.0, 30 + tickWidth + 10), top = 70;
+    const Box area{left, top, left + plot, top + plot};
     const auto px = [&](double x) { return left + sx.at(x) * plot; };
     const auto py = [&](double y) { return top + plot - sy.at(y) * plot; };
 
@@ -146,12 +221,12 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
     svg += "<text x=\"16\" y=\"22\" font-size=\"14\" font-weight=\"bold\">" + xmlText(title) + "</text>\n";
     double width = 16 + boldWidth(title, 14) + 16;
     if (!panel.shown.empty()) {
-        const std::string shown = "shown as: " + shownText(panel.shown);
-        svg += "<text x=\"16\" y=\"40\">" + xmlText(shown) + "</text>\n";
-        width = std::max(width, 16 + textWidth(shown, fontSize) + 16);
+        const std::string shownAs = "shown as: " + shownText(panel.shown);
+        svg += "<text x=\"16\" y=\"40\">" + xmlText(shownAs) + "</text>\n";
+        width = std::max(width, 16 + textWidth(shownAs, fontSize) + 16);
     }
-    svg += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(plot) + "\" height=\"" +
-           number(plot) + "\" fill=\"#f6f6f6\" stroke=\"#999\"/>\n";
+    svg += "<rect class=\"plot\" x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(plot) +
+           "\" height=\"" + number(plot) + "\" fill=\"#f6f6f6\" stroke=\"#999\"/>\n";
     double below = top + plot + 16;  // the baseline of the x ticks
     for (const double tick : sx.ticks)
         svg += "<text x=\"" + number(px(tick)) + "\" y=\"" + number(below) + "\" text-anchor=\"middle\">" + number(tick) +
@@ -164,98 +239,165 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
     svg += "<text x=\"20\" y=\"" + number(top + plot / 2) + "\" text-anchor=\"middle\" transform=\"rotate(-90 20 " +
            number(top + plot / 2) + ")\">y</text>\n";
 
-    // The walk of the next-point key, faint under the dots, an arrow halfway
-    // along each step long enough to hold one.
-    std::string walk, arrows;
-    double lastX = 0, lastY = 0;
-    bool started = false;
-    for (const PicturePoint& point : panel.points) {
-        if (!point.drawn()) continue;
-        const double x = px(point.position.x), y = py(point.position.y);
-        walk += number(x) + "," + number(y) + " ";
-        const double length = std::hypot(x - lastX, y - lastY);
-        if (started && length > 24) {
-            const double ux = (x - lastX) / length, uy = (y - lastY) / length;
-            const double mx = (x + lastX) / 2, my = (y + lastY) / 2;
-            arrows += "M " + number(mx + 4 * ux) + " " + number(my + 4 * uy) + " L " + number(mx - 4 * ux - 3 * uy) + " " +
-                      number(my - 4 * uy + 3 * ux) + " L " + number(mx - 4 * ux + 3 * uy) + " " + number(my - 4 * uy - 3 * ux) +
-                      " Z ";
-        }
-        lastX = x;
-        lastY = y;
-        started = true;
+    // The dots: the body's points where they lie, then each far point at
+    // the edge, where its direction from the body's middle points. Dots
+    // that would lie on each other are drawn as one.
+    std::vector<PlotDot> dots;
+    std::vector<std::size_t> dotOf(points.size(), 0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!body.inBody[i]) continue;
+        dotOf[i] = dots.size();
+        dots.push_back({px(points[i].position.x), py(points[i].position.y), false, 0, 0, {i}});
     }
-    if (drawn > 1) {
-        svg += "<polyline points=\"" + walk + "\" fill=\"none\" stroke=\"#999\" stroke-width=\"0.7\" stroke-opacity=\"0.6\"/>\n";
+    const double ox = px(cx), oy = py(cy);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!body.atEdge[i]) continue;
+        const auto [x, y] = edgePoint(area, radius + 2, ox, oy, points[i].position.x - cx, cy - points[i].position.y);
+        const double length = std::hypot(x - ox, y - oy);
+        dotOf[i] = dots.size();
+        dots.push_back({x, y, true, length > 0 ? (x - ox) / length : 1, length > 0 ? (y - oy) / length : 0, {i}});
+    }
+    std::vector<std::pair<double, double>> centres;
+    centres.reserve(dots.size());
+    for (const PlotDot& dot : dots) centres.push_back({dot.x, dot.y});
+    const std::vector<std::size_t> group = groupDots(centres, apart);
+    for (std::size_t d = 0; d < dots.size(); ++d) {
+        if (group[d] == d) continue;
+        dots[group[d]].points.push_back(dots[d].points.front());
+        dots[d].points.clear();
+    }
+    for (PlotDot& dot : dots) std::sort(dot.points.begin(), dot.points.end());
+
+    // The walk of the next-point key, faint under the dots, an arrow halfway
+    // along each step long enough to hold one; past walkLinesUpTo points
+    // the numbers in the dots tell it instead.
+    if (!numbered && shown > 1) {
+        std::string walk, arrows;
+        double lastX = 0, lastY = 0;
+        bool started = false;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!isShown(i)) continue;
+            const double x = dots[dotOf[i]].x, y = dots[dotOf[i]].y;
+            walk += number(x) + "," + number(y) + " ";
+            const double length = std::hypot(x - lastX, y - lastY);
+            if (started && length > 24) {
+                const double ux = (x - lastX) / length, uy = (y - lastY) / length;
+                const double mx = (x + lastX) / 2, my = (y + lastY) / 2;
+                arrows += "M " + number(mx + 4 * ux) + " " + number(my + 4 * uy) + " L " + number(mx - 4 * ux - 3 * uy) +
+                          " " + number(my - 4 * uy + 3 * ux) + " L " + number(mx - 4 * ux + 3 * uy) + " " +
+                          number(my - 4 * uy - 3 * ux) + " Z ";
+            }
+            lastX = x;
+            lastY = y;
+            started = true;
+        }
+        svg += "<polyline class=\"walk\" points=\"" + walk +
+               "\" fill=\"none\" stroke=\"#999\" stroke-width=\"0.7\" stroke-opacity=\"0.6\"/>\n";
         if (!arrows.empty()) svg += "<path d=\"" + arrows + "\" fill=\"#999\" fill-opacity=\"0.8\"/>\n";
+        drawing.drawn.lines = true;
+    }
+    drawing.drawn.numbers = numbered;
+
+    // The first point's ring, then each dot, its tooltip naming each of its
+    // points.
+    std::size_t first = points.size();
+    for (std::size_t i = 0; i < points.size() && first == points.size(); ++i)
+        if (isShown(i)) first = i;
+    const std::size_t firstDot = first < points.size() ? group[dotOf[first]] : dots.size();
+    if (firstDot < dots.size())
+        svg += "<circle class=\"first\" cx=\"" + number(dots[firstDot].x) + "\" cy=\"" + number(dots[firstDot].y) +
+               "\" r=\"" + number(firstRing) + "\" fill=\"none\" stroke=\"black\"/>\n";
+    const auto red = [&](std::size_t i) { return marks[i].samePlace || marks[i].far || !points[i].drawn(); };
+    for (const PlotDot& dot : dots) {
+        if (dot.points.empty()) continue;
+        // A line for each point: "&#10;" is a line break in a tooltip.
+        std::string tooltip = dot.points.size() > 1 ? std::to_string(dot.points.size()) + " points here:" : "";
+        bool anyRed = false;
+        for (const std::size_t i : dot.points) {
+            std::string line = numbered ? "#" + std::to_string(i + 1) + " " : "";
+            line += points[i].label + ": " + points[i].coordinates;
+            if (marks[i].samePlace) line += " (at the place of another point)";
+            if (marks[i].far) line += " (far from the others)";
+            if (!points[i].drawn()) line += " (past the game's world)";
+            tooltip += (tooltip.empty() ? "" : "&#10;") + xmlText(line);
+            anyRed |= red(i);
+        }
+        const std::string title = "<title>" + tooltip + "</title>";
+        if (dot.edge) {
+            // An arrowhead pointing out of the plot, its tip at the dot's side.
+            const double tx = dot.x + radius * dot.dx, ty = dot.y + radius * dot.dy;
+            const double bx = dot.x - radius * dot.dx, by = dot.y - radius * dot.dy;
+            svg += "<path class=\"far\" d=\"M " + number(tx) + " " + number(ty) + " L " + number(bx - radius * dot.dy) + " " +
+                   number(by + radius * dot.dx) + " L " + number(bx + radius * dot.dy) + " " + number(by - radius * dot.dx) +
+                   " Z\" fill=\"red\">" + title + "</path>\n";
+            drawing.drawn.edge = true;
+            continue;
+        }
+        const std::string stroke = anyRed ? " stroke=\"red\" stroke-width=\"2.5\"" : "";
+        const std::string circle = "<circle class=\"dot\" cx=\"" + number(dot.x) + "\" cy=\"" + number(dot.y) + "\" r=\"" +
+                                   number(radius) + "\" fill=\"";
+        if (dot.points.size() > 1) {
+            svg += circle + "#333\"" + stroke + ">" + title + "</circle>\n" +
+                   inDot(dot.x, dot.y, std::to_string(dot.points.size()));
+            drawing.drawn.groups = true;
+            continue;
+        }
+        const std::size_t i = dot.points.front();
+        const double share = highest > lowest ? (points[i].position.z - lowest) / (highest - lowest) : 0.5;
+        svg += circle + heightColour(share) + "\"" + stroke + ">" + title + "</circle>\n";
+        if (numbered) svg += inDot(dot.x, dot.y, std::to_string(i + 1));
     }
 
-    // The labels, each placed where it covers no other label and no dot.
+    // The labels, each beside its dot where it covers no other label and no
+    // dot, or on a short leader line; a far point's label gives its x and y.
     std::vector<LabelRequest> requests;
-    std::vector<std::size_t> requested;  // the point of each request
     std::vector<std::string> labels;
-    for (std::size_t i = 0; i < panel.points.size(); ++i) {
-        const PicturePoint& point = panel.points[i];
-        if (!point.drawn()) continue;
-        labels.push_back(shownText(point.label));
-        // The first dot is ringed: its label keeps clear of the ring.
-        requests.push_back({px(point.position.x), py(point.position.y), textWidth(labels.back(), fontSize),
-                            textHeight * fontSize, requests.empty() ? firstRing + 1 : 0});
-        requested.push_back(i);
-    }
-    const std::vector<LabelPlace> places = placeLabels(requests, dotRadius + 1, {left, top, left + plot, top + plot});
-    std::size_t inTooltips = 0;
-    bool first = true;
-    for (std::size_t r = 0; r < requests.size(); ++r) {
-        const std::size_t i = requested[r];
-        const PicturePoint& point = panel.points[i];
-        const double x = requests[r].x, y = requests[r].y;
-        const double share = most[2] > least[2] ? (point.position.z - least[2]) / (most[2] - least[2]) : 0.5;
-        const bool red = marks[i].samePlace || marks[i].far;
-        if (first) {
-            svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"" + number(firstRing) +
-                   "\" fill=\"none\" stroke=\"black\"/>\n";
-            first = false;
+    for (std::size_t d = 0; d < dots.size(); ++d)
+        for (const std::size_t i : dots[d].points) {
+            std::string label = shownText(points[i].label);
+            if (body.atEdge[i]) label += " " + std::string(rightArrow) + " " + writtenXY(points[i].coordinates);
+            requests.push_back({dots[d].x, dots[d].y, textWidth(label, fontSize), textHeight * fontSize,
+                                d == firstDot ? firstRing + 1 : 0});
+            labels.push_back(std::move(label));
         }
-        svg += "<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"" + number(dotRadius) + "\" fill=\"" +
-               heightColour(share) + "\"" + (red ? " stroke=\"red\" stroke-width=\"2.5\"" : "") + "><title>" +
-               xmlText(point.label) + ": " + xmlText(point.coordinates) +
-               (marks[i].samePlace ? " (at the place of another point)" : "") +
-               (marks[i].far ? " (far from the others)" : "") + "</title></circle>\n";
+    const std::vector<LabelPlace> places = placeLabels(requests, radius + 1, area, 6 * radius);
+    std::size_t inTooltips = 0;
+    for (std::size_t r = 0; r < requests.size(); ++r) {
         const LabelPlace& place = places[r];
         if (!place.placed) {
             ++inTooltips;
             continue;
         }
+        const double x = requests[r].x, y = requests[r].y;
         if (place.leader) {
             const double lx = std::clamp(x, place.box.left, place.box.right), ly = std::clamp(y, place.box.top, place.box.bottom);
-            svg += "<line x1=\"" + number(x) + "\" y1=\"" + number(y) + "\" x2=\"" + number(lx) + "\" y2=\"" + number(ly) +
-                   "\" stroke=\"#666\" stroke-width=\"0.5\"/>\n";
+            svg += "<line class=\"leader\" x1=\"" + number(x) + "\" y1=\"" + number(y) + "\" x2=\"" + number(lx) + "\" y2=\"" +
+                   number(ly) + "\" stroke=\"#666\" stroke-width=\"0.5\"/>\n";
         }
         svg += "<text class=\"label\" x=\"" + number(place.box.left) + "\" y=\"" +
                number(place.box.top + ascent * fontSize) + "\">" + xmlText(labels[r]) + "</text>\n";
     }
-    const std::string count = std::to_string(drawn) + (drawn == 1 ? " point" : " points");
+    const std::string count = std::to_string(shown) + (shown == 1 ? " point" : " points");
     svg += "<text x=\"" + number(left) + "\" y=\"" + number(top - 8) + "\">" + xmlText(count) + "</text>\n";
 
-    // Under the plot: the labels in tooltips, the points not drawn and why.
+    // Under the plot: the labels in tooltips, the points at the edge, those
+    // not drawn and why.
     std::vector<std::string> notes;
     if (inTooltips > 0)
         notes.push_back(std::to_string(inTooltips) + (inTooltips == 1 ? " label" : " labels") +
                         " in tooltips (no free place beside the dot: point at it to read it)");
-    std::string unreadable, outside;
+    std::string unreadable, atEdge;
     std::size_t unread = 0, far = 0;
-    for (const PicturePoint& point : panel.points) {
-        if (point.drawn()) continue;
-        std::string& list = point.placed ? outside : unreadable;
-        std::size_t& counted = point.placed ? far : unread;
-        if (counted++ < namedInNote) list += (list.empty() ? "" : ", ") + shortened(shownText(point.label), 40);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (body.inBody[i]) continue;
+        std::string& list = body.atEdge[i] ? atEdge : unreadable;
+        std::size_t& counted = body.atEdge[i] ? far : unread;
+        if (counted++ < namedInNote) list += (list.empty() ? "" : ", ") + shortened(shownText(points[i].label), 40);
     }
     if (unread > namedInNote) unreadable += ", and " + std::to_string(unread - namedInNote) + " more";
-    if (far > namedInNote) outside += ", and " + std::to_string(far - namedInNote) + " more";
+    if (far > namedInNote) atEdge += ", and " + std::to_string(far - namedInNote) + " more";
     if (unread > 0) notes.push_back("not drawn (their coordinates do not begin with three numbers): " + unreadable);
-    if (far > 0)
-        notes.push_back("not drawn (past the game's world, more than " + number(worldLimit) + " units out): " + outside);
+    if (far > 0) notes.push_back("at the plot's edge (too far out for its scale): " + atEdge);
     for (const std::string& note : notes) {
         below += noteLine;
         svg += "<text x=\"" + number(left) + "\" y=\"" + number(below) + "\">" + xmlText(note) + "</text>\n";
@@ -264,10 +406,10 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
 
     // The scale of heights, beside the plot.
     double right = left + plot;
-    if (drawn > 0) {
+    if (heights) {
         const double bar = left + plot + 10;
         svg += "<rect x=\"" + number(bar) + "\" y=\"" + number(top) + "\" width=\"10\" height=\"120\" fill=\"url(#heights)\"/>\n";
-        const std::string high = "z " + number(most[2]), low = "z " + number(least[2]);
+        const std::string high = "z " + number(highest), low = "z " + number(lowest);
         svg += "<text x=\"" + number(bar) + "\" y=\"" + number(top - 4) + "\">" + high + "</text>\n";
         svg += "<text x=\"" + number(bar) + "\" y=\"" + number(top + 134) + "\">" + low + "</text>\n";
         right = bar + std::max({10.0, textWidth(high, fontSize), textWidth(low, fontSize)});
@@ -388,7 +530,14 @@ std::string renderPicture(const std::vector<PicturePanel>& panels, const std::st
     }
     // The head: the title, then the legend, a line to each mark.
     const std::string heading = shownText(title);
-    const std::vector<LegendItem> legend = legendItems();
+    MarksDrawn marks;
+    for (const PanelDrawing& drawing : drawings) {
+        marks.lines |= drawing.drawn.lines;
+        marks.numbers |= drawing.drawn.numbers;
+        marks.groups |= drawing.drawn.groups;
+        marks.edge |= drawing.drawn.edge;
+    }
+    const std::vector<LegendItem> legend = legendItems(marks);
     double width = 16 + boldWidth(heading, 16) + 16;
     for (const LegendItem& item : legend) width = std::max(width, 16 + 22 + textWidth(item.text, fontSize) + 16);
     const double head = 44 + static_cast<double>(legend.size()) * noteLine;
@@ -419,7 +568,7 @@ std::string renderPicture(const std::vector<PicturePanel>& panels, const std::st
         for (std::size_t column = 0; column < columns; ++column) {
             const std::size_t p = row * columns + column;
             if (p >= drawings.size()) break;
-            svg += "<g transform=\"translate(" + number(x0) + "," + number(y0) + ")\">\n" + drawings[p].svg + "</g>\n";
+            svg += "<g class=\"panel\" transform=\"translate(" + number(x0) + "," + number(y0) + ")\">\n" + drawings[p].svg + "</g>\n";
             x0 += columnWidth[column];
         }
         y0 += rowHeight[row];

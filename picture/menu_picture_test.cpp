@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include "tests/process.h"
 
 namespace {
@@ -94,11 +97,11 @@ TEST(Picture, NamesThePointsItCannotDrawAndKeepsItsScalesFinite) {
     const std::string svg = renderPicture({panel}, "menu");
     EXPECT_EQ(svg.find("inf"), std::string::npos) << svg;
     EXPECT_EQ(svg.find("nan"), std::string::npos);
-    EXPECT_NE(svg.find(">not drawn (past the game&apos;s world, more than 1000000 units out): huge, far</text>"),
-              std::string::npos)
-        << svg;
+    // Those past the world are at the plot's edge, each with its x and y.
+    EXPECT_NE(svg.find(">at the plot&apos;s edge (too far out for its scale): huge, far</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">far \xE2\x86\x92 2000000.000000 0.000000</text>"), std::string::npos);
     EXPECT_NE(svg.find(">not drawn (their coordinates do not begin with three numbers): odd</text>"), std::string::npos);
-    EXPECT_NE(svg.find(">3 points</text>"), std::string::npos);  // a, b and the edge of the world
+    EXPECT_NE(svg.find(">5 points</text>"), std::string::npos);  // all but odd
     // A long name is cut in the note at 40 characters, one of 40 is whole.
     PicturePanel named;
     named.title = "n";
@@ -116,18 +119,37 @@ TEST(Picture, NamesThePointsItCannotDrawAndKeepsItsScalesFinite) {
 }
 
 TEST(Picture, SizesEachPanelByItsPointsAndExplainsEveryMark) {
+    // Points on a grid 100 units apart: no two dots near.
     const auto panelOf = [](int count) {
         PicturePanel panel;
         panel.title = "m";
-        for (int i = 0; i < count; ++i) panel.points.push_back(at("P" + std::to_string(i), i * 37 % 1000, i * 53 % 1000, 0));
+        const int side = static_cast<int>(std::ceil(std::sqrt(count)));
+        for (int i = 0; i < count; ++i) panel.points.push_back(at("P" + std::to_string(i), i % side * 100, i / side * 100, 0));
         return panel;
+    };
+    const auto sideOf = [](const std::string& svg) {
+        const std::size_t plot = svg.find("<rect class=\"plot\"");
+        double x = 0, y = 0, width = 0, height = 0;
+        if (plot == std::string::npos ||
+            std::sscanf(svg.c_str() + plot, "<rect class=\"plot\" x=\"%lf\" y=\"%lf\" width=\"%lf\" height=\"%lf\"", &x, &y,
+                        &width, &height) != 4)
+            return -1.0;
+        return width == height ? width : -1.0;
     };
     // The plot's side: 400 pixels up to 30 points, then with the square root
     // of their number, up to 1200.
-    const std::pair<int, std::string> sizes[] = {{1, "400"}, {30, "400"}, {120, "800"}, {200, "1033"}, {5000, "1200"}};
-    for (const auto& [count, side] : sizes) {
-        const std::string svg = renderPicture({panelOf(count)}, "menu");
-        EXPECT_NE(svg.find("width=\"" + side + "\" height=\"" + side + "\" fill=\"#f6f6f6\""), std::string::npos) << count;
+    const std::pair<int, double> sizes[] = {{1, 400}, {30, 400}, {120, 800}, {200, 1033}, {5000, 1200}};
+    for (const auto& [count, side] : sizes) EXPECT_NEAR(sideOf(renderPicture({panelOf(count)}, "menu")), side, 1) << count;
+    // Two dots that would overlap: the plot grows until they lie apart, a
+    // dot's width and a pixel; past 1200 pixels they are one dot of two.
+    const std::pair<double, double> grown[] = {{100, 400}, {10, 605}, {5.5, 1100}, {5, 1200}, {0.5, 1200}};
+    for (const auto& [apart, side] : grown) {
+        PicturePanel panel = panelOf(30);
+        panel.points.back() = at("near", panel.points.front().position.x + apart, 0, 0);
+        const std::string svg = renderPicture({panel}, "menu");
+        EXPECT_NEAR(sideOf(svg), side, 1) << apart;
+        const bool oneDot = svg.find("fill=\"#333\"><title>2 points here:&#10;P0: ") != std::string::npos;
+        EXPECT_EQ(oneDot, side == 1200) << apart;
     }
     // The page holds its panels: two side by side, the taller one's height.
     const std::string two = renderPicture({panelOf(200), panelOf(3)}, "menu");
@@ -136,6 +158,18 @@ TEST(Picture, SizesEachPanelByItsPointsAndExplainsEveryMark) {
                           &width, &height), 2);
     EXPECT_GT(width, 1033 + 400 + 2 * 80);
     EXPECT_GT(height, 1033 + 70);
+    // A map of more than 30 points: each dot holds its place in the walk,
+    // and the walk has no lines; the legend says which.
+    const std::string numbered = renderPicture({panelOf(31)}, "menu");
+    EXPECT_EQ(numbered.find("<polyline"), std::string::npos);
+    EXPECT_NE(numbered.find("r=\"7\" fill=\"hsl(150,80%,45%)\"><title>#31 P30: "), std::string::npos) << numbered;
+    EXPECT_NE(numbered.find("text-anchor=\"middle\">31</text>"), std::string::npos);
+    EXPECT_NE(numbered.find(">number in a dot: the point&apos;s place"), std::string::npos);
+    EXPECT_EQ(numbered.find(">grey line and arrows"), std::string::npos);
+    EXPECT_EQ(numbered.find(">dark dot with a number"), std::string::npos);
+    EXPECT_EQ(numbered.find(">red arrowhead"), std::string::npos);
+    EXPECT_NE(two.find(">grey line and arrows: the order in which the next-point key walks the points (on a map of 30 points or fewer)<"),
+              std::string::npos);
     // An arrow halfway along each step of the walk long enough to hold one.
     PicturePanel walk;
     walk.title = "w";
@@ -153,7 +187,9 @@ TEST(Picture, SizesEachPanelByItsPointsAndExplainsEveryMark) {
     // The legend names the red ring, the black ring, the walk and the colours.
     for (const char* mark : {">red ring: ", ">black ring: the first point", ">grey line and arrows: the order",
                              ">colour: the height (z)"})
-        EXPECT_NE(two.find(mark), std::string::npos) << mark;
+        EXPECT_NE(walked.find(mark), std::string::npos) << mark;
+    EXPECT_EQ(walked.find(">number in a dot"), std::string::npos);
+    EXPECT_NE(walked.find("the points<"), std::string::npos);
 }
 
 TEST(Picture, GrowsWithItsPoints) {
@@ -165,7 +201,7 @@ TEST(Picture, GrowsWithItsPoints) {
     };
     const std::size_t many = pictureOf(4000), twice = pictureOf(8000);
     EXPECT_LT(twice, many * 2 + many / 10);
-    EXPECT_GT(twice, many * 2 - many / 2);
+    EXPECT_GT(twice, many + many / 4);
 }
 
 TEST(Picture, DrawsTheFirstPointRingedAndTextsAsTheGameShowsThem) {

@@ -22,10 +22,9 @@ Scale roundScale(double least, double most) {
         }
     Scale scale;
     scale.step = step;
-    scale.low = std::floor(least / step) * step;
-    scale.high = std::ceil(most / step) * step;
-    if (!(scale.high > scale.low)) scale.high = scale.low + step;
-    for (double tick = scale.low; tick <= scale.high + step / 2 && scale.ticks.size() < 20; tick += step)
+    scale.low = least;
+    scale.high = most;
+    for (double tick = std::ceil(least / step) * step; tick <= most + step / 1e6 && scale.ticks.size() < 20; tick += step)
         scale.ticks.push_back(std::abs(tick) < step / 1e6 ? 0 : tick);
     return scale;
 }

@@ -15,8 +15,9 @@ struct Scale {
     double at(double value) const { return (value - low) / (high - low); }
 };
 
-/// Returns the scale of values from `least` to `most` (least <= most): about
-/// five ticks at round numbers, the ends on ticks around the values. A single
-/// value gets an axis of 100 units around it (a map with one point, or
-/// points on a line, still draws sensibly).
+/// Returns the scale of values from `least` to `most` (least <= most): the
+/// axis runs from one to the other, with about three to five ticks at round
+/// numbers within it. A single value gets an axis of 100 units around it (a
+/// map with one point, or points on a line, still draws sensibly), values
+/// past what a double holds one of 0 to 100.
 Scale roundScale(double least, double most);

@@ -25,7 +25,8 @@ double textWidth(std::string_view text, double fontSize) {
         // One character of a multi-byte sequence: its lead byte tells how
         // long it is and roughly which script.
         const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        thousandths += c >= 0xE1 ? 1000 : 800;  // from U+1000: taken as wide
+        if (text.substr(i, 3) == rightArrow) thousandths += 838;  // the far points' labels hold it
+        else thousandths += c >= 0xE1 ? 1000 : 800;  // from U+1000: taken as wide
         i += length;
     }
     return thousandths * fontSize / 1000;

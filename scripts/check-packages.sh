@@ -27,6 +27,10 @@ linux="$work/telvorin-$version-linux-x86_64"
 for file in $documents; do
   cmp -s "$linux/share/doc/telvorin/$file" "$top/$file" || fail "share/doc/telvorin/$file differs or is missing"
 done
+# The README's pictures beside it, byte for byte.
+for picture in "$top"/docs/*.png; do
+  cmp -s "$picture" "$linux/share/doc/telvorin/docs/${picture##*/}" || fail "the Linux package lacks docs/${picture##*/}"
+done
 [ -z "$(cd "$linux" && ls -A | grep -v '^bin$\|^share$')" ] || fail "the Linux package holds more than bin/ and share/"
 
 # The manual page reads without a warning.
@@ -54,6 +58,9 @@ head -c 2 "$windows/telvorin.exe" | grep -q MZ || fail "telvorin.exe is no Windo
 for file in $documents; do
   # The same text, each line feed preceded by a carriage return.
   sed 's/$/\r/' "$top/$file" | cmp -s - "$windows/$file" || fail "$file is not the CR LF text in the Windows package"
+done
+for picture in "$top"/docs/*.png; do
+  cmp -s "$picture" "$windows/docs/${picture##*/}" || fail "the Windows package lacks docs/${picture##*/}"
 done
 # What a Windows player reads first: README.txt, Windows first, with Windows line ends.
 sed 's/$/\r/' "$top/cmake/README-windows.txt" | cmp -s - "$windows/README.txt" ||

@@ -1,12 +1,16 @@
 // The pictures in a real browser: the example menu, a menu of hostile
 // labels and a console dump are each written with --plot, accepted by an
 // XML parser, and rendered by headless Chromium: not blank, and holding
-// every label.
+// every label; and menus large, far-flung and crowded drawn so that a map's
+// author can read them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "tests/fixtures.h"
 #include "tests/process.h"
@@ -90,24 +94,33 @@ TEST(Picture, RendersInABrowserWithEveryLabel) {
 
 namespace {
 
-// A text's box as the browser drew it, in the page's pixels.
+// A mark as the browser drew it: its kind, its panel, its box in the
+// page's pixels.
 struct DrawnBox {
-    bool label;
+    std::string kind;  // "label", "text", "dot", "far", "leader" or "plot"
+    int panel;         // -1: outside every panel
     double left, top, right, bottom;
+
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
 };
 
-// Returns the box of every text of the SVG picture `svg` as headless
-// Chromium lays it out: the picture put in a page with a script that
-// writes each box into it, read back from the page's DOM.
-std::vector<DrawnBox> drawnTextBoxes(const std::string& browser, const TempFolder& folder, const std::string& svg) {
+// Returns the box of every text, dot, far point's marker, leader line and
+// plot of the SVG picture `svg` as headless Chromium lays it out: the
+// picture put in a page with a script that writes each box into it, read
+// back from the page's DOM.
+std::vector<DrawnBox> drawnBoxes(const std::string& browser, const TempFolder& folder, const std::string& svg) {
     const std::string page = folder / "boxes.html";
     writeFile(page, "<!DOCTYPE html><html><body style=\"margin:0\">" + svg.substr(svg.find("<svg")) +
                         "<pre id=\"boxes\"></pre><script>\n"
                         "const svg = document.querySelector('svg'), at = svg.getBoundingClientRect();\n"
+                        "const panels = Array.from(svg.querySelectorAll('g.panel'));\n"
                         "const lines = [];\n"
-                        "for (const text of svg.querySelectorAll('text')) {\n"
-                        "  const r = text.getBoundingClientRect();\n"
-                        "  lines.push([text.classList.contains('label') ? 1 : 0, r.left - at.left, r.top - at.top,\n"
+                        "for (const e of svg.querySelectorAll('text, .dot, .far, .leader, .plot')) {\n"
+                        "  const r = e.getBoundingClientRect();\n"
+                        "  const kind = e.tagName === 'text' ? (e.classList.contains('label') ? 'label' : 'text')\n"
+                        "                                    : e.getAttribute('class');\n"
+                        "  lines.push([kind, panels.indexOf(e.closest('g.panel')), r.left - at.left, r.top - at.top,\n"
                         "              r.right - at.left, r.bottom - at.top].join(' '));\n"
                         "}\n"
                         "document.getElementById('boxes').textContent = 'BOXES\\n' + lines.join('\\n') + '\\nEND';\n"
@@ -118,50 +131,81 @@ std::vector<DrawnBox> drawnTextBoxes(const std::string& browser, const TempFolde
     if (start == std::string::npos || end == std::string::npos) return boxes;
     for (const std::string& line : splitLines(dom.substr(start + 6, end - start - 6))) {
         DrawnBox box{};
-        int label = 0;
-        if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf", &label, &box.left, &box.top, &box.right, &box.bottom) == 5) {
-            box.label = label == 1;
+        char kind[16] = {};
+        if (std::sscanf(line.c_str(), "%15s %d %lf %lf %lf %lf", kind, &box.panel, &box.left, &box.top, &box.right,
+                        &box.bottom) == 6) {
+            box.kind = kind;
             boxes.push_back(box);
         }
     }
     return boxes;
 }
 
-// A map of `count` points in four clusters, with labels of many lengths.
+const char* const placeNames[] = {"Rooftops", "Fountain", "Water tower", "Back alley", "Bridge top", "Ridge", "Market",
+                                  "Chapel", "Sewer gate", "Clock tower", "Docks", "Warehouse", "Crane", "Lighthouse"};
+
+// A map of `count` points in four tight clusters, with labels of many lengths.
 std::string clusteredMap(int count, const std::string& map) {
-    const char* names[] = {"Rooftops", "Fountain", "Water tower", "Back alley", "Bridge top", "Ridge", "Market",
-                           "Chapel", "Sewer gate", "Clock tower", "Docks", "Warehouse", "Crane", "Lighthouse"};
     const int clusters[4][2] = {{100, 200}, {900, 250}, {500, 900}, {-300, -400}};
     std::string points;
     for (int i = 0; i < count; ++i) {
         const int* middle = clusters[i % 4];
-        points += std::string(names[i % 14]) + " " + std::to_string(i) + " ; " +
+        points += std::string(placeNames[i % 14]) + " " + std::to_string(i) + " ; " +
                   std::to_string(middle[0] + (i * 37) % 120 - 60) + " " + std::to_string(middle[1] + (i * 53) % 120 - 60) +
                   " " + std::to_string((i * 29) % 300) + " 0\n";
     }
     return "{ " + map + "\n$() points = " + points + "}\n";
 }
 
+// A map of `count` points spread within `reach` units of (0, 0), every
+// fifth 30 to 80 units from the one before it; `extra` points after them.
+std::string spreadMap(int count, int reach, const std::string& map, const std::string& extra = "") {
+    std::string points;
+    int x = 0, y = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i % 5 == 4) {
+            x += 30 + (i * 7) % 50;
+            y += (i * 3) % 30;
+        } else {
+            x = (i * 1237) % (2 * reach) - reach;
+            y = (i * 2711) % (2 * reach) - reach;
+        }
+        points += std::string(placeNames[i % 14]) + " " + std::to_string(i) + " ; " + std::to_string(x) + " " +
+                  std::to_string(y) + " " + std::to_string((i * 29) % 300) + " 0\n";
+    }
+    return "{ " + map + "\n$() points = " + points + extra + "}\n";
+}
+
 }  // namespace
 
-TEST(Picture, LabelsNeverOverlapAndEveryTextLiesInThePage) {
-    // As a player looks at it: the boxes of the texts the browser drew.
+TEST(Picture, ReadsAsAMapAuthorSeesIt) {
+    // As a player looks at it: the boxes of what the browser drew.
     TempFolder folder;
     const std::string browser = chromium(folder / "profile");
     ASSERT_FALSE(browser.empty()) << "chromium is missing: scripts/setup.sh picture installs it";
+    std::string twoGroups = "{ twin\n$() points = ";
+    for (int i = 0; i < 20; ++i)
+        twoGroups += std::string(placeNames[i % 14]) + " " + std::to_string(i) + " ; " + std::to_string((i < 10 ? 0 : 6000) + i * 37 % 300) +
+                     " " + std::to_string((i < 10 ? 0 : 4000) + i * 53 % 300) + " " + std::to_string(i * 10) + "\n";
+    twoGroups += "}\n";
     struct Case {
         const char* what;
         std::string source;
-        std::size_t labels;  // drawn beside their dots, at the least
+        std::size_t labels;     // drawn beside their dots, at the least
+        std::string farLabel;   // a far point's label, drawn with its x and y; or ""
     };
     const Case cases[] = {
-        {"the example menu", readFile(std::string(TELVORIN_SOURCE_DIR) + "/examples/menu.txt"), 4},
-        {"40 points in clusters", minimalSettings + "$() maps = town\n" + clusteredMap(40, "town"), 40},
-        {"200 points and a map of hostile numbers",
+        {"the example menu", readFile(std::string(TELVORIN_SOURCE_DIR) + "/examples/menu.txt"), 4, ""},
+        {"40 points and one mistyped far out", minimalSettings + "$() maps = town\n" +
+             spreadMap(39, 2500, "town", "Rocket 6 ; 12000 0 40 0\n"), 36, "Rocket 6 \xE2\x86\x92 12000 0"},
+        {"200 points over a large map", minimalSettings + "$() maps = large\n" + spreadMap(200, 4000, "large"), 150, ""},
+        {"two groups far apart", minimalSettings + "$() maps = twin\n" + twoGroups, 10, ""},
+        {"40 points in clusters", minimalSettings + "$() maps = town\n" + clusteredMap(40, "town"), 30, ""},
+        {"200 points in clusters and a map of hostile numbers",
          minimalSettings + "$() maps = big\nodd\n" + clusteredMap(200, "big") +
              "{ odd\n$() points = Near ; 1200 10 0\nAlso near ; 1210 40 0\nStill near ; 1190 20 0\n"
              "Typo ; 12000 30 0\nHuge ; 1e308 -1e308 0\nBeyond ; 1e999 0 0\nLong " + std::string(300, 'W') + " ; 1 2 3\n}\n",
-         100},
+         60, "Typo \xE2\x86\x92 12000 30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,25 +216,69 @@ TEST(Picture, LabelsNeverOverlapAndEveryTextLiesInThePage) {
         double width = 0, height = 0;
         ASSERT_EQ(std::sscanf(svg.c_str() + svg.find("<svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%lf\" height=\"%lf\"",
                               &width, &height), 2);
-        const std::vector<DrawnBox> boxes = drawnTextBoxes(browser, folder, svg);
+        const std::vector<DrawnBox> boxes = drawnBoxes(browser, folder, svg);
         ASSERT_GT(boxes.size(), 10u);
-        std::vector<DrawnBox> labels;
+        // Every text inside the page.
         for (const DrawnBox& box : boxes) {
+            if (box.kind != "label" && box.kind != "text") continue;
             EXPECT_GE(box.left, -0.5);
             EXPECT_GE(box.top, -0.5);
             EXPECT_LE(box.right, width + 0.5) << "a text runs past the page's right side";
             EXPECT_LE(box.bottom, height + 0.5);
-            if (box.label) labels.push_back(box);
         }
-        EXPECT_GE(labels.size(), c.labels);
-        for (std::size_t i = 0; i < labels.size(); ++i)
-            for (std::size_t j = i + 1; j < labels.size(); ++j) {
-                const DrawnBox& a = labels[i];
-                const DrawnBox& b = labels[j];
-                const bool apart = a.right <= b.left + 0.5 || b.right <= a.left + 0.5 || a.bottom <= b.top + 0.5 ||
-                                   b.bottom <= a.top + 0.5;
-                EXPECT_TRUE(apart) << "labels " << i << " and " << j << " overlap";
+        std::size_t labels = 0;
+        for (int panel = 0;; ++panel) {
+            std::map<std::string, std::vector<DrawnBox>> of;
+            for (const DrawnBox& box : boxes)
+                if (box.panel == panel) of[box.kind].push_back(box);
+            if (of.empty()) break;
+            SCOPED_TRACE("panel " + std::to_string(panel));
+            const std::vector<DrawnBox>&panelLabels = of["label"], &dots = of["dot"], &far = of["far"],
+                                    &leaders = of["leader"], &plots = of["plot"];
+            ASSERT_EQ(plots.size(), 1u);
+            ASSERT_FALSE(dots.empty());
+            labels += panelLabels.size();
+            // The body's dots span at least half of the plot, on x or on y.
+            double left = dots[0].left, right = dots[0].right, top = dots[0].top, bottom = dots[0].bottom;
+            for (const DrawnBox& dot : dots) {
+                left = std::min(left, dot.left);
+                right = std::max(right, dot.right);
+                top = std::min(top, dot.top);
+                bottom = std::max(bottom, dot.bottom);
             }
+            if (dots.size() > 1) {
+                EXPECT_TRUE(right - left >= plots[0].width() / 2 || bottom - top >= plots[0].height() / 2)
+                    << "the points take " << right - left << " by " << bottom - top << " of " << plots[0].width();
+            }
+            // No two dots or far markers overlap.
+            std::vector<DrawnBox> marks = dots;
+            marks.insert(marks.end(), far.begin(), far.end());
+            for (std::size_t i = 0; i < marks.size(); ++i)
+                for (std::size_t j = i + 1; j < marks.size(); ++j) {
+                    const DrawnBox& a = marks[i];
+                    const DrawnBox& b = marks[j];
+                    const double apart = std::hypot((a.left + a.right - b.left - b.right) / 2, (a.top + a.bottom - b.top - b.bottom) / 2);
+                    EXPECT_GE(apart, (a.width() + b.width()) / 2 - 0.5) << "marks " << i << " and " << j << " overlap";
+                }
+            // A leader line reaches no further than three dots' widths.
+            for (const DrawnBox& leader : leaders)
+                EXPECT_LE(std::hypot(leader.width(), leader.height()), 3 * dots[0].width() + 0.5);
+            // No two labels intersect.
+            for (std::size_t i = 0; i < panelLabels.size(); ++i)
+                for (std::size_t j = i + 1; j < panelLabels.size(); ++j) {
+                    const DrawnBox& a = panelLabels[i];
+                    const DrawnBox& b = panelLabels[j];
+                    const bool apart = a.right <= b.left + 0.5 || b.right <= a.left + 0.5 || a.bottom <= b.top + 0.5 ||
+                                       b.bottom <= a.top + 0.5;
+                    EXPECT_TRUE(apart) << "labels " << i << " and " << j << " overlap";
+                }
+        }
+        EXPECT_GE(labels, c.labels);
+        // A far point: its marker and its x and y, as the source gives them.
+        if (!c.farLabel.empty()) {
+            EXPECT_NE(svg.find("class=\"far\""), std::string::npos);
+            EXPECT_NE(svg.find(">" + c.farLabel + "</text>"), std::string::npos) << svg;
+        }
     }
 }
 
