@@ -72,6 +72,10 @@ TEST(Into, PutsTheDumpsPointsIntoEachShapeOfSource) {
          "m2",
          keys + "$() maps = m1\nm2\n{ m1\n  $ name = One\n  $() points = A ; 1 2 3\n  B ; 4 5 6\n}\n{ m2\n  $ name = m2\n"
                 "  $() points = Roof ; 10 20 30 0\n  Bridge ; 7 8 9 0\n  \"/x ; 7 8 9 0\"\n}\n"},
+        {"a new section, the file's without a name, indented with two spaces",
+         keys + "$() maps = m1\n{ m1\n  $() points = A ; 1 2 3\n  B ; 4 5 6\n}\n", "m2",
+         keys + "$() maps = m1\nm2\n{ m1\n  $() points = A ; 1 2 3\n  B ; 4 5 6\n}\n{ m2\n  $ name = m2\n"
+                "  $() points = Roof ; 10 20 30 0\n  Bridge ; 7 8 9 0\n  \"/x ; 7 8 9 0\"\n}\n"},
         {"CR LF line ends, items indented with a tab",
          "$() maps = m1\r\n{ m1\r\n$() points = Spawn ; 1 2 3\r\n\tB ; 4 5 6\r\n}\r\n", "m1",
          "$() maps = m1\r\n{ m1\r\n$() points = Spawn ; 1 2 3\r\n\tB ; 4 5 6\r\n\tRoof ; 10 20 30 0\r\n"
