@@ -40,7 +40,7 @@ void prepareSource(const std::string& path, bool besideSource, Toolkit& toolkit,
     Diagnostics diagnostics(path);
     warnIfDumpInOtherCase(path, diagnostics);
     const LoadedDocument& loaded = steps.loaded.emplace(loadDocument(path, &diagnostics));
-    Findings source = diagnostics.findings();
+    Findings source = diagnostics.take();
     const auto finish = [&steps, &source] {
         source.sortByLine();
         steps.findings = std::move(source);

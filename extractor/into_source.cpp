@@ -86,7 +86,7 @@ int putIntoSource(const IntoRequest& request, const std::vector<ExtractedPoint>&
     const LoadedDocument loaded = loadDocument(path, &diagnostics, &bytes);
     if (!loaded.status.ok()) return failed(loaded.status);
     const Document& document = loaded.document;
-    Findings findings = diagnostics.findings();
+    Findings findings = diagnostics.take();
     findings.append(checkSource(document, readMenu(document), path));
     findings.sortByLine();
     findings.show(reporter);

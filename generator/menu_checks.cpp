@@ -112,5 +112,5 @@ Findings checkMenuTexts(const Menu& menu, const ScriptNames& names, const std::s
     checkPrefixes(menu.settings, diagnostics);
     checkSharedNames(menu, names, diagnostics);
     checkMaps(menu, diagnostics);
-    return diagnostics.findings();
+    return diagnostics.take();
 }

@@ -75,7 +75,7 @@ Findings checkScriptFiles(const Menu& menu, const Script& script, const std::str
             diagnostics.add(FindingId::NotAScriptOfOurs, line, {path});
         }
     }
-    return diagnostics.findings();
+    return diagnostics.take();
 }
 
 namespace {

@@ -236,5 +236,5 @@ Findings checkSource(const Document& document, const Menu& menu, const std::stri
     checkSamePlaces(menu, diagnostics);
     checkKeys(menu, diagnostics);
     checkMapSections(document, menu, diagnostics);
-    return diagnostics.findings();
+    return diagnostics.take();
 }

@@ -81,6 +81,10 @@ public:
     /// The findings, in the order found.
     const Findings& findings() const { return findings_; }
 
+    /// Returns the findings, in the order found, and keeps none: a finding
+    /// may quote a whole label, and is not copied.
+    Findings take() { return std::move(findings_); }
+
 private:
     std::string path_;
     Findings findings_;
