@@ -88,8 +88,9 @@ void closeCall(const CommandLine& line, Summary& summary, Reporter& reporter, in
     }
     if (!(status == 0 && (line.help || line.version))) writeSummary(summary, reporter);
     summary.said = true;
-    // Nothing can say that standard error took nothing: the status does.
-    if (!reporter.errorsReached() || !reporter.err()) status = 1;
+    // Nothing can say that standard error took nothing: the status does,
+    // where it is a file or a pipe, as for standard output.
+    if ((!reporter.errorsReached() || !reporter.err()) && !standardErrorIsTerminal()) status = 1;
 }
 
 int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {

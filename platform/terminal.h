@@ -18,6 +18,9 @@ inline bool noColourAsked() {
 /// Returns true when standard output is a terminal (a console window).
 bool standardOutputIsTerminal();
 
+/// Returns true when standard error is a terminal (a console window).
+bool standardErrorIsTerminal();
+
 /// Returns true when standard output is a terminal that shows the escape
 /// codes of colours (not a pipe, a file, or a console without them) and
 /// NO_COLOR is not set.

@@ -48,6 +48,8 @@ bool standardOutputIsTerminal() {
     return terminal;
 }
 
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
 bool standardOutputShowsColours() {
     const char* term = std::getenv("TERM");
     return standardOutputIsTerminal() && term != nullptr && std::string(term) != "dumb" && !noColourAsked();

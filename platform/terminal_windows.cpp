@@ -145,6 +145,8 @@ bool standardOutputIsTerminal() {
     return terminal;
 }
 
+bool standardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
 bool standardOutputShowsColours() {
     if (!standardOutputIsTerminal() || noColourAsked()) return false;
     // Consoles that know escape codes show them once asked to.

@@ -216,7 +216,7 @@ type_path() {
   >/dev/null 2>&1) || true
 shown "$folder/shown" | tr -d '\r' | grep -aq '^Input : Дмитрий/пропал$' ||
   fail "the console does not show the path readably: $(shown "$folder/shown" | grep -a Input)"
-shown "$folder/shown" | grep -aq '^Дмитрий/пропал: error: No such file' ||
+shown "$folder/shown" | grep -aq '^Дмитрий/пропал: error: cannot open the file: No such file' ||
   fail "the console does not show the path in an error readably: $(shown "$folder/shown" | grep -a error)"
 
 # 7. A menu dropped from a folder named in another script: beside itself,
@@ -287,7 +287,10 @@ mkdir -p "$folder"
   printf '%% no_popup = 1\n$ stray\n$() maps = m\n{ m\n$() points = P0 ; 0 0 0\n'
   for i in $(seq 1 199); do printf 'P%d ; %d 0 0\n' "$i" "$i"; done
   printf 'Far ; 1 2\n}\n'; } >"$folder/big.txt"
-(cd "$folder" && LANG=C.UTF-8 timeout 180 script -qec "'$wine' '$exe' --no-pause big.txt </dev/null" window \
+# A window wide enough for the summary's lines (at most 200 characters), as
+# a player makes one: each line whole.
+wide="stty cols 240 rows 60 2>/dev/null;"
+(cd "$folder" && LANG=C.UTF-8 timeout 180 script -qec "$wide '$wine' '$exe' --no-pause big.txt </dev/null" window \
   >/dev/null 2>&1) || true
 window_end=$(shown "$folder/window" | tr -d '\r' | grep -av -e '^$' -e '^Script done' | tail -9)
 grep -aq '^Summary:$' <<<"$window_end" || fail "a window does not end with its summary: $window_end"
@@ -304,7 +307,7 @@ folder="$work/typo"
 mkdir -p "$folder"
 sed -e 's|^\$ key_next_point = .*|$ key_next_point = F77|' "$work/example-windows/menu.txt" >"$folder/typo.txt"
 grep -q '^\$ key_next_point = F77$' "$folder/typo.txt" || fail "the example menu names no key_next_point to mistype"
-(cd "$folder" && LANG=C.UTF-8 timeout 180 script -qec "'$wine' '$exe' --batch typo.txt </dev/null" window \
+(cd "$folder" && LANG=C.UTF-8 timeout 180 script -qec "$wide '$wine' '$exe' --batch typo.txt </dev/null" window \
   >/dev/null 2>&1) || true
 window_last=$(shown "$folder/window" | tr -d '\r' | grep -av -e '^$' -e '^Script done' | tail -2)
 grep -aq '^  1 error, so the game will not run this menu as written:$' <<<"$window_last" &&
