@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "tests/process.h"
+#include "toolkit/findings.h"
 
 namespace {
 
@@ -502,6 +503,37 @@ TEST(Faults, MemoryIsASmallMultipleOfTheFile) {
         if (!c.errHolds.empty()) {
             EXPECT_NE(run.err.find(c.errHolds), std::string::npos) << run.err.substr(0, 2000);
         }
+    }
+}
+
+TEST(Faults, ACheckOfHugeLabelsHoldsAtMostFourTimesTheFile) {
+    // Ten labels of 5 MB that the script writes otherwise (a double quote,
+    // a colour code), each warned of: the run and its check each hold at
+    // most four times the file and 48 MiB, and a warning quotes the first
+    // kilobyte of a label.
+    std::string labels = "$ output = tele.cfg\n" + keys + "$() maps = m\n{ m\n$() points = ";
+    for (int i = 0; i < 10; ++i) {
+        std::string label = "L" + std::to_string(i) + " ";
+        while (label.size() < (5u << 20)) label += "ab\"cd^1e\\f";
+        labels += label + " ; " + std::to_string(i) + " 2 3 0\n";
+    }
+    labels += "}\n";
+    TempFolder folder;
+    writeFile(folder / "menu.txt", labels);
+    const long most = static_cast<long>(4 * labels.size() / 1024) + 48 * 1024;
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--check", "menu.txt"},
+                                                      std::vector<std::string>{"--batch", "menu.txt"}}) {
+        SCOPED_TRACE(arguments.front());
+        const Outcome run = runIn(folder.path(), arguments);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_LE(run.peakKib, most);
+        // The warning of the first label: its first kilobyte, as written and as the script writes it.
+        const std::size_t warning = run.err.find("menu.txt:7: warning: the point label \"L0 ab\"cd^1e");
+        ASSERT_NE(warning, std::string::npos) << run.err.substr(0, 3000);
+        const std::string line = run.err.substr(warning, run.err.find('\n', warning) - warning);
+        EXPECT_LT(line.size(), 2 * quotedLength + 400);
+        EXPECT_NE(line.find("...\" of map \"m\" is written into the script as \"L0 ab'cd^1e"), std::string::npos)
+            << line.substr(0, 400);
     }
 }
 

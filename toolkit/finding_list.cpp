@@ -11,6 +11,9 @@ void Findings::add(Finding finding) {
         ++dropped_;
         return;
     }
+    // Kept as it is shown: a label of megabytes is not held again.
+    for (std::string& subject : finding.subjects)
+        if (subject.size() > quotedLength) subject = cutText(std::move(subject), quotedLength);
     kept_.push_back(std::move(finding));
 }
 

@@ -398,7 +398,7 @@ namespace {
 // feeds kept.
 std::string shownFilled(const char* text, const Finding& finding) {
     std::vector<std::string> subjects;
-    for (const std::string& subject : finding.subjects) subjects.push_back(shownOnTerminal(subject));
+    for (const std::string& subject : finding.subjects) subjects.push_back(shownOnTerminal(cutText(subject, quotedLength)));
     const std::string reason = shownOnTerminal(finding.reason);
     return fill(text, subjects, reason, fill(findingRow(finding.id).words, subjects, reason, std::string()));
 }
@@ -422,14 +422,17 @@ std::string findingLine(const Finding& finding) {
            shownFilled("{words}", finding);
 }
 
-std::string summaryLine(const Finding& finding) {
-    std::string line = placeOf(finding) + ": " + shownFilled("{words}", finding);
-    if (line.size() <= summaryLineLength) return line;
+std::string cutText(std::string text, std::size_t most) {
+    if (text.size() <= most) return text;
     // Cut between two letters, not inside one.
-    std::size_t cut = summaryLineLength - 3;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    line.resize(cut);
-    return line + "...";
+    std::size_t cut = most - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text + "...";
+}
+
+std::string summaryLine(const Finding& finding) {
+    return cutText(placeOf(finding) + ": " + shownFilled("{words}", finding), summaryLineLength);
 }
 
 std::string errorListingLine(const Finding& finding) {

@@ -180,6 +180,16 @@ std::string findingLine(const Finding& finding);
 /// The longest line of a summary: a longer one ends in "...".
 constexpr std::size_t summaryLineLength = 200;
 
+/// The most of a text a finding quotes, in bytes: the game's console runs a
+/// line of at most 1023 characters, so a longer label or value is wrong
+/// already, and its first kilobyte tells which it is.
+constexpr std::size_t quotedLength = 1024;
+
+/// Returns `text` cut to at most `most` bytes (at least 3), between two
+/// UTF-8 characters, ending in "..." where it was cut; `text` itself when
+/// it is no longer.
+std::string cutText(std::string text, std::size_t most);
+
 /// Returns the line that names `finding` in the summary, safe for a
 /// terminal: "PATH:LINE: WORDS", its severity said by the summary's
 /// heading, cut to summaryLineLength bytes.

@@ -1,6 +1,7 @@
 // The table of findings itself: a row for every finding, in its place, and
 // how a row's words are filled and shown.
 #include "toolkit/findings.h"
+#include "toolkit/finding_list.h"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +69,18 @@ TEST(FindingTable, ShowsAFindingAsACompilerDoesAndShortInTheSummary) {
     const std::string cut = summaryLine(label);
     EXPECT_EQ(cut.size(), summaryLineLength - 1);
     EXPECT_EQ(cut.substr(cut.size() - 5), "aa...");  // not half of the "\xC3\xA9" that stood there
+    // A finding quotes the first kilobyte of a text, shown and kept alike.
+    const std::string huge = std::string(quotedLength - 4, 'b') + "\xC3\xA9" + std::string(5000, 'c');
+    const Finding quoting{FindingId::MapWithoutPoints, "m.txt", 1, {huge}, {}, true};
+    const std::string line = findingLine(quoting);
+    EXPECT_NE(line.find("\"" + std::string(quotedLength - 4, 'b') + "...\""), std::string::npos) << line;
+    Findings kept;
+    kept.add(quoting);
+    EXPECT_EQ(kept.kept().front().subjects.front(), std::string(quotedLength - 4, 'b') + "...");
+    EXPECT_EQ(findingLine(kept.kept().front()), line);
+    for (const std::size_t length : {quotedLength - 1, quotedLength}) {
+        const std::string whole(length, 'd');
+        EXPECT_EQ(cutText(whole, quotedLength), whole);
+    }
+    EXPECT_EQ(cutText(std::string(quotedLength + 1, 'd'), quotedLength), std::string(quotedLength - 3, 'd') + "...");
 }
