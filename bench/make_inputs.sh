@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the benchmark inputs into the folder $1: source files from trivial to
-# the largest the program accepts, and console dumps of 20 MB and 200 MB.
+# the largest the program accepts, and console dumps of 20 MB and 200 MB
+# (not with "sources" for $2).
 set -euo pipefail
 out=$1
 mkdir -p "$out"
@@ -74,5 +75,6 @@ dump_file() {
   }' > "$name"
 }
 
+[ "${2:-}" = sources ] && exit 0
 dump_file dump20_condump.txt 20
 dump_file dump200_condump.txt 200

@@ -54,34 +54,49 @@ for size in 20 200; do
 done
 echo
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-# The runs compared with the trivial one alternate with it, so that the
-# machine's drift weighs on all alike; so does starting a process that does
-# nothing, the unit that no change to telvorin moves.
+# Each run beside its floor (bench/floor.c): a program that does only the
+# run's input and output, reading the same source, printing as many bytes,
+# writing and flushing files of the same sizes and renaming each over the
+# last. Each works in a folder of its own that holds the files it replaces,
+# and the two alternate, so that the machine's drift weighs on both alike.
+cc -O2 -o "$build/floor" "$top/bench/floor.c"
+floor_cases="trivial realistic largest_one_map"
+declare -A floor_args
+for source in $floor_cases; do
+  rm -rf "run-$source" "floor-$source"
+  mkdir "run-$source" "floor-$source"
+  cp "$source.txt" "run-$source/"
+  cp "$source.txt" "floor-$source/"
+  (cd "run-$source" && "$binary" "$source.txt" >out.txt 2>err.txt </dev/null) || true
+  args="$(stat -c %s "run-$source/out.txt")"
+  # The summary on standard error names each file the run wrote.
+  for path in $(sed -n 's/^  written: //p' "run-$source/err.txt"); do
+    name=${path##*/}
+    cp "run-$source/$name" "floor-$source/"
+    args="$args $name $(stat -c %s "run-$source/$name")"
+  done
+  floor_args[$source]=$args
+done
 : > pair.times
-nothing=$(command -v true)
 for _ in $(seq $((runs * 3))); do
-  start=$(date +%s%N); "$nothing"; end=$(date +%s%N)
-  echo "nothing $(( (end - start) / 1000 ))" >> pair.times
-  for source in trivial realistic largest_one_map; do
+  for source in $floor_cases; do
+    cd "run-$source"
     start=$(date +%s%N); "$binary" "$source.txt" >/dev/null 2>&1 </dev/null || true; end=$(date +%s%N)
-    echo "$source $(( (end - start) / 1000 ))" >> pair.times
+    echo "$source $(( (end - start) / 1000 ))" >> ../pair.times
+    cd "../floor-$source"
+    # shellcheck disable=SC2086  # the floor's arguments, words apart
+    start=$(date +%s%N); "$build/floor" "$source.txt" ${floor_args[$source]} >/dev/null </dev/null; end=$(date +%s%N)
+    echo "floor_$source $(( (end - start) / 1000 ))" >> ../pair.times
+    cd ..
   done
 done
 pair_median() { awk -v s="$1" '$1 == s { print $2 }' pair.times | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-# The flush's share: the largest run into a folder without its script
-# (new files are not flushed) beside the runs that replace it (flushed).
-for _ in $(seq $((runs * 3))); do
-  rm -f largest_one_map.cfg*
-  start=$(date +%s%N); "$binary" largest_one_map.txt >/dev/null 2>&1 </dev/null || true; end=$(date +%s%N)
-  echo "largest_new $(( (end - start) / 1000 ))" >> pair.times
-  start=$(date +%s%N); "$binary" largest_one_map.txt >/dev/null 2>&1 </dev/null || true; end=$(date +%s%N)
-  echo "largest_replaced $(( (end - start) / 1000 ))" >> pair.times
+declare -A goal=([trivial]=1.40 [realistic]=1.30 [largest_one_map]=1.40)
+for source in $floor_cases; do
+  printf '%-34s %s  (goal: at most %s; %s ms beside %s ms, medians of %s alternated)\n' "$source / its floor:" \
+    "$(ratio "$(pair_median "$source")" "$(pair_median "floor_$source")")" "${goal[$source]}" \
+    "$(ratio "$(pair_median "$source")" 1000)" "$(ratio "$(pair_median "floor_$source")" 1000)" $((runs * 3))
 done
-echo "realistic / trivial:                 $(ratio "$(pair_median realistic)" "$(pair_median trivial)")  (goal: at most 1.20; runs alternated)"
-echo "largest source / trivial:            $(ratio "$(pair_median largest_one_map)" "$(pair_median trivial)")  (goal: at most 1.80; runs alternated)"
-echo "largest source, replacing / new files: $(ratio "$(pair_median largest_replaced)" "$(pair_median largest_new)")  (the flush of a replaced file)"
-echo "the same runs over starting a process that does nothing: trivial $(ratio "$(pair_median trivial)" "$(pair_median nothing)"), realistic $(ratio "$(pair_median realistic)" "$(pair_median nothing)"), largest $(ratio "$(pair_median largest_one_map)" "$(pair_median nothing)")"
-echo "check of the largest playable menu / trivial run: $(ratio "${ms[check largest_playable]}" "${ms[trivial]}")  (goal: at most 4)"
 echo "deep sections, 2 MB source:          ${ms[deep_sections]} ms, ${kib[deep_sections]} KiB  (goal: under 3000 ms and 131072 KiB)"
 echo "largest source, one map:             ${ms[largest_one_map]} ms  (goal: well under 1000)"
 echo "check, full table over chained files: ${ms[check largest_chained]} ms  (goal: well under 1000)"

@@ -99,9 +99,7 @@ public:
           next_(";set " + parts.names.nextPoint + " vstr " + mapPrefix),
           previous_(";set " + parts.names.prevPoint + " vstr " + mapPrefix),
           go_(";set " + parts.names.gotoMap + " amtele "),
-          echoHead_(parts.repeat ? std::string(" \"echo ") : " \"echo " + safePrefix_),
-          fixedSize_(head_.size + echoHead_.size + next_.size + (parts.previousPointKey ? previous_.size : 0) +
-                     go_.size + lineEnd.size() + 3 * NumberText::most) {}
+          echoHead_(parts.repeat ? std::string(" \"echo ") : " \"echo " + safePrefix_) {}
     PointLines(const PointLines&) = delete;  // numbers_ points into the object's own numberTexts_
     PointLines& operator=(const PointLines&) = delete;
 
@@ -126,19 +124,24 @@ public:
         NumberText& next = *numbers_[2];
         if (current.value != point) current.set(point);
         next.set(nextIndex(point, lastPoint_));
+        const bool back = parts_.previousPointKey;
+        if (back && previous.value != previousIndex(point, lastPoint_)) previous.set(previousIndex(point, lastPoint_));
         // The line is put together in the file's text itself: the pieces of
         // the map and the numbers in blocks (into the room past the line's
-        // end), the point's own texts as they are.
-        char* at = output.pointLineRoom(fixedSize_ + join.size() + echo.size() + coordinates.size());
-        at = head_.put(at);
+        // end), the point's own texts as they are. Its size is the sum of
+        // the pieces written below, in their order.
+        const std::size_t size = head_.size + current.size + echoHead_.size + join.size() + echo.size() + next_.size +
+                                 next.size + (back ? previous_.size + previous.size : 0) + go_.size + coordinates.size() +
+                                 lineEnd.size();
+        char* const start = output.pointLineRoom(size);
+        char* at = head_.put(start);
         at = current.put(at);
         at = echoHead_.put(at);
         at = put(at, join);
         at = put(at, echo);
         at = next_.put(at);
         at = next.put(at);
-        if (parts_.previousPointKey) {
-            if (previous.value != previousIndex(point, lastPoint_)) previous.set(previousIndex(point, lastPoint_));
+        if (back) {
             at = previous_.put(at);
             at = previous.put(at);
         }
@@ -146,7 +149,7 @@ public:
         at = put(at, coordinates);
         at = put(at, lineEnd);
         // Every text of the line is console-safe, which holds no line feed.
-        output.endPointLine(at);
+        output.endPointLine(start, at);
         // This point's become the previous, the next's this one's.
         numbers_[0] = &current;
         numbers_[1] = &next;
@@ -180,13 +183,12 @@ private:
 
     // A point's number and its decimal text, copied as one block of 16.
     struct NumberText {
-        static constexpr std::size_t most = 11;  // "-2147483648"
         std::int32_t value = -1;
         std::uint8_t size = 0;
-        char text[16] = {};
+        char text[16] = {};  // the longest, "-2147483648", and room to copy a whole block
         void set(std::int32_t number) {
             value = number;
-            size = static_cast<std::uint8_t>(std::to_chars(text, text + most, number).ptr - text);
+            size = static_cast<std::uint8_t>(std::to_chars(text, text + sizeof text, number).ptr - text);
         }
         char* put(char* at) const {
             std::memcpy(at, text, sizeof text);
@@ -203,7 +205,6 @@ private:
     Piece head_, next_, previous_, go_;
     std::string echo_;  // the echo text, when the prefix is repeated
     Piece echoHead_;  // the echo command, and the prefix without repetition
-    std::size_t fixedSize_;  // the most a line holds besides the point's own texts
     NumberText numberTexts_[3];
     NumberText* numbers_[3] = {&numberTexts_[0], &numberTexts_[1], &numberTexts_[2]};  // the previous point, this one and the next
 };

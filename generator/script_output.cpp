@@ -1,6 +1,7 @@
 #include "generator/script_output.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -135,9 +136,10 @@ void ScriptOutput::pointLine(std::string_view line) {
     nextFileAfterLimit();
 }
 
-void ScriptOutput::endPointLine(const char* end) {
+void ScriptOutput::endPointLine(const char* start, const char* end) {
+    const auto size = static_cast<std::size_t>(end - start);
+    if (size != pointLineSize_ || start != files_.back().text.data() + written_) std::abort();
     ++lineCount_;
-    const auto size = static_cast<std::size_t>(end - (files_.back().text.data() + written_));
     written_ += size;
     files_.back().bytes += size;
     endLine(size - 1);

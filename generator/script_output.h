@@ -88,19 +88,22 @@ public:
     /// a writer may copy its pieces in blocks of this size.
     static constexpr std::size_t pointLineSlack = 32;
 
-    /// Returns room at the end of the current file for a point line of at
-    /// most `most` bytes, and pointLineSlack bytes more, for the caller to
-    /// write the line into and end with endPointLine.
-    char* pointLineRoom(std::size_t most) {
+    /// Returns room at the end of the current file for a point line of
+    /// `size` bytes, and pointLineSlack bytes more, for the caller to write
+    /// the line into and end with endPointLine.
+    char* pointLineRoom(std::size_t size) {
         // Mostly the room made before holds it.
         std::string& text = files_.back().text;
-        return written_ + most + pointLineSlack <= text.size() ? &text[written_] : roomAhead(most + pointLineSlack);
+        pointLineSize_ = size;
+        return written_ + size + pointLineSlack <= text.size() ? &text[written_] : roomAhead(size + pointLineSlack);
     }
 
-    /// Ends the point line written into pointLineRoom's room, up to `end`,
-    /// as pointLine ends a line: a line whose one line feed is its last byte
-    /// (its texts console-safe, which holds none), not looked for.
-    void endPointLine(const char* end);
+    /// Ends the point line written into pointLineRoom's room from `start`
+    /// up to `end`, as pointLine ends a line: a line whose one line feed is
+    /// its last byte (its texts console-safe, which hold none), not looked
+    /// for. A line of another size than its room was made for ends the
+    /// program: it has written past its room.
+    void endPointLine(const char* start, const char* end);
 
     /// Ends the last file and returns the files in order, adding to
     /// `findings` what the game's console cannot run of them: lines longer
@@ -126,6 +129,7 @@ private:
     std::int32_t fileNumber_ = 0;
     std::vector<ScriptFile> files_;
     std::size_t written_ = 0;  // how much of the current file's text is written
+    std::size_t pointLineSize_ = 0;  // the size of the point line pointLineRoom made room for
     Findings findings_;
 
     // What the game's console will make of the current file.

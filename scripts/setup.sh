@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes sure the tools Telvorin builds with are on this machine: installs
 # what is missing with apt-get when run as root, and otherwise names the
-# Debian packages to install. Usage: scripts/setup.sh [tests] [windows] [clang] [package] [wine] [picture]
+# Debian packages to install. Usage: scripts/setup.sh [tests] [windows] [clang] [package] [wine] [picture] [bench]
 set -euo pipefail
 
-want_tests=0 want_windows=0 want_clang=0 want_package=0 want_wine=0 want_picture=0
+want_tests=0 want_windows=0 want_clang=0 want_package=0 want_wine=0 want_picture=0 want_bench=0
 for what in "$@"; do
   case "$what" in
     tests) want_tests=1 ;;
@@ -13,6 +13,7 @@ for what in "$@"; do
     package) want_package=1 ;;
     wine) want_wine=1 ;;
     picture) want_picture=1 ;;
+    bench) want_bench=1 ;;
     *) echo "setup.sh: unknown option $what" >&2; exit 2 ;;
   esac
 done
@@ -42,6 +43,10 @@ fi
 if [ "$want_picture" = 1 ]; then
   command -v chromium >/dev/null 2>&1 || missing+=(chromium)
   command -v xmllint >/dev/null 2>&1 || missing+=(libxml2-utils)
+fi
+# The bench counts instructions with callgrind, and CI guards the counts.
+if [ "$want_bench" = 1 ] && ! command -v valgrind >/dev/null 2>&1; then
+  missing+=(valgrind)
 fi
 if [ "$want_windows" = 1 ] && ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
   missing+=(g++-mingw-w64-x86-64-posix)
