@@ -20,10 +20,9 @@
 
 namespace {
 
-const std::string keys = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_previous_map = F6\n$ key_next_point = F7\n"
-                         "$ key_previous_point = F8\n$ key_go = F9\n";
+const std::string settings = "$ output = tele.cfg\n" + allKeys;
 
-const std::string threeMaps = keys +
+const std::string threeMaps = settings +
                               "$ global_echo_point_prefix = ^7\n"
                               "$() maps = m1\nm2\nm3\n"
                               "{ m1\n$ name = One\n$() points = A ; 1 2 3 0\nB ; 4 5 6 0\nC ; 7 8 9 0\n}\n"
@@ -134,7 +133,7 @@ TEST(Check, NamesEveryFaultOfTheRenderersOwnHelpers) {
     // Repeated prefixes, a map's own prefix after a global one, a label
     // that would form a comment with the "/" its prefix ends in unless the
     // two are made safe whole, and a double quote among coordinates.
-    const std::string menu = keys +
+    const std::string menu = settings +
                              "% repeat_prefixes = 1\n$ global_echo_point_prefix = ^7/\n$ global_echo_map_prefix = >\n"
                              "$() maps = m1\nm2\n"
                              "{ m1\n$ name = Map one\n$ echo_point_prefix = -/\n$() points = \"*A a ; 1 2 3 0\"\nB ; 4 5 6 0\n}\n"
@@ -157,16 +156,16 @@ TEST(Check, CountsTheVariablesTheGameHoldsOnceEveryKeyIsPressed) {
     const std::string noPreviousKeys = minimalSettings;
     const std::pair<const char*, std::string> menus[] = {
         {"one map, one point, no previous keys", noPreviousKeys + oneMap},
-        {"the previous keys", keys + oneMap},
+        {"the previous keys", settings + oneMap},
         {"three maps", threeMaps},
-        {"no map", keys},
-        {"a map without points", keys + "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3 0\n}\n"},
-        {"only maps without points", keys + "$() maps = m1\n"},
-        {"a map listed twice", keys + "$() maps = m1\nm1\n{ m1\n$() points = A ; 1 2 3 0\nB ; 1 2 3 0\n}\n"},
+        {"no map", settings},
+        {"a map without points", settings + "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3 0\n}\n"},
+        {"only maps without points", settings + "$() maps = m1\n"},
+        {"a map listed twice", settings + "$() maps = m1\nm1\n{ m1\n$() points = A ; 1 2 3 0\nB ; 1 2 3 0\n}\n"},
         {"a map listed twice with suffixes",
-         keys + "% random_suffix_length = 3\n$() maps = m1\nm1\n{ m1\n$() points = A ; 1 2 3 0\nB ; 1 2 3 0\n}\n"},
+         settings + "% random_suffix_length = 3\n$() maps = m1\nm1\n{ m1\n$() points = A ; 1 2 3 0\nB ; 1 2 3 0\n}\n"},
         {"two maps in other letter cases",
-         keys + "$() maps = m1\nM1\n{ m1\n$() points = A ; 1 2 3 0\n}\n{ M1\n$() points = B ; 1 2 3 0\n}\n"},
+         settings + "$() maps = m1\nM1\n{ m1\n$() points = A ; 1 2 3 0\n}\n{ M1\n$() points = B ; 1 2 3 0\n}\n"},
         {"a chain of files", "% max_lines = 1\n" + threeMaps},
     };
     for (const auto& [what, source] : menus) {

@@ -22,8 +22,7 @@
 namespace {
 
 void writeCredits(Reporter& reporter) {
-    reporter.message("\n** Telvorin\n** by Zorvik Vek\n** email : " + authorMail + "\n** web   : " + authorWeb +
-                     "\n\n\n");
+    reporter.message(runCredits);
 }
 
 std::string promptForPath(Reporter& reporter) {

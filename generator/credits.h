@@ -9,3 +9,7 @@ inline const std::string authorWeb = "telvorin.example.org";
 inline const std::string secondWeb = "vek.example.net";
 /// The author's e-mail address.
 inline const std::string authorMail = "zorvik.vek@example.org";
+
+/// The credits every run begins with on its console.
+inline const std::string runCredits =
+    "\n** Telvorin\n** by Zorvik Vek\n** email : " + authorMail + "\n** web   : " + authorWeb + "\n\n\n";

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes sure the tools Telvorin builds with are on this machine: installs
 # what is missing with apt-get when run as root, and otherwise names the
-# Debian packages to install. Usage: scripts/setup.sh [tests] [windows] [clang] [package] [wine] [picture] [bench]
+# Debian packages to install. Usage: scripts/setup.sh [tests] [windows] [clang] [package] [wine] [picture] [bench] [client]
 set -euo pipefail
 
-want_tests=0 want_windows=0 want_clang=0 want_package=0 want_wine=0 want_picture=0 want_bench=0
+want_tests=0 want_windows=0 want_clang=0 want_package=0 want_wine=0 want_picture=0 want_bench=0 want_client=0
 for what in "$@"; do
   case "$what" in
     tests) want_tests=1 ;;
@@ -14,6 +14,7 @@ for what in "$@"; do
     wine) want_wine=1 ;;
     picture) want_picture=1 ;;
     bench) want_bench=1 ;;
+    client) want_client=1 ;;
     *) echo "setup.sh: unknown option $what" >&2; exit 2 ;;
   esac
 done
@@ -43,6 +44,12 @@ fi
 if [ "$want_picture" = 1 ]; then
   command -v chromium >/dev/null 2>&1 || missing+=(chromium)
   command -v xmllint >/dev/null 2>&1 || missing+=(libxml2-utils)
+fi
+# The game client judges the key bindings, under a virtual X server.
+if [ "$want_client" = 1 ]; then
+  [ -x /usr/lib/ioquake3/ioquake3 ] || missing+=(ioquake3)
+  command -v xvfb-run >/dev/null 2>&1 || missing+=(xvfb)
+  command -v xauth >/dev/null 2>&1 || missing+=(xauth)
 fi
 # The bench counts instructions with callgrind, and CI guards the counts.
 if [ "$want_bench" = 1 ] && ! command -v valgrind >/dev/null 2>&1; then

@@ -74,6 +74,9 @@ std::string runEngine(const std::string& game, const std::string& commands, cons
 // command pipe once the one before has printed what it prints, so that each
 // runs in an execution of the command buffer of its own, as a key press
 // does; returns everything it printed.
+// What the server prints once a frame has run.
+const std::string doneMarker = "==frame done ";  // what the filter below takes out: "==frame"
+
 std::string runEngineInFrames(const std::string& game, const std::string& commands,
                               const std::vector<std::string>& frames) {
     const std::string pipe = game + "/tv/frames.fifo";
@@ -86,33 +89,37 @@ std::string runEngineInFrames(const std::string& game, const std::string& comman
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    const auto pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
-    for (int wait = 0; wait < 200 && !pathExists(pipe); ++wait) pause(50);
+    waitUntil([&] { return pathExists(pipe); }, std::chrono::seconds(60));
     std::vector<std::string> sent = frames;
     sent.push_back("quit");
-    for (const std::string& frame : sent) {
-        const std::size_t before = readFile(printed).size();
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        // Each frame ends by saying so, in the same execution of the buffer
+        // (after every text it puts before the rest), and the next is
+        // written once it has: two written in one server frame would run
+        // in one execution of the buffer, as no two key presses do. A
+        // comment the frame leaves open is closed first (outside one, the
+        // closing sign is a command the server does not know).
+        const std::string done = doneMarker + std::to_string(i);
+        const std::string text = sent[i] == "quit" ? "quit\n" : sent[i] + "\n*/ " + doneMarker + "\necho " + done + "\n";
         const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
         if (fd < 0) break;
-        const std::string text = frame + "\n";
         const ssize_t written = write(fd, text.data(), text.size());
         close(fd);
-        if (written != static_cast<ssize_t>(text.size())) break;
-        // The next frame only once this one has run (it printed), however
-        // busy the machine: two written in one server frame would run in
-        // one execution of the buffer. A frame that prints nothing gets
-        // three seconds; the last, quit, none.
-        if (frame == "quit") break;
-        for (int wait = 0; wait < 60 && readFile(printed).size() == before; ++wait) pause(50);
-        pause(50);
+        if (written != static_cast<ssize_t>(text.size()) || sent[i] == "quit") break;
+        if (!waitUntil([&] { return readFile(printed).find(done + "\n") != std::string::npos; }, std::chrono::seconds(60)))
+            break;
     }
     int status = 0;
-    for (int wait = 0; wait < 100 && waitpid(server, &status, WNOHANG) == 0; ++wait) pause(100);
-    if (waitpid(server, &status, WNOHANG) == 0) {
+    if (!waitUntil([&] { return waitpid(server, &status, WNOHANG) != 0; }, std::chrono::seconds(60))) {
         kill(server, SIGKILL);
         waitpid(server, &status, 0);
     }
-    return readFile(printed);
+    // Without the lines that said a frame was done, and what the server
+    // said of the closing sign and the words after it.
+    std::string output;
+    for (const std::string& line : splitLines(readFile(printed)))
+        if (line.find("==frame") == std::string::npos && line.rfind("Unknown command \"*/", 0) != 0) output += line + "\n";
+    return output;
 }
 
 // What one press showed: the echoed lines and the go command left set.

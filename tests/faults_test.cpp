@@ -10,14 +10,13 @@
 #include <map>
 #include <sys/stat.h>
 
+#include "tests/fixtures.h"
 #include "tests/process.h"
 #include "toolkit/findings.h"
 
 namespace {
 
-const std::string keys = "$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
-const std::string menu = "$ output = tele.cfg\n" + keys + "% no_popup = 1\n$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n";
-const std::string dump = "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n";
+const std::string menu = minimalSettings + "% no_popup = 1\n$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n";
 const std::string anything = "\x01<any content>";
 const std::string script = "\x01<the script of menu>";  // as a run in an empty folder writes it
 const std::string overwrite = "ERROR : The output file would overwrite the source file.";
@@ -67,7 +66,7 @@ std::string source(std::string text, const std::string& from, const std::string&
 }  // namespace
 
 TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
-    std::string nested = "$ output = tele.cfg\n" + keys + "% no_popup = 1\n";
+    std::string nested = minimalSettings + "% no_popup = 1\n";
     for (int i = 0; i < 20000; ++i) nested += "{ s\n";
     std::string many = menu;
     for (int i = 0; i < 11005; ++i) many += "$ e = " + std::to_string(i) + "\n";
@@ -77,7 +76,7 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
     const Fault faults[] = {
         {"a read-only source file is read", {{"menu.txt", menu, 0444}}, {"menu.txt"}, "Terminating program", 0,
          {{"tele.cfg", anything}}, true},
-        {"a read-only console dump is read", {{"condump.txt", dump, 0444}}, {"condump.txt"},
+        {"a read-only console dump is read", {{"condump.txt", roofDump, 0444}}, {"condump.txt"},
          "Output : condump_extract.txt", 0, {{"condump_extract.txt", "\tRoof ; 1 2 3 0\n"}}, true},
         {"output naming the source", {{"menu.txt", source(menu, "tele.cfg", "menu.txt")}}, {"menu.txt"},
          "ERROR : The output file would overwrite the source file.", 1, {}},
@@ -101,14 +100,14 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
         {"a follow-on file that is a hard link to the source",
          {{"menu.txt", chained}, {"tele.cfg_1", "menu.txt", 0, File::Hardlink}}, {"menu.txt"}, overwrite, 1, {}},
         {"a dump that is a symbolic link to its extract file",
-         {{"condump_extract.txt", dump}, {"condump.txt", "condump_extract.txt", 0, File::Symlink}}, {"condump.txt"},
+         {{"condump_extract.txt", roofDump}, {"condump.txt", "condump_extract.txt", 0, File::Symlink}}, {"condump.txt"},
          "ERROR : The extract file would overwrite the console dump.", 1, {}},
         {"a dump that is a hard link to its extract file",
-         {{"condump_extract.txt", dump}, {"my_condump.txt", "condump_extract.txt", 0, File::Hardlink}},
+         {{"condump_extract.txt", roofDump}, {"my_condump.txt", "condump_extract.txt", 0, File::Hardlink}},
          {"my_condump.txt"}, "ERROR : The extract file would overwrite the console dump.", 1, {}},
         {"an unwritable output folder", {{"menu.txt", source(menu, "tele.cfg", "out/tele.cfg")}, {"out/", "", 0555}},
          {"menu.txt"}, "ERROR : Cannot write the script file out/tele.cfg", 1, {}, true},
-        {"an unwritable extract folder", {{"in/", "", 0555}, {"in/condump.txt", dump}}, {"in/condump.txt"},
+        {"an unwritable extract folder", {{"in/", "", 0555}, {"in/condump.txt", roofDump}}, {"in/condump.txt"},
          "ERROR : Cannot write the extract file in/condump_extract.txt", 1, {}, true},
         // Written as it is; but no exec loads a name without an extension: an error.
         {"an output that is a device", {{"menu.txt", source(menu, "tele.cfg", "/dev/null")}}, {"menu.txt"},
@@ -134,15 +133,15 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
          "ERROR : Cannot write the script file tele.cfg", 1, {}},
         {"a check of an output that is a FIFO", {{"menu.txt", menu}, {"tele.cfg", "", 0, File::Fifo}},
          {"--check", "menu.txt"}, "0 warnings, 1 error", 1, {}},
-        {"an extract that is a FIFO", {{"condump.txt", dump}, {"condump_extract.txt", "", 0, File::Fifo}},
+        {"an extract that is a FIFO", {{"condump.txt", roofDump}, {"condump_extract.txt", "", 0, File::Fifo}},
          {"condump.txt"}, "ERROR : Cannot write the extract file condump_extract.txt", 1, {}},
-        {"a check of an extract that is a FIFO", {{"condump.txt", dump}, {"condump_extract.txt", "", 0, File::Fifo}},
+        {"a check of an extract that is a FIFO", {{"condump.txt", roofDump}, {"condump_extract.txt", "", 0, File::Fifo}},
          {"--check", "condump.txt"}, "ERROR : Cannot write the extract file condump_extract.txt\n0 warnings, 1 error", 1,
          {}},
         {"an output that keeps its permission bits", {{"menu.txt", menu}, {"tele.cfg", "old", 0604}}, {"menu.txt"},
          "Terminating program", 0, {{"tele.cfg", script}}},
         {"an extract that is a symbolic link",
-         {{"condump.txt", dump}, {"keep/", ""}, {"keep/x.txt", "old"}, {"condump_extract.txt", "keep/x.txt", 0, File::Symlink}},
+         {{"condump.txt", roofDump}, {"keep/", ""}, {"keep/x.txt", "old"}, {"condump_extract.txt", "keep/x.txt", 0, File::Symlink}},
          {"condump.txt"}, "Output : condump_extract.txt", 0, {{"keep/x.txt", "\tRoof ; 1 2 3 0\n"}}},
         {"an output that is a folder", {{"menu.txt", menu}, {"tele.cfg/", ""}}, {"menu.txt"},
          "ERROR : Cannot write the script file tele.cfg", 1, {}},
@@ -460,7 +459,7 @@ TEST(Faults, MemoryIsASmallMultipleOfTheFile) {
         std::string errHolds;   // a line of standard error holds this
         bool typed = false;
     };
-    const std::string head = "$ output = tele.cfg\n" + keys + "% no_popup = 1\n% terminate = 1\n"
+    const std::string head = minimalSettings + quietEnd +
                              "$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n";
     std::string pairs = head, nested = head, dotted = head + "{ ", comment = head + "// ";
     for (int i = 0; i < 1000000; ++i) pairs += "{ s" + std::to_string(i) + "\n}\n";
@@ -468,7 +467,7 @@ TEST(Faults, MemoryIsASmallMultipleOfTheFile) {
     for (int i = 0; i < 2000000; ++i) dotted += "a.";
     dotted += "\n}\n";
     comment += std::string(256u << 20, 'c') + "\n";
-    std::string labels = "$ output = tele.cfg\n" + keys + "$() maps = m\n{ m\n$() points = ";
+    std::string labels = minimalSettings + "$() maps = m\n{ m\n$() points = ";
     for (int i = 0; i < 10; ++i) labels += std::string(1u << 20, static_cast<char>('a' + i)) + " ; 1 2 3\n";
     labels += "}\n";
     const std::string typed = std::string(100u << 20, 'p') + "\n";
@@ -511,7 +510,7 @@ TEST(Faults, ACheckOfHugeLabelsHoldsAtMostFourTimesTheFile) {
     // a colour code), each warned of: the run and its check each hold at
     // most four times the file and 48 MiB, and a warning quotes the first
     // kilobyte of a label.
-    std::string labels = "$ output = tele.cfg\n" + keys + "$() maps = m\n{ m\n$() points = ";
+    std::string labels = minimalSettings + "$() maps = m\n{ m\n$() points = ";
     for (int i = 0; i < 10; ++i) {
         std::string label = "L" + std::to_string(i) + " ";
         while (label.size() < (5u << 20)) label += "ab\"cd^1e\\f";
@@ -552,7 +551,7 @@ TEST(Faults, TimeGrowsWithTheInputAlone) {
 #endif
     const std::string valgrind = findProgram("valgrind");
     if (valgrind.empty()) GTEST_SKIP() << "valgrind is missing: scripts/setup.sh tests installs it";
-    const std::string head = "$ output = tele.cfg\n" + keys + "% no_popup = 1\n% terminate = 1\n";
+    const std::string head = minimalSettings + quietEnd;
     const auto name = [](int i, int length) {
         std::string text = "n" + std::to_string(i) + "_";
         return text + std::string(static_cast<std::size_t>(length) - std::min<std::size_t>(text.size(), length), 'x');

@@ -82,7 +82,6 @@ std::string summaryForm(const std::string& line) {
     return "    " + form + "\n";
 }
 
-const std::string dump = "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n";
 const std::string head = minimalSettings;
 // A menu with one map whose section is `section` (its lines), from line 5
 // of the file: "$() maps = m" is line 5, "{ m" line 6, `section` from 7.
@@ -118,7 +117,7 @@ std::vector<Row> rows() {
          "telvorin: error: --plot needs the name of the file to picture"});
     add({FindingId::ModeTakesOneFile, "--try of two files", source(minimalSource),
          {{"--try", "menu.txt", "menu.txt", "--keys", "F5"}}, "telvorin: error: --try needs the name of one file to play, not 2"});
-    add({FindingId::ModeReadsNoDump, "--try of a dump", files({{"condump.txt", dump}}), {{"--try", "condump.txt", "--keys", "F5"}},
+    add({FindingId::ModeReadsNoDump, "--try of a dump", files({{"condump.txt", roofDump}}), {{"--try", "condump.txt", "--keys", "F5"}},
          "condump.txt: error: --try reads source files, and this file is a console dump, which has no menu"});
     add({FindingId::IntoWithoutDump, "--into after a source", source(minimalSource),
          {{"--batch", "menu.txt", "--into", "menu.txt", "--map", "m"}},
@@ -131,7 +130,7 @@ std::vector<Row> rows() {
          {{"--follow", "qconsole.log", "--into", "menu.txt"}},
          "telvorin: error: --follow puts the points marked in the game into a map of a source file: give --into SOURCE "
          "and --map MAP too"});
-    add({FindingId::MapWithoutInto, "--map alone", files({{"condump.txt", dump}}), {{"--batch", "condump.txt", "--map", "m"}},
+    add({FindingId::MapWithoutInto, "--map alone", files({{"condump.txt", roofDump}}), {{"--batch", "condump.txt", "--map", "m"}},
          "telvorin: error: --map names the map of the source file --into puts a dump's points into: give --into too"});
     add({FindingId::BatchWithoutFile, "--batch alone", source(minimalSource), {{"--batch"}},
          "telvorin: error: --batch needs the names of the files to read: it asks for none"});
@@ -183,7 +182,7 @@ std::vector<Row> rows() {
          sourceModes("CONDUMP.TXT"),
          "CONDUMP.TXT:1: warning: the file name ends in \"CONDUMP.TXT\", not \"condump.txt\", so it is read as a source "
          "file, not as a console dump: to extract its points, rename it to end in \"condump.txt\""});
-    add({FindingId::DumpNamedOtherwise, "a dump saved as dump2.txt", files({{"dump2.txt", dump}}), sourceModes("dump2.txt"),
+    add({FindingId::DumpNamedOtherwise, "a dump saved as dump2.txt", files({{"dump2.txt", roofDump}}), sourceModes("dump2.txt"),
          "dump2.txt: error: dump2.txt holds marker lines and naming instructions: it is a console dump, which a run "
          "reads as one only when its name ends in \"condump.txt\": rename it (to dump2_condump.txt, say) to extract its "
          "points"});
@@ -239,8 +238,7 @@ std::vector<Row> rows() {
 
     // The settings.
     const std::string map = "$() maps = m\n{ m\n" + points + "}\n";
-    const std::string keys = "$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n";
-    add({FindingId::NoOutput, "no output", source(keys + map), sourceModes("menu.txt", false),
+    add({FindingId::NoOutput, "no output", source(requiredKeys + map), sourceModes("menu.txt", false),
          "menu.txt: error: no \"output\" setting names the script file to write (a line such as \"$ output = tele.cfg\")"});
     add({FindingId::NoNextMapKey, "no next map key", source("$ output = tele.cfg\n$ key_next_point = F7\n$ key_go = F9\n" + map),
          sourceModes("menu.txt", false),
@@ -255,10 +253,10 @@ std::vector<Row> rows() {
          "menu.txt: error: no key_go setting names the key that teleports (a line such as \"$ key_go = F9\")"});
     add({FindingId::SuffixLengthRange, "a suffix too long", source(minimalSource + "% random_suffix_length = 65\n"),
          sourceModes("menu.txt", false), "menu.txt:9: error: random_suffix_length must lie between 0 and 64"});
-    add({FindingId::OutputHoldsQuote, "an output with a double quote", source("$ output = te\"le.cfg\n" + keys + map),
+    add({FindingId::OutputHoldsQuote, "an output with a double quote", source("$ output = te\"le.cfg\n" + requiredKeys + map),
          sourceModes("menu.txt", false),
          "menu.txt:1: error: the output file name holds a double quote, which the game cannot execute"});
-    add({FindingId::OutputHoldsLineBreak, "an output with a line break", source("#CR = ||\n$ output = te||le.cfg\n" + keys + map),
+    add({FindingId::OutputHoldsLineBreak, "an output with a line break", source("#CR = ||\n$ output = te||le.cfg\n" + requiredKeys + map),
          sourceModes("menu.txt", false),
          "menu.txt:2: error: the output file name holds a line break, which the game's exec cannot name"});
     add({FindingId::KeySplitByConsole, "a key with a blank", source(minimalSource + "$ key_previous_map = F6 kill\n"),
@@ -362,16 +360,16 @@ std::vector<Row> rows() {
     add({FindingId::OutputOverwritesSource, "an output that is the source", source(minimalSource + "$ output = menu.txt\n"),
          sourceModes("menu.txt", false), "menu.txt: error: the output file would overwrite the source file"});
     add({FindingId::OutputWithoutExtension, "an output without an extension",
-         source("$ output = tele\n" + keys + map), sourceModes(),
+         source("$ output = tele\n" + requiredKeys + map), sourceModes(),
          "menu.txt:1: error: the output file \"tele\" has no extension, and the game's exec adds \".cfg\" to a name "
          "without one, so it runs neither this file nor its follow-on files: name it \"tele.cfg\""});
     add({FindingId::ScriptNameTooLong, "an output name longer than exec keeps",
-         source("$ output = " + std::string(60, 'x') + ".cfg\n" + keys + map), sourceModes(),
+         source("$ output = " + std::string(60, 'x') + ".cfg\n" + requiredKeys + map), sourceModes(),
          "menu.txt:1: error: the script file name \"" + std::string(60, 'x') +
              ".cfg\" is 64 characters long, and the game's exec keeps 63, so it looks for another file: name the output "
              "with fewer characters"});
     add({FindingId::OutputRefusedByGame, "an output name the game's file system refuses",
-         source("$ output = tele..cfg\n" + keys + map), sourceModes(),
+         source("$ output = tele..cfg\n" + requiredKeys + map), sourceModes(),
          "menu.txt:1: error: the output file name \"tele..cfg\" holds \"..\", which the game's file system refuses, so "
          "exec cannot run it: rename it"});
     add({FindingId::ScriptHasOtherNames, "an earlier script with another name",
@@ -424,7 +422,7 @@ std::vector<Row> rows() {
              -2});
     }
     add({FindingId::CannotWriteScript, "an output in a folder that is not there",
-         source("$ output = none/tele.cfg\n" + keys + map), {with(run, "menu.txt"), with(check, "menu.txt")},
+         source("$ output = none/tele.cfg\n" + requiredKeys + map), {with(run, "menu.txt"), with(check, "menu.txt")},
          "menu.txt: error: cannot write none/tele.cfg: the folder does not exist"});
 
     // A console dump.
@@ -434,7 +432,7 @@ std::vector<Row> rows() {
          files({{"condump.txt", "TELEPORT MARKER : (1 2 3\n$$$ Roof\n"}}), dumpModes(),
          "condump.txt:1: warning: this marker line does not end with \")\" as the game writes it, so its last character "
          "is taken for the bracket and its coordinates are \"1 2  0\""});
-    add({FindingId::NameAfterName, "two names after one marker", files({{"condump.txt", dump + "$$$ Hall\n"}}), dumpModes(),
+    add({FindingId::NameAfterName, "two names after one marker", files({{"condump.txt", roofDump + "$$$ Hall\n"}}), dumpModes(),
          "condump.txt:3: warning: this name follows the name \"Roof\" with no marker line between, so both points are at "
          "the place of one marker (1 2 3 0): mark each point before naming it"});
     add({FindingId::EmptyName, "a name of nothing", files({{"condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$\n"}}),
@@ -445,7 +443,7 @@ std::vector<Row> rows() {
          "condump.txt:1: warning: this name comes before any marker line (\"TELEPORT MARKER : (...)\"), so its point is "
          "\"0 0 0 0\": mark the point in the game before naming it"});
     add({FindingId::NamedAgainElsewhere, "a name given again elsewhere",
-         files({{"condump.txt", dump + "TELEPORT MARKER : (4 5 6)\n$$$ Roof\n"}}), dumpModes(),
+         files({{"condump.txt", roofDump + "TELEPORT MARKER : (4 5 6)\n$$$ Roof\n"}}), dumpModes(),
          "condump.txt:4: warning: the point \"Roof\" was named at line 2 already, at another place (1 2 3 0): both are "
          "extracted, and --into keeps this one, the later"});
     add({FindingId::DumpCarriageReturnsAlone, "a dump whose lines end in a carriage return",
@@ -454,7 +452,7 @@ std::vector<Row> rows() {
          "whole file reads as one line, in which no marker or name is found: save it with Windows (CR LF) or Unix (LF) "
          "line ends"});
     add({FindingId::DumpLineTooLong, "a dump line past the reader's buffer",
-         files({{"condump.txt", std::string(300000, 'x') + "\n" + dump}}), dumpModes(),
+         files({{"condump.txt", std::string(300000, 'x') + "\n" + roofDump}}), dumpModes(),
          "condump.txt:1: warning: this line is longer than 262144 bytes: only its first 262144 are read, so a marker or a "
          "name after them is missed"});
     add({FindingId::NameWithSemicolon, "a name with \";\"", files({{"condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ A;B\n"}}),
@@ -467,7 +465,7 @@ std::vector<Row> rows() {
          "earlier dump is kept as it was"});
     add({FindingId::ExtractHasOtherNames, "an earlier extract with another name",
          [](const TempFolder& folder) {
-             writeFile(folder / "condump.txt", dump);
+             writeFile(folder / "condump.txt", roofDump);
              writeFile(folder / "condump_extract.txt", "\tRoof ; 1 2 3 0\n");
              std::filesystem::create_hard_link(folder / "condump_extract.txt", folder / "kept.txt");
          },
@@ -476,13 +474,13 @@ std::vector<Row> rows() {
          "only: the others keep the earlier extract"});
     add({FindingId::ExtractOverwritesDump, "an extract that is the dump",
          [](const TempFolder& folder) {
-             writeFile(folder / "condump.txt", dump);
+             writeFile(folder / "condump.txt", roofDump);
              std::filesystem::create_symlink("condump.txt", folder / "condump_extract.txt");
          },
          dumpModes(), "condump.txt: error: the extract file would overwrite the console dump"});
     add({FindingId::CannotWriteExtract, "an extract that is a folder",
          [](const TempFolder& folder) {
-             writeFile(folder / "condump.txt", dump);
+             writeFile(folder / "condump.txt", roofDump);
              std::filesystem::create_directory(folder / "condump_extract.txt");
          },
          dumpModes(), "condump.txt: error: cannot write condump_extract.txt: Is a directory"});
@@ -495,16 +493,16 @@ std::vector<Row> rows() {
     };
     add({FindingId::IntoSourceNotAFile, "--into a folder",
          [](const TempFolder& folder) {
-             writeFile(folder / "condump.txt", dump);
+             writeFile(folder / "condump.txt", roofDump);
              std::filesystem::create_directory(folder / "menu.txt");
          },
          intoModes(), "menu.txt: error: menu.txt is a folder, not a file that --into can edit: it stays as it was"});
-    add({FindingId::IntoNeedsMap, "--into without --map", files({{"condump.txt", dump}, {"menu.txt", minimalSource}}),
+    add({FindingId::IntoNeedsMap, "--into without --map", files({{"condump.txt", roofDump}, {"menu.txt", minimalSource}}),
          intoModes({"--into", "menu.txt"}),
          "menu.txt: error: --into needs the map to put the points into: --map NAME. The maps of menu.txt: m"});
     add({FindingId::IntoSourceReadOnly, "--into a read-only source",
          [](const TempFolder& folder) {
-             writeFile(folder / "condump.txt", dump);
+             writeFile(folder / "condump.txt", roofDump);
              writeFile(folder / "menu.txt", minimalSource);
              chmod((folder / "menu.txt").c_str(), 0444);
          },
@@ -521,10 +519,10 @@ std::vector<Row> rows() {
              1});
     }
     add({FindingId::MapNameUnwritable, "a map name the format cannot hold",
-         files({{"condump.txt", dump}, {"menu.txt", minimalSource}}), intoModes({"--into", "menu.txt", "--map", "$x"}),
+         files({{"condump.txt", roofDump}, {"menu.txt", minimalSource}}), intoModes({"--into", "menu.txt", "--map", "$x"}),
          "menu.txt: error: the map name \"$x\" cannot be written into a source file: it begins with \"$\", which makes a "
          "line of another kind"});
-    add({FindingId::NoMapsList, "--into a source without maps", files({{"condump.txt", dump}, {"menu.txt", minimalSettings}}),
+    add({FindingId::NoMapsList, "--into a source without maps", files({{"condump.txt", roofDump}, {"menu.txt", minimalSettings}}),
          intoModes(),
          "menu.txt: error: the source file has no list \"maps\" to add the map to: start one with a line such as \"$() "
          "maps = m\""});
@@ -534,17 +532,17 @@ std::vector<Row> rows() {
          "menu.txt: error: the point \"x||y\" (line 2 of the dump) cannot be written into the source file: in its "
          "label, it holds \"||\", which the source file reads as a line break; rename the point, or give the file "
          "another line-break sign"});
-    add({FindingId::MapDiffersInCase, "--map in other letters", files({{"condump.txt", dump}, {"menu.txt", minimalSource}}),
+    add({FindingId::MapDiffersInCase, "--map in other letters", files({{"condump.txt", roofDump}, {"menu.txt", minimalSource}}),
          intoModes({"--into", "menu.txt", "--map", "M"}),
          "menu.txt: error: the map \"M\" differs from the map \"m\" of the source file in letter case only, and the "
          "game would give both one set of console variables: did you mean \"m\"?"});
     add({FindingId::MapAdded, "--map of a new map near one of the file's",
-         files({{"condump.txt", dump}, {"menu.txt", head + "$() maps = q3dm6\n{ q3dm6\n" + points + "}\n"}}),
+         files({{"condump.txt", roofDump}, {"menu.txt", head + "$() maps = q3dm6\n{ q3dm6\n" + points + "}\n"}}),
          intoModes({"--into", "menu.txt", "--map", "q3dm66"}),
          "menu.txt:5: warning: the map \"q3dm66\" is not in the list maps, so it is added to it: did you mean \"q3dm6\"?"});
     add({FindingId::IntoSourceHasOtherNames, "--into a source with another name",
          [](const TempFolder& folder) {
-             writeFile(folder / "condump.txt", dump);
+             writeFile(folder / "condump.txt", roofDump);
              writeFile(folder / "menu.txt", minimalSource);
              std::filesystem::create_hard_link(folder / "menu.txt", folder / "linked.txt");
          },
@@ -553,7 +551,7 @@ std::vector<Row> rows() {
          "the earlier source"});
     {
         Row row{FindingId::CannotWriteSource, "--into past the file size limit",
-                files({{"condump.txt", dump}, {"menu.txt", minimalSource}}), {with(run, "condump.txt", into)},
+                files({{"condump.txt", roofDump}, {"menu.txt", minimalSource}}), {with(run, "condump.txt", into)},
                 "menu.txt: error: cannot write menu.txt: File too large"};
         row.invocation.fileSizeLimitBytes = minimalSource.size() + 10;
         add(row);

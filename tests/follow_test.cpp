@@ -24,36 +24,11 @@ namespace {
 // A menu of one map whose script goes into the server's folder of scripts,
 // without random suffixes, so that the test can name its variables.
 std::string menuFor(const std::string& output) {
-    return "$ output = " + output + "\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    return "$ output = " + output + "\n" + requiredKeys +
            "$() maps = q3dm6\n{ q3dm6\n$ name = The Camping Grounds\n$() points = Hall ; 1 2 3 0\n}\n";
 }
 
 // A follow started in another thread, watched as it goes.
-struct Following {
-    RunWatch watch;
-    Outcome outcome;
-    std::thread thread;
-
-    Following(const std::string& folder, std::vector<std::string> arguments, Invocation invocation = Invocation()) {
-        invocation.folder = folder;
-        invocation.arguments = std::move(arguments);
-        invocation.watch = &watch;
-        thread = std::thread([this, invocation] { outcome = runTelvorinBinary(invocation); });
-    }
-    ~Following() {
-        if (thread.joinable()) {
-            watch.signal(SIGKILL);
-            thread.join();
-        }
-    }
-    // Ends the follow as Ctrl+C or a service manager would, and waits for its end.
-    const Outcome& stop(int signal = SIGTERM) {
-        watch.signal(signal);
-        thread.join();
-        return outcome;
-    }
-};
-
 void append(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary | std::ios::app);
     file << text;
@@ -69,7 +44,7 @@ TEST(Follow, PutsWhatThePlayerMarksInTheGameIntoTheMenuAndTheGameRunsIt) {
     writeFile(folder / "menu.txt", menuFor("game/tv/tele.cfg"));
     auto server = std::make_unique<GameServer>(game);
     ASSERT_TRUE(server->started());
-    Following follow(folder.path(), {"--follow", server->logPath(), "--into", "menu.txt", "--map", "q3dm6"});
+    BackgroundRun follow(folder.path(), {"--follow", server->logPath(), "--into", "menu.txt", "--map", "q3dm6"});
     ASSERT_TRUE(follow.watch.waitFor("Following "));
 
     // Marked and named in the game's console.
@@ -105,7 +80,7 @@ TEST(Follow, PutsWhatThePlayerMarksInTheGameIntoTheMenuAndTheGameRunsIt) {
               std::string::npos)
         << ended.out;
     EXPECT_EQ(readFile(folder / "menu.txt"),
-              "$ output = game/tv/tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n$() maps = q3dm6\n"
+              "$ output = game/tv/tele.cfg\n" + requiredKeys + "$() maps = q3dm6\n"
               "{ q3dm6\n$ name = The Camping Grounds\n$() points = Hall ; 1 2 3 0\nRed door ; 10 20 30 0\n"
               "Quad ; -5 6 70 0\n}\n");
     const std::string full = std::filesystem::canonical(folder.path()).string();
@@ -122,7 +97,7 @@ TEST(Follow, ReadsTheLogAsTheGameWritesIt) {
     writeFile(folder / "menu.txt", menuFor("tele.cfg"));
     const std::string log = folder / "qconsole.log";
     writeFile(log, "TELEPORT MARKER : (9 9 9)\n$$$ Before\n");
-    Following follow(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
+    BackgroundRun follow(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
     ASSERT_TRUE(follow.watch.waitFor("Following qconsole.log: each point marked in the game goes into map q3dm6 of "
                                      "menu.txt, and its script is written anew; Ctrl+C ends it\n"));
     append(log, "TELEPORT MARKER : (1 1 ");
@@ -155,7 +130,7 @@ TEST(Follow, ReadsTheLogAsTheGameWritesIt) {
 TEST(Follow, WaitsForALogNotThereYetAndSaysHowToSwitchItOn) {
     TempFolder folder;
     writeFile(folder / "menu.txt", menuFor("tele.cfg"));
-    Following follow(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
+    BackgroundRun follow(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
     ASSERT_TRUE(follow.watch.waitFor("Waiting for qconsole.log, which the game writes once its console log is on: type "
                                      "/seta logfile 2 in the game's console, once (the game keeps the setting)\n"));
     // A log that appears only now holds only what came later: read whole.
@@ -178,7 +153,7 @@ TEST(Follow, KeepsItsMemoryWhateverTheLogHolds) {
     limited.memoryLimitBytes = 256ul << 20;
 #endif
     {
-        Following follow(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"}, limited);
+        BackgroundRun follow(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"}, limited);
         ASSERT_TRUE(follow.watch.waitFor("Following "));
         append(log, "TELEPORT MARKER : (1 2 3)\n$$$ After\n");
         EXPECT_TRUE(follow.watch.waitFor("After (1 2 3) added to q3dm6"));
@@ -188,7 +163,7 @@ TEST(Follow, KeepsItsMemoryWhateverTheLogHolds) {
     }
     // From the start: the gigabyte read through, in the memory of a block.
     writeFile(log, std::string(1u << 20, 'x') + "\nTELEPORT MARKER : (4 5 6)\n$$$ Long\n");
-    Following whole(folder.path(), {"--follow", "qconsole.log", "--from-start", "--into", "menu.txt", "--map", "q3dm6"},
+    BackgroundRun whole(folder.path(), {"--follow", "qconsole.log", "--from-start", "--into", "menu.txt", "--map", "q3dm6"},
                     limited);
     EXPECT_TRUE(whole.watch.waitFor("Long (4 5 6) added to q3dm6"));
     EXPECT_TRUE(whole.watch.waitFor("qconsole.log: warning: this line is longer than 262144 bytes"));
@@ -200,20 +175,29 @@ TEST(Follow, AnIdleFollowTakesNoProcessorTime) {
     TempFolder folder;
     writeFile(folder / "menu.txt", menuFor("tele.cfg"));
     writeFile(folder / "qconsole.log", "");
-    Following follow(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
+    BackgroundRun follow(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
     ASSERT_TRUE(follow.watch.waitFor("Following "));
-    // The one wait for a while: how long it idles is the measure itself.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Eight looks at the log, each after a wait, which gives up the
+    // processor (a voluntary switch): a busy loop makes none, and takes a
+    // core's whole time meanwhile.
+    const int pid = follow.pid();
+    const auto waits = [pid] {
+        const std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
+        const std::size_t at = status.find("voluntary_ctxt_switches:");
+        return at == std::string::npos ? 0L : std::atol(status.c_str() + at + 24);
+    };
+    const long before = waits();
+    EXPECT_TRUE(waitUntil([&] { return waits() >= before + 8; }, std::chrono::seconds(60)));
     const Outcome& ended = follow.stop();
     EXPECT_EQ(ended.status, 0);
-    EXPECT_LT(ended.cpuSeconds, 0.2);  // a busy loop takes a core's two seconds
+    EXPECT_LT(ended.cpuSeconds, 0.2);  // eight looks, about two seconds: a busy loop takes a core's two seconds
 }
 
 TEST(Follow, WithCheckSaysWhatEachPointWouldDoAndWritesNothing) {
     TempFolder folder;
     writeFile(folder / "menu.txt", menuFor("tele.cfg"));
     writeFile(folder / "qconsole.log", "");
-    Following follow(folder.path(), {"--follow", "qconsole.log", "--check", "--into", "menu.txt", "--map", "q3dm6"});
+    BackgroundRun follow(folder.path(), {"--follow", "qconsole.log", "--check", "--into", "menu.txt", "--map", "q3dm6"});
     ASSERT_TRUE(follow.watch.waitFor("Following qconsole.log: what each point marked in the game would change in map "
                                      "q3dm6 of menu.txt, and nothing is written"));
     append(folder / "qconsole.log", "TELEPORT MARKER : (1 2 3)\n$$$ Door\n");
@@ -269,7 +253,7 @@ TEST(Follow, AFollowKilledAtAnyMomentLeavesEachFileOldOrNew) {
             Invocation invocation;
             invocation.wrapper = {strace, "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + call, "-e",
                                   std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(n)};
-            Following follow(folder.path(), {"--follow", "qconsole.log", "--from-start", "--into", "menu.txt", "--map",
+            BackgroundRun follow(folder.path(), {"--follow", "qconsole.log", "--from-start", "--into", "menu.txt", "--map",
                                              "q3dm6"},
                              invocation);
             // Killed part-way, or done with its one edit.
@@ -293,8 +277,8 @@ TEST(Follow, TwoFollowsOfOneSourceBothPutEachPointInOnce) {
     TempFolder folder;
     writeFile(folder / "menu.txt", menuFor("tele.cfg"));
     writeFile(folder / "qconsole.log", "");
-    Following first(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
-    Following second(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
+    BackgroundRun first(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
+    BackgroundRun second(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
     ASSERT_TRUE(first.watch.waitFor("Following "));
     ASSERT_TRUE(second.watch.waitFor("Following "));
     append(folder / "qconsole.log", "TELEPORT MARKER : (1 2 3)\n$$$ Door\n");

@@ -43,12 +43,11 @@ GameServer::GameServer(const std::string& game) : game_(game) {
     }
     close(commands[0]);
     input_ = commands[1];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!earlier.empty() && std::chrono::steady_clock::now() < deadline) {
+    // A restart: the log begins anew (or the limit passes).
+    waitUntil([&] {
         const std::string log = readFile(logPath());
-        if (log.size() < earlier.size() || log.compare(0, earlier.size(), earlier) != 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+        return earlier.empty() || log.size() < earlier.size() || log.compare(0, earlier.size(), earlier) != 0;
+    }, std::chrono::seconds(60));
     started_ = pid_ > 0 && waitForLog("--- Common Initialization Complete ---");
 }
 
@@ -68,17 +67,13 @@ void GameServer::type(const std::string& command) {
 std::string GameServer::logPath() const { return game_ + "/tv/qconsole.log"; }
 
 bool GameServer::waitForLog(const std::string& text, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
+    return waitUntil([&] {
         const std::string log = readFile(logPath());
         const std::size_t found = log.find(text, seen_ <= log.size() ? seen_ : 0);
-        if (found != std::string::npos) {
-            seen_ = found + text.size();
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+        if (found == std::string::npos) return false;
+        seen_ = found + text.size();
+        return true;
+    }, limit);
 }
 
 void GameServer::quit() {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -307,6 +308,75 @@ void RunWatch::type(const std::string& text) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return pid_ > 0 || ended_; });
     if (!ended_ && input_ >= 0) writeAll(input_, text);
+}
+
+bool RunWatch::release(std::chrono::seconds limit) {
+    // A stop that strace has not yet delivered when the first SIGCONT comes
+    // holds the run again: the next one lets it go.
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return pid_ > 0 || ended_; });
+    while (!ended_ && std::chrono::steady_clock::now() < deadline) {
+        kill(-pid_, SIGCONT);
+        changed_.wait_for(lock, std::chrono::milliseconds(200), [&] { return ended_; });
+    }
+    return ended_;
+}
+
+int RunWatch::pid() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return pid_ > 0 || ended_; });
+    return pid_ > 0 && !ended_ ? pid_ : -1;
+}
+
+BackgroundRun::BackgroundRun(const std::string& folder, std::vector<std::string> arguments, Invocation invocation) {
+    invocation.folder = folder;
+    invocation.arguments = std::move(arguments);
+    invocation.watch = &watch;
+    thread_ = std::thread([this, invocation] { outcome_ = runTelvorinBinary(invocation); });
+}
+
+BackgroundRun::~BackgroundRun() {
+    if (!thread_.joinable()) return;
+    watch.signal(SIGCONT);  // a run held by a stop signal takes the kill too
+    watch.signal(SIGKILL);
+    thread_.join();
+}
+
+const Outcome& BackgroundRun::finish() {
+    if (thread_.joinable()) thread_.join();
+    return outcome_;
+}
+
+const Outcome& BackgroundRun::stop(int number) {
+    if (thread_.joinable()) watch.signal(number);
+    return finish();
+}
+
+int BackgroundRun::pid() { return watch.pid(); }
+
+bool waitUntil(const std::function<bool()>& seen, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!seen()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::string straceForTests() {
+#ifdef __SANITIZE_ADDRESS__
+    return std::string();
+#else
+    return findProgram("strace");
+#endif
+}
+
+std::vector<std::string> stopAfterCall(const std::string& call, int nth) {
+    const std::string strace = straceForTests();
+    if (strace.empty()) return {};
+    return {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",
+            "inject=" + call + ":signal=SIGSTOP:when=" + std::to_string(nth)};
 }
 
 void RunWatch::started(int pid, int input) {

@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -55,6 +58,13 @@ public:
     /// Writes `text` to the run's standard input (with Invocation::input
     /// empty, standard input stays open until the run ends).
     void type(const std::string& text);
+    /// Returns the run's process id (of its wrapper, where it has one), once
+    /// it has started; -1 when it ended first.
+    int pid();
+    /// Lets a run that a stop signal holds (stopAfterCall) go on: sends its
+    /// group SIGCONT until it has ended; false when it has not ended within
+    /// `limit`.
+    bool release(std::chrono::seconds limit = std::chrono::seconds(120));
 
     // For runTelvorinBinary.
     void started(int pid, int input);
@@ -92,14 +102,55 @@ inline const std::string summaryHead = "\nSummary:\n";
 /// `environment` sets them.
 Outcome runTelvorinBinary(const Invocation& invocation);
 
+/// Waits until `seen` returns true (asked every few milliseconds): what a
+/// test needs to see, a file in place say, never a while; false when
+/// `limit` passed first (a guard against a test that never ends).
+bool waitUntil(const std::function<bool()>& seen, std::chrono::seconds limit = std::chrono::seconds(120));
+
+/// A run of telvorin in a thread of its own, watched as it goes: a test
+/// waits for what it writes, types to it, signals it, holds it
+/// (stopAfterCall) and lets it go, then takes its outcome. A run still going
+/// when this ends is killed.
+class BackgroundRun {
+public:
+    /// Starts `invocation` in `folder` with `arguments`.
+    BackgroundRun(const std::string& folder, std::vector<std::string> arguments, Invocation invocation = Invocation());
+    ~BackgroundRun();
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    /// Waits for the run's end and returns what it gave.
+    const Outcome& finish();
+    /// Sends the run the signal `number` (as Ctrl+C or a service manager
+    /// would: SIGTERM by default), and returns finish().
+    const Outcome& stop(int number = SIGTERM);
+    /// Returns the process id of the run (of its wrapper, where it has one).
+    int pid();
+
+    RunWatch watch;
+
+private:
+    Outcome outcome_;
+    std::thread thread_;
+};
+
+/// Returns the program strace where a test may hold a run with it: ""
+/// where strace is missing, or the build is sanitized (its leak check
+/// cannot run under strace, and its own reads fail).
+std::string straceForTests();
+
+/// Returns the wrapper (Invocation::wrapper) that stops a run with SIGSTOP
+/// once the `nth` call of the system call `call` has returned, holding it
+/// there, in the middle of its work, until RunWatch::release; empty where
+/// straceForTests is.
+std::vector<std::string> stopAfterCall(const std::string& call, int nth);
+
+
 /// Returns how many instructions the run of `invocation` took, counted by
 /// valgrind's callgrind (the same from run to run, whatever else the
 /// machine does); 0 when valgrind said nothing. Replaces its wrapper.
 double instructionsOf(Invocation invocation, const std::string& valgrind);
 
-/// The credits every run begins with.
-inline const std::string creditsText = "\n** Telvorin\n** by Zorvik Vek\n** email : " + authorMail +
-                                       "\n** web   : " + authorWeb + "\n\n\n";
 
 /// What a run that would open its script says where no desktop is (the
 /// tests run without a display).

@@ -109,14 +109,6 @@ Targets extractTargets() {
 }
 
 // strace, where the runs can be stopped with it; empty where not.
-std::string straceOrSkip() {
-#ifdef __SANITIZE_ADDRESS__
-    return std::string();
-#else
-    return findProgram("strace");
-#endif
-}
-
 Outcome runOver(const Targets& setup, TempFolder& folder, Invocation invocation) {
     for (const auto& [name, content] : setup.before) writeFile(folder / name, content);
     invocation.folder = folder.path();
@@ -158,7 +150,7 @@ TEST(StoppedRuns, AFullDiskAtAnySizeLeavesEveryFileAsItWas) {
 }
 
 TEST(StoppedRuns, ASignalAtAnyWriteOrRenameLeavesEachFileOldOrNew) {
-    const std::string strace = straceOrSkip();
+    const std::string strace = straceForTests();
     if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
                                         "sanitized (its leak check cannot run under strace, and its own reads fail)";
     struct Stop {
@@ -200,7 +192,7 @@ TEST(StoppedRuns, EveryReplacedFileIsOnTheDiskBeforeAnyIsPutInPlace) {
     // After a power cut at any moment every file is old or new: each file
     // that replaces one is flushed, once, and all before the first rename;
     // a new file needs no flush.
-    const std::string strace = straceOrSkip();
+    const std::string strace = straceForTests();
     if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
                                         "sanitized (its leak check cannot run under strace, and its own reads fail)";
     const Targets setup = scriptTargets();  // three files replaced, two new
@@ -242,7 +234,7 @@ TEST(StoppedRuns, ManyReplacedFilesNeedFewOpenFiles) {
 }
 
 TEST(StoppedRuns, AReadErrorIsAnErrorAndChangesNothing) {
-    const std::string strace = straceOrSkip();
+    const std::string strace = straceForTests();
     if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
                                         "sanitized (its leak check cannot run under strace, and its own reads fail)";
     Targets script = scriptTargets();
@@ -281,7 +273,7 @@ TEST(StoppedRuns, AReadErrorIsAnErrorAndChangesNothing) {
 TEST(StoppedRuns, ATemporaryFileThatCannotBeSetUpIsAnErrorAndChangesNothing) {
     // The stream over the new temporary file, or the target's permissions
     // on it, refused: the run names the reason, and every file stays.
-    const std::string strace = straceOrSkip();
+    const std::string strace = straceForTests();
     if (strace.empty()) GTEST_SKIP() << "strace is not installed, or the build is sanitized";
     const Targets script = scriptTargets();
     struct Case {
@@ -311,14 +303,14 @@ TEST(StoppedRuns, ATemporaryFileThatCannotBeSetUpIsAnErrorAndChangesNothing) {
 }
 
 TEST(StoppedRuns, TwoRunsAtOnceLeaveTheFilesOfOne) {
-    const std::string strace = straceOrSkip();
-    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
-                                        "sanitized (its leak check cannot run under strace, and its own reads fail)";
     // Two menus of three files each, on one output: the first run is held
-    // back at the rename of its first file, the last it makes, while the
-    // second starts.
+    // once it has put its second file in place (its folder locked), while
+    // the second starts; the second waits for it, then writes its own.
+    const std::vector<std::string> stop = stopAfterCall("rename", 2);
+    if (stop.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
+                                      "sanitized (its leak check cannot run under strace)";
     const auto menuOf = [](const std::string& map) {
-        return "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n% no_popup = 1\n"
+        return minimalSettings + "% no_popup = 1\n"
                "% max_lines = 1\n$() maps = " + map + "\n{ " + map + "\n$() points = A ; 1 2 3 0\nB ; 4 5 6 0\n"
                "C ; 7 8 9 0\n}\n";
     };
@@ -326,21 +318,15 @@ TEST(StoppedRuns, TwoRunsAtOnceLeaveTheFilesOfOne) {
     writeFile(folder / "a.txt", menuOf("first"));
     writeFile(folder / "b.txt", menuOf("second"));
     Invocation held;
-    held.folder = folder.path();
-    held.arguments = {"--batch", "a.txt"};
-    held.wrapper = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
-                    "inject=rename:delay_enter=1500000:when=3"};
-    Outcome first;
-    std::thread running([&] { first = runTelvorinBinary(held); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    Invocation second;
-    second.folder = folder.path();
-    second.arguments = {"--batch", "b.txt"};
-    const Outcome later = runTelvorinBinary(second);
-    running.join();
-    EXPECT_EQ(first.status, 0);
-    EXPECT_EQ(later.status, 0);
-    EXPECT_NE(later.out.find("Waiting for another run that writes beside tele.cfg...\n"), std::string::npos) << later.out;
+    held.wrapper = stop;
+    BackgroundRun first(folder.path(), {"--batch", "a.txt"}, held);
+    // Its files go in place from the last: tele.cfg_2, then tele.cfg_1.
+    EXPECT_TRUE(waitUntil([&] { return readFile(folder / "tele.cfg_1").find("*first_") != std::string::npos; }));
+    BackgroundRun second(folder.path(), {"--batch", "b.txt"});
+    EXPECT_TRUE(second.watch.waitFor("Waiting for another run that writes beside tele.cfg...\n"));
+    EXPECT_TRUE(first.watch.release());
+    EXPECT_EQ(first.finish().status, 0);
+    EXPECT_EQ(second.finish().status, 0);
     // The second run put its files in place once the first was done.
     for (const char* file : {"tele.cfg", "tele.cfg_1"}) {  // the third is the same in both
         EXPECT_NE(readFile(folder / file).find("*second_"), std::string::npos) << file;
@@ -373,7 +359,7 @@ TEST(StoppedRuns, ARunPausedAtItsEndHoldsNoFolder) {
     {
         std::ofstream keys(folder / "keys");  // opened once the first run's input is
         // The first run has written its script: it ends at its pause (or it failed).
-        while (!pathExists(folder / "tele.cfg") && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(waitUntil([&] { return pathExists(folder / "tele.cfg") || ended; }));
         Invocation second;
         second.folder = folder.path();
         second.arguments = {"--batch", "b.txt"};
@@ -388,15 +374,15 @@ TEST(StoppedRuns, ARunPausedAtItsEndHoldsNoFolder) {
 }
 
 TEST(StoppedRuns, EachFolderOfACallIsLockedForItsOwnFiles) {
-    const std::string strace = straceOrSkip();
-    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
-                                        "sanitized (its leak check cannot run under strace, and its own reads fail)";
-    // One call writes a chain into x/, then one into y/, its last rename
-    // (the sixth, of y/tele.cfg) held back; a second run writes a chain into
-    // y/ once the first has put y/tele.cfg_1 in place. y/ ends with the files
-    // of one of them.
+    // One call writes a chain into x/, then one into y/, and is held once
+    // it has put y/tele.cfg_1 in place (the fifth rename); a second run
+    // that writes a chain into y/ waits for it. y/ ends with the files of
+    // one of them.
+    const std::vector<std::string> stop = stopAfterCall("rename", 5);
+    if (stop.empty()) GTEST_SKIP() << "strace is not installed (scripts/setup.sh tests installs it), or the build is "
+                                      "sanitized (its leak check cannot run under strace)";
     const auto menuOf = [](const std::string& output, const std::string& map) {
-        return "$ output = " + output + "\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n% no_popup = 1\n"
+        return "$ output = " + output + "\n" + requiredKeys + "% no_popup = 1\n"
                "% max_lines = 1\n$() maps = " + map + "\n{ " + map + "\n$() points = A ; 1 2 3 0\nB ; 4 5 6 0\n"
                "C ; 7 8 9 0\n}\n";
     };
@@ -407,23 +393,14 @@ TEST(StoppedRuns, EachFolderOfACallIsLockedForItsOwnFiles) {
     writeFile(folder / "b.txt", menuOf("y/tele.cfg", "second"));
     writeFile(folder / "c.txt", menuOf("y/tele.cfg", "third"));
     Invocation held;
-    held.folder = folder.path();
-    held.arguments = {"--batch", "a.txt", "b.txt"};
-    held.wrapper = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
-                    "inject=rename:delay_enter=2000000:when=6"};
-    Outcome first;
-    std::atomic<bool> ended{false};
-    std::thread running([&] {
-        first = runTelvorinBinary(held);
-        ended = true;
-    });
-    // Wait for the first call's y/tele.cfg_1 in place (or its end, when it fails).
-    while (readFile(folder / "y/tele.cfg_1").find("*second_") == std::string::npos && !ended)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const Outcome second = runIn(folder.path(), {"--batch", "c.txt"});
-    running.join();
-    EXPECT_EQ(first.status, 0) << first.out;
-    EXPECT_EQ(second.status, 0) << second.out;
+    held.wrapper = stop;
+    BackgroundRun first(folder.path(), {"--batch", "a.txt", "b.txt"}, held);
+    EXPECT_TRUE(waitUntil([&] { return readFile(folder / "y/tele.cfg_1").find("*second_") != std::string::npos; }));
+    BackgroundRun second(folder.path(), {"--batch", "c.txt"});
+    EXPECT_TRUE(second.watch.waitFor("Waiting for another run that writes beside y/tele.cfg...\n"));
+    EXPECT_TRUE(first.watch.release());
+    EXPECT_EQ(first.finish().status, 0) << first.finish().out;
+    EXPECT_EQ(second.finish().status, 0) << second.finish().out;
     int second_ = 0, third = 0;
     for (const char* file : {"y/tele.cfg", "y/tele.cfg_1"}) {  // the third is the same in both
         const std::string text = readFile(folder / file);
@@ -438,7 +415,7 @@ TEST(StoppedRuns, TheExtractAndThePictureWaitForTheFolderAnotherRunHolds) {
     // The test holds the folder's lock, as another run would: each waits,
     // says so, and writes once the lock is given up.
     TempFolder folder;
-    writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n");
+    writeFile(folder / "condump.txt", roofDump);
     writeFile(folder / "menu.txt", minimalSource);
     const struct {
         std::vector<std::string> arguments;

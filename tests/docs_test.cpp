@@ -1,5 +1,5 @@
-// The examples the documentation quotes are the files in examples/, and
-// each of them runs cleanly.
+// The README's examples as a user runs them: quoted as they are, and each
+// giving what the README says.
 #include <gtest/gtest.h>
 
 #include "tests/process.h"

@@ -1,5 +1,5 @@
-// Warnings on standard error about a source file and the written script:
-// each at its line, and none of them changes anything else the run writes.
+// What a run warns of, as a user sees it: each at its line in the words of
+// its finding, in line order, the script written all the same.
 #include <gtest/gtest.h>
 
 #include "tests/fixtures.h"
@@ -643,7 +643,7 @@ TEST(Diagnostics, WarningsOfEveryStageComeInLineOrderThenTheScripts) {
     // A warning from each step: the reader (line 11), the source checks (line
     // 8), the texts written made console-safe (line 7), the files (line 1),
     // and the script's own (a line the console cuts), which comes last.
-    const std::string source = "$ output = tele\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n"
+    const std::string source = "$ output = tele\n" + requiredKeys +
                                "$() maps = m1\n{ m1\n$() points = A\" ; 1 2 3 0\nB\n" +
                                std::string(1100, 'L') + " ; 4 5 6 0\n}\n}\n";
     const SourceRun run(source);

@@ -13,11 +13,8 @@
 namespace {
 
 const std::string menu =
-    "$ output = tele.cfg\n"
-    "$ key_next_map = F5\n$ key_previous_map = F6\n$ key_next_point = F7\n$ key_previous_point = F8\n"
-    "$ key_go = F9\n"
-    "$ global_echo_map_prefix = ^3\n$ global_echo_point_prefix = ^7\n% repeat_prefixes = 1\n"
-    "% no_popup = 1\n% terminate = 1\n"
+    "$ output = tele.cfg\n" + allKeys + "$ global_echo_map_prefix = ^3\n$ global_echo_point_prefix = ^7\n% repeat_prefixes = 1\n" +
+    quietEnd +
     "$() maps = base/arena1\nbase/duel2\n"
     "{ base/arena1\n$ name = First arena\n$ echo_point_prefix = ^2\n"
     "$() points = Spawn ; 100 200 30 90 0\nUpper bridge ; -50 10 30 180 0\n}\n"
@@ -61,10 +58,10 @@ void addFiles(GameConsole& console, const std::string& folder) {
 }
 
 // Generates `source` in a new folder and loads the first script file.
-struct MenuInGame {
+struct WrittenMenu {
     TempFolder folder;
     GameConsole console;
-    explicit MenuInGame(const std::string& source) {
+    explicit WrittenMenu(const std::string& source) {
         writeFile(folder / "menu.txt", source);
         const Outcome run = runIn(folder.path(), {"menu.txt"});
         EXPECT_EQ(run.status, 0) << run.out;
@@ -79,7 +76,7 @@ const std::set<std::string> menuCommands = {"seta", "set", "bind", "vstr", "echo
 }  // namespace
 
 TEST(MenuWalk, StepsThroughMapsAndPointsWithWrapAround) {
-    MenuInGame menuRun(menu);
+    WrittenMenu menuRun(menu);
     GameConsole& console = menuRun.console;
     EXPECT_TRUE(console.echoes.empty());
     walk(console, {
@@ -104,14 +101,14 @@ TEST(MenuWalk, StepsThroughMapsAndPointsWithWrapAround) {
 }
 
 TEST(MenuWalk, TheFirstPreviousMapKeySelectsTheLastMap) {
-    MenuInGame menuRun(menu);
+    WrittenMenu menuRun(menu);
     walk(menuRun.console, {{"F6", "^3Duel", ""}, {"F7", "^7Gate", ""}, {"F7", "^7Tower", ""}, {"F7", "^7Gate", ""}});
 }
 
 TEST(MenuWalk, RunsAChainedMenuWithRandomSuffixesAcrossItsFiles) {
     std::string source = menu;
     source.insert(0, "% max_lines = 2\n% random_suffix_length = 5\n");
-    MenuInGame menuRun(source);
+    WrittenMenu menuRun(source);
     EXPECT_TRUE(pathExists(menuRun.folder / "tele.cfg_2"));
     std::set<std::string> names;
     for (const auto& [name, value] : menuRun.console.variables) names.insert(name);
@@ -131,11 +128,9 @@ TEST(MenuWalk, RunsAChainedMenuWithRandomSuffixesAcrossItsFiles) {
 
 TEST(MenuWalk, HostileNamesRunNoCommandOfTheirOwn) {
     const std::string hostile =
-        "$ output = tele.cfg\n"
-        "$ key_next_map = F5\n$ key_previous_map = F6\n$ key_next_point = F7\n$ key_previous_point = F8\n"
-        "$ key_go = F9\n"
-        "$ global_echo_map_prefix = ^3\";set y 2;\"\n"
-        "% no_popup = 1\n% terminate = 1\n#CR = ||\n"
+        "$ output = tele.cfg\n" + allKeys +
+        "$ global_echo_map_prefix = ^3\";set y 2;\"\n" + quietEnd +
+        "#CR = ||\n"
         "$() maps = evil\";quit;\" map\n"
         "{ evil\";quit;\" map\n"
         "$ name = Duel\";set x 1;\"||quit\n"
@@ -144,7 +139,7 @@ TEST(MenuWalk, HostileNamesRunNoCommandOfTheirOwn) {
         "Gate\"\";set x 1;\" ; 4 5 6 0\n"
         "Tower ; 7 8 9 0;quit\n"
         "}\n";
-    MenuInGame menuRun(hostile);
+    WrittenMenu menuRun(hostile);
     GameConsole& console = menuRun.console;
     const std::string go = "F9";
     for (const char* key : {"F5", "F7"}) console.press(key);
@@ -169,12 +164,12 @@ TEST(MenuWalk, CommentSignsNulAndBackslashesBreakNothing) {
         "$ key_next_map = F5\n$ key_previous_map = F6\n$ key_next_point = F7\n$ key_previous_point = F8\n"
         "$ key_go = F9\n"
         "$ global_echo_map_prefix = ^3/\n$ global_echo_point_prefix = ^7\n"
-        "% no_popup = 1\n% terminate = 1\n"
+        "% no_popup = 1\n% terminate = 1\n"  // a text with a NUL byte: literals only
         "$() maps = maps\\dm1\nhttp://x/*y\n"
         "{ maps\\dm1\n$ name = /see http://example.org/ now\n$ echo_point_prefix = /*\n"
         "$() points = Spawn // here ; 100 200 30 90 0\nUp/*per*/ ; -50 10 30 180 0\nNul\0byte ; 1 2 3 0\n}\n"
         "{ http://x/*y\n$ name = Duel //*\n$() points = Gate ; 1 2 3 0 0//quit\nTower /* ; 4 5 6 0\n}\n";
-    MenuInGame menuRun(std::string(text, sizeof text - 1));  // with its NUL byte
+    WrittenMenu menuRun(std::string(text, sizeof text - 1));  // with its NUL byte
     GameConsole& console = menuRun.console;
     walk(console, {
                       {"F5", "^3/ /see http:/ /example.org/ now", ""},
@@ -269,24 +264,22 @@ TEST(MenuWalk, AMenuTooLargeForTheGamesVariablesStopsIt) {
 TEST(MenuWalk, NamesTheGameWouldReadOtherwiseStillGiveTheMenu) {
     // Each menu walked in the model by --check: every step shows and
     // teleports as the source file says, with a warning for what was changed.
-    const std::string keys = "$ key_next_map = F5\n$ key_previous_map = F6\n$ key_next_point = F7\n"
-                             "$ key_previous_point = F8\n$ key_go = F9\n";
     const std::string pointsOf = "$() points = U1 ; 1 2 3\nU2 ; 4 5 6\n}\n";
     struct Case {
         const char* what;
         std::string source;
     };
     const Case cases[] = {
-        {"two maps in other letter cases", "$ output = tele.cfg\n" + keys + "$() maps = mp/Arena\nmp/arena\n{ mp/Arena\n" +
+        {"two maps in other letter cases", "$ output = tele.cfg\n" + allKeys + "$() maps = mp/Arena\nmp/arena\n{ mp/Arena\n" +
                                                pointsOf + "{ mp/arena\n$() points = L1 ; 7 8 9\n}\n"},
         {"three maps in other letter cases",
-         "$ output = tele.cfg\n" + keys + "$() maps = mp/Arena\nmp/arena\nmp/ARENA\n{ mp/Arena\n" + pointsOf +
+         "$ output = tele.cfg\n" + allKeys + "$() maps = mp/Arena\nmp/arena\nmp/ARENA\n{ mp/Arena\n" + pointsOf +
              "{ mp/arena\n$() points = L1 ; 7 8 9\n}\n{ mp/ARENA\n$() points = C1 ; 3 3 3\n}\n"},
-        {"map names with 8-bit and control bytes", "$ output = tele.cfg\n" + keys + "$() maps = mp/caf\xE9\nmp/a\x01" "b\n"
+        {"map names with 8-bit and control bytes", "$ output = tele.cfg\n" + allKeys + "$() maps = mp/caf\xE9\nmp/a\x01" "b\n"
                                                        "{ mp/caf\xE9\n" + pointsOf + "{ mp/a\x01" "b\n$() points = L1 ; 7 8 9\n}\n"},
-        {"a chain whose output holds an 8-bit byte", "$ output = t\xE9le.cfg\n% max_lines = 1\n" + keys +
+        {"a chain whose output holds an 8-bit byte", "$ output = t\xE9le.cfg\n% max_lines = 1\n" + allKeys +
                                                          "$() maps = m\n{ m\n" + pointsOf},
-        {"the semicolon key", "$ output = tele.cfg\n" + keys + "$ key_next_point = ;\n$() maps = m\n{ m\n" + pointsOf},
+        {"the semicolon key", "$ output = tele.cfg\n" + allKeys + "$ key_next_point = ;\n$() maps = m\n{ m\n" + pointsOf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,11 +317,11 @@ TEST(MenuWalk, TextsThatMeetInAValueNeverFormAComment) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string source = minimalSettings +
-                                   "% no_popup = 1\n% terminate = 1\n" + c.settings +
+                                   quietEnd + c.settings +
                                    "$() maps = m1\n{ m1\n$ name = One\n" +
                                    (c.mapPrefix.empty() ? "" : "$ echo_point_prefix = " + c.mapPrefix + "\n") +
                                    "$() points = " + c.label + " ; 1 2 3 0\n}\n";
-        MenuInGame menuRun(source);
+        WrittenMenu menuRun(source);
         walk(menuRun.console, {{"F5", "One", ""}, {"F7", c.echo, ""}, {"F9", "", "1 2 3 0"}});
         const Outcome checked = runIn(menuRun.folder.path(), {"--check", "menu.txt"});
         EXPECT_EQ(checked.status, c.checkStatus) << checked.out << checked.err;
