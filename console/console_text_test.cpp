@@ -1,5 +1,6 @@
 // What the console does to an inserted text, and the texts made safe for it.
 #include "console/console_text.h"
+#include "console/game_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +71,13 @@ TEST(ConsoleText, LooksAtATextOnceAsTheTwoQuestionsWouldEach) {
         const bool printable = std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c <= 126; });
         EXPECT_EQ(look.printable, printable) << text;
     }
+}
+
+TEST(GameRules, FoldsTheAsciiLettersAndNothingElse) {
+    // The letters' edges and their neighbours in the table: "@" before "A",
+    // "[" after "Z", "`" before "a", "{" after "z"; bytes from 128 up stay.
+    EXPECT_EQ(caseFolded("@AZ[`az{"), "@az[`az{");
+    EXPECT_EQ(caseFolded("MiXeD_Case9"), "mixed_case9");
+    EXPECT_EQ(caseFolded("\xC0\xC9\xDE\xE9"), "\xC0\xC9\xDE\xE9");
+    EXPECT_EQ(caseFolded(std::string("A\0B", 3)), std::string("a\0b", 3));
 }

@@ -230,3 +230,33 @@ TEST(Picture, MeasuresTextsWithTheFontsWidths) {
     EXPECT_DOUBLE_EQ(textWidth("", 10), 0);
     EXPECT_DOUBLE_EQ(boldWidth("W", 10), 9.89 * 1.1);
 }
+
+TEST(Picture, DrawsAFarPointAtTheEdgeItsDirectionPointsTo) {
+    // Ten points around (0, 0) and one far out: its arrowhead lies at the
+    // plot's edge on the far point's side, its tip pointing out, y up.
+    struct Case {
+        const char* what;
+        double x, y;
+        double across, down;  // where the tip lies in the plot, from 0 to 1: left to right, top to bottom
+    };
+    const Case cases[] = {
+        {"below", 0, -12000, 0.5, 1}, {"above", 0, 12000, 0.5, 0}, {"right", 12000, 0, 1, 0.5}, {"left", -12000, 0, 0, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PicturePanel panel;
+        panel.title = "m";
+        for (int i = 0; i < 10; ++i) panel.points.push_back(at("P" + std::to_string(i), (i % 4) * 100 - 150, (i / 4) * 100 - 100, 0));
+        panel.points.push_back(at("Far", c.x, c.y, 0));
+        const std::string svg = renderPicture({panel}, "menu");
+        double left = 0, top = 0, side = 0, tipX = 0, tipY = 0;
+        ASSERT_EQ(std::sscanf(svg.c_str() + svg.find("<rect class=\"plot\""), "<rect class=\"plot\" x=\"%lf\" y=\"%lf\" width=\"%lf\"",
+                              &left, &top, &side), 3);
+        const std::size_t far = svg.find("<path class=\"far\" d=\"M ");
+        ASSERT_NE(far, std::string::npos) << svg;
+        ASSERT_EQ(std::sscanf(svg.c_str() + far, "<path class=\"far\" d=\"M %lf %lf", &tipX, &tipY), 2);
+        EXPECT_NEAR((tipX - left) / side, c.across, 0.06) << tipX;
+        EXPECT_NEAR((tipY - top) / side, c.down, 0.06) << tipY;
+        EXPECT_NE(svg.find(">Far \xE2\x86\x92 "), std::string::npos);
+    }
+}

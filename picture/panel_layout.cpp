@@ -30,13 +30,10 @@ PanelBody panelBody(const std::vector<PicturePoint>& points, const std::vector<P
         body.atEdge[i] = points[i].placed && !body.inBody[i];
         anyNear |= body.inBody[i];
     }
-    // All of them far from each other: the scale fits them all.
+    // All of them far from each other: the scale fits them all (and the
+    // pass below takes them from the edge, as they lie inside it).
     if (!anyNear)
-        for (std::size_t i = 0; i < points.size(); ++i)
-            if (points[i].drawn()) {
-                body.inBody[i] = true;
-                body.atEdge[i] = false;
-            }
+        for (std::size_t i = 0; i < points.size(); ++i) body.inBody[i] = points[i].drawn();
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!body.inBody[i]) continue;
         const PointPosition& p = points[i].position;

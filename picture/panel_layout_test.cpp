@@ -47,6 +47,7 @@ TEST(PanelLayout, TheScaleFitsTheBodyAndFarPointsGoToTheEdge) {
         {"past the world", body({at(2e6, 0), at(1e308, -1e308)}), {10, 11}, 900, 1085},
         // Seen from above, a height far out lies among the others.
         {"far on its height only", body({at(1000, 1000, 90000), at(1000, 1000, 5e6)}), {}, 900, 1085},
+        {"far on its height only, at the body's corners", body({at(900, 900, 90000), at(1085, 1071, 90000)}), {}, 900, 1085},
         {"not placed", body({unplaced}), {}, 900, 1085},
         // Fewer than four points are never far: the scale fits them all.
         {"three points", {at(0, 0), at(10, 0), at(90000, 0)}, {}, 0, 90000},
