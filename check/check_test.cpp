@@ -157,6 +157,10 @@ TEST(Check, CountsTheVariablesTheGameHoldsOnceEveryKeyIsPressed) {
     const std::pair<const char*, std::string> menus[] = {
         {"one map, one point, no previous keys", noPreviousKeys + oneMap},
         {"the previous keys", settings + oneMap},
+        {"only the previous map key", noPreviousKeys + "$ key_previous_map = F6\n" + oneMap},
+        {"only the previous point key", noPreviousKeys + "$ key_previous_point = F8\n" + oneMap},
+        {"a map without points between two", settings + "$() maps = m1\nm2\nm3\n{ m1\n$() points = A ; 1 2 3 0\n}\n"
+                                                        "{ m3\n$() points = B ; 1 2 3 0\nC ; 4 5 6 0\n}\n"},
         {"three maps", threeMaps},
         {"no map", settings},
         {"a map without points", settings + "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3 0\n}\n"},
@@ -178,4 +182,22 @@ TEST(Check, CountsTheVariablesTheGameHoldsOnceEveryKeyIsPressed) {
         EXPECT_EQ(playMenu(expectedMenu(read.menu), script.files, read.menu.settings, &console).differences.size(), 0u);
         EXPECT_EQ(consoleVariableCount(read.menu, names), console.variables.size());
     }
+}
+
+TEST(Check, AMapWithAnEmptyNameReadsTheTopLevel) {
+    // A map's section is its name and "."; an empty name is no section at
+    // all, so the map's display name and points are the top level's own.
+    const ReadMenu read(settings + "$ name = Top\n$() points = T ; 1 1 1\n$() maps = \nm\n{ m\n$() points = M ; 4 5 6\n}\n");
+    const std::vector<OutlineMap> maps = expectedMenu(read.menu);
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(maps[0].name, "");
+    EXPECT_EQ(maps[0].echo, "Top");
+    ASSERT_EQ(maps[0].points.size(), 1u);
+    EXPECT_EQ(maps[0].points[0].label, "T");
+    EXPECT_EQ(maps[0].points[0].coordinates, "1 1 1");
+    ASSERT_EQ(maps[1].points.size(), 1u);
+    EXPECT_EQ(maps[1].points[0].label, "M");
+    Toolkit toolkit;
+    const Script script = renderScript(read.menu, drawScriptNames(read.menu, toolkit));
+    EXPECT_TRUE(playMenu(maps, script.files, read.menu.settings).differences.empty());
 }

@@ -152,6 +152,9 @@ TEST(SourceReader, ReadsEachRuleWhereFaultsHide) {
         {"several \"}\" on one line close as many sections, more close nothing",
          "{ a\n{ b\n$ x = 1\n}}\n$ y = 2\n{ c\n}}}\n$ z = 3\n",
          {{"a.b.x", T, "1", 0}, {"y", T, "2", 0}, {"z", T, "3", 0}}},
+        {"each \"}\" closes a section whatever stands between, a \"#\" anywhere on the line closes all",
+         "{ a\n{ b\n{ c\n} x }\n$ v = 1\n{ d\n}  # done\n$ w = 2\n",
+         {{"a.v", T, "1", 0}, {"w", T, "2", 0}}},
         {"one \"}\" closes the innermost section",
          "{ a\n{ b\n}\n$ x = 1\n",
          {{"a.x", T, "1", 0}}},
@@ -195,6 +198,25 @@ TEST(SourceReader, ReadsEachRuleWhereFaultsHide) {
         const Document& document = documentLoaded.document;
         expectRows(document, c.rows);
     }
+}
+
+TEST(SourceReader, NumbersListItemsPastTenThousand) {
+    // Items of five-digit indices, read and asked for like the first; a
+    // "$" line that names an index stores that item directly.
+    std::string source = "$() l = i0\n";
+    for (int i = 1; i <= 10001; ++i) source += "i" + std::to_string(i) + "\n";
+    source += "$ l(10002) = direct\n$ l(99999) = far\n";
+    const LoadedDocument loaded = loadSource(source);
+    ASSERT_TRUE(loaded.status.ok());
+    const Document& document = loaded.document;
+    EXPECT_EQ(document.lastIndex("l"), 10002);
+    EXPECT_EQ(document.getText("l", 9999), "i9999");
+    EXPECT_EQ(document.getText("l", 10000), "i10000");
+    EXPECT_EQ(document.getText("l", 10001), "i10001");
+    EXPECT_EQ(document.getText("l", 10002), "direct");
+    EXPECT_EQ(document.getText("l", 99999), "far");
+    EXPECT_EQ(document.getText("l", 1000), "i1000");
+    EXPECT_EQ(document.getText("l", 100000), "");
 }
 
 TEST(SourceReader, StopsAtTheCapacity) {

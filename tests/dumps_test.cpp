@@ -50,6 +50,10 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
          "Detecting coordinates : ' 0'\nNaming instruction : 'a'\n", "\ta ;  0\n"},
         {"a marker line holding $$$ is only a marker", "TELEPORT MARKER : (1 $$$ 2)\n",
          "Detecting coordinates : '1 $$$ 2 0'\n", ""},
+        // The name is all after the first sign, trimmed: it holds the second.
+        {"a line with two naming signs", "TELEPORT MARKER : (1 2 3)\nPlayer: $$$ Roof $$$ top\n$$$ Hall$$$\n",
+         "Detecting coordinates : '1 2 3 0'\nNaming instruction : 'Roof $$$ top'\nNaming instruction : 'Hall$$$'\n",
+         "\tRoof $$$ top ; 1 2 3 0\n\tHall$$$ ; 1 2 3 0\n"},
         {"a blank before the prefix, or lower case, is no marker", " TELEPORT MARKER : (1 2 3)\nteleport marker : (4)\n",
          "", ""},
         {"the last character goes whatever it is, with a warning", "TELEPORT MARKER : (1 2 3) \n$$$x\n",

@@ -39,6 +39,9 @@ TEST(Into, PutsTheDumpsPointsIntoEachShapeOfSource) {
          settings + maps + "{ m1\n$ name = One\n$() points = Spawn ; 1 2 3\nBridge ; 7 8 9 0\n" + added + "}\n{ m2\n}\n"},
         {"the first point marked again", settings + maps + "{ m1\n$() points = Bridge ; 1 2 3\n}\n", "m1",
          settings + maps + "{ m1\n$() points = Bridge ; 7 8 9 0\n" + added + "}\n"},
+        // A label the list holds twice: the first of its items is the one moved.
+        {"a label the list holds twice", settings + maps + "{ m1\n$() points = Bridge ; 1 2 3\nA ; 0 0 0\nBridge ; 4 5 6\n}\n",
+         "m1", settings + maps + "{ m1\n$() points = Bridge ; 7 8 9 0\nA ; 0 0 0\nBridge ; 4 5 6\n" + added + "}\n"},
         {"a map without a list", settings + maps + m1 + "{ m2\n$ name = Two\n}\n", "m2",
          settings + maps + m1 + "{ m2\n$() points = Roof ; 10 20 30 0\nBridge ; 7 8 9 0\n\"/x ; 7 8 9 0\"\n$ name = Two\n}\n"},
         {"a map without a section", settings + maps + m1, "m2",

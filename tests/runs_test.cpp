@@ -12,6 +12,7 @@
 #include "console/game_console.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
+#include "toolkit/findings.h"
 #include "toolkit/report.h"
 
 TEST(Run, TellsAConsoleDumpByTheLastElevenCharacters) {
@@ -578,4 +579,80 @@ TEST(Terminal, KeepsItsColoursAndHonoursNoColor) {
     const std::string run = onTerminal("", "--batch menu.txt");
     EXPECT_NE(run.find("Terminating program"), std::string::npos) << run;
     EXPECT_EQ(run.find("\033[37;44m"), std::string::npos) << "the window was painted";
+}
+
+TEST(Run, AFileNameWithControlBytesIsShownSafeInEveryLineThatNamesIt) {
+    // A name given on the command line that holds an escape sequence and a
+    // bell: every line that names it shows "?" for each control byte, on
+    // standard output, standard error and in the summary alike.
+    TempFolder folder;
+    const std::string name = "no\x1b[2Jpe\x07.txt";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--batch", name}, std::vector<std::string>{"--check", name}}) {
+        SCOPED_TRACE(arguments.front());
+        const Outcome run = runIn(folder.path(), arguments);
+        EXPECT_EQ(run.status, 1);
+        const std::string all = run.out + run.err + run.summary;
+        EXPECT_EQ(all.find('\x1b'), std::string::npos) << all;
+        EXPECT_EQ(all.find('\x07'), std::string::npos) << all;
+        EXPECT_NE(run.err.find("no?[2Jpe?.txt: error: cannot open the file: No such file or directory\n"), std::string::npos)
+            << run.err;
+        EXPECT_NE(run.summary.find("    no?[2Jpe?.txt: cannot open the file: No such file or directory\n"), std::string::npos)
+            << run.summary;
+    }
+}
+
+TEST(Run, WarningsAndProgressKeepTheirOrderInOneLog) {
+    // Standard output and standard error into one file (2>&1): the source's
+    // warnings, then the script's, where the run finds them, before the
+    // script is written; the summary last.
+    TempFolder folder;
+    const std::string longLabel(1100, 'L');
+    writeFile(folder / "menu.txt", minimalSettings + "$ stray\n$() maps = m\n{ m\n$() points = A ; 1 2\nB ; 1 2 3\n" +
+                                       longLabel + " ; 4 5 6\n}\n");
+    Invocation invocation;
+    invocation.folder = folder.path();
+    invocation.arguments = {"--batch", "menu.txt"};
+    invocation.wrapper = {"/bin/sh", "-c", "exec \"$@\" >both.txt 2>&1", "sh"};
+    ASSERT_EQ(runTelvorinBinary(invocation).status, 0);
+    const std::string stray = "this \"$\" line has no \"=\": it sets nothing; write \"$ name = value\"";
+    const std::string fewNumbers = "the coordinates \"1 2\" of point \"A\" are not three to five numbers (x y z, then the "
+                                   "view angles), so the game cannot teleport there";
+    const std::string longLine = "this line is longer than the 1023 characters the game's console runs, so the console "
+                                 "cuts it and this menu entry breaks: shorten the names and labels it holds";
+    EXPECT_EQ(readFile(folder / "both.txt"),
+              runCredits + "\nInput : menu.txt\n\nOutput file : tele.cfg\nmenu.txt:5: warning: " + stray +
+                  "\nmenu.txt:8: warning: " + fewNumbers + "\ntele.cfg:22: warning: " + longLine +
+                  "\n\nWriting binds...\n\nProcessing map m\nDealing with point A\nDealing with point B\nDealing with point " +
+                  longLabel + "\nTerminating program\n\nSummary:\n  written: " + folder / "tele.cfg" +
+                  "\n  in the game's console, type: exec tele.cfg\n  3 warnings:\n    " +
+                  cutText("menu.txt:5: " + stray, summaryLineLength) + "\n    " +
+                  cutText("menu.txt:8: " + fewNumbers, summaryLineLength) + "\n    " +
+                  cutText("tele.cfg:22: " + longLine, summaryLineLength) + "\n  0 errors\n");
+}
+
+TEST(Run, HandsTheOpenerThePathItWroteAndNoOption) {
+    // The opener gets the path the script was written to, as one argument:
+    // a name that begins with "-" gets "./" before it, so that the opener
+    // cannot read it as an option; a folder stays in the path.
+    TempFolder bin;
+    writeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> \"$RECORD\"\n");
+    chmod((bin / "xdg-open").c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "out");
+    writeFile(folder / "dash.txt", "$ output = -dash.cfg\n" + requiredKeys);
+    writeFile(folder / "sub.txt", "$ output = out/tele.cfg\n" + requiredKeys);
+    Invocation invocation;
+    invocation.folder = folder.path();
+    invocation.environment = {{"PATH", bin.path() + ":" + (path ? path : "/usr/bin:/bin")},
+                              {"RECORD", folder / "record"},
+                              {"DISPLAY", ":0"}};
+    for (const char* source : {"dash.txt", "sub.txt"}) {
+        invocation.arguments = {"--no-pause", source};
+        EXPECT_EQ(runTelvorinBinary(invocation).status, 0) << source;
+    }
+    // The opener runs beside the program: each wrote its line by now, or soon.
+    EXPECT_TRUE(waitUntil([&] { return splitLines(readFile(folder / "record")).size() >= 4; }));
+    EXPECT_EQ(readFile(folder / "record"), "1\n./-dash.cfg\n1\nout/tele.cfg\n");
 }

@@ -2,6 +2,7 @@
 // follow-on files, the settings' effects, and a source never written over.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +15,10 @@
 #include "generator/script_head.h"
 #include "generator/script_names.h"
 #include "generator/settings.h"
+#include "platform/files.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
+#include "toolkit/numbers.h"
 #include "toolkit/random.h"
 #include "toolkit/report.h"
 #include "toolkit/toolkit.h"
@@ -321,4 +324,56 @@ TEST(GenerationSafety, APrefixEndingInASlashMeetsNoCommentSign) {
     EXPECT_NE(script.find("\"echo Shown;"), std::string::npos);
     EXPECT_NE(script.find("\"echo ^2/Gate;"), std::string::npos);  // nothing between them...
     EXPECT_NE(script.find("\"echo ^2/ /x;"), std::string::npos);   // ...but where they would make "//"
+}
+
+TEST(Generation, AMapListedTwiceIsOneMapOfOneSetOfVariables) {
+    // Both items of the list select the map; its points are one set of
+    // variables, written again, and the check counts nine in all: the two
+    // map keys, the two point keys, the go key, two map selections, and
+    // the two points once.
+    const std::string source = "$ output = tele.cfg\n" + allKeys + "$() maps = m1\nm1\n{ m1\n$() points = A ; 1 2 3 0\n"
+                               "B ; 4 5 6 0\n}\n";
+    const SourceRun run(source, {"--batch", "menu.txt"});
+    ASSERT_EQ(run.outcome.status, 0) << run.outcome.err;
+    std::set<std::string> variables;
+    std::size_t pointLines = 0;
+    for (const std::string& line : splitLines(run.file("tele.cfg"))) {
+        if (line.rfind("seta ", 0) != 0) continue;
+        variables.insert(line.substr(5, line.find(' ', 5) - 5));
+        pointLines += line.rfind("seta *m1_", 0) == 0;
+    }
+    EXPECT_EQ(variables, (std::set<std::string>{"*next_map", "*prev_map", "*map_select0", "*map_select1", "*m1_0", "*m1_1"}));
+    EXPECT_EQ(pointLines, 4u);  // written for each item of the list
+    const SourceRun check(source, {"--check", "menu.txt"});
+    EXPECT_NE(check.outcome.out.find("\nConsole variables: 9\n"), std::string::npos) << check.outcome.out;
+}
+
+TEST(Generation, DrawsItsSuffixesFromTheSeedTextTheOutputAndTheTime) {
+    // The shared generator is seeded with the hash of the seed text and the
+    // output's full path, times the time in seconds, and three draws are
+    // thrown away: a run at a pinned second writes the suffixes that gives,
+    // the map selection's drawn first, then the next-map key's.
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "faketime's library cannot come before the sanitizer's";
+#endif
+    const std::string faketime = findProgram("faketime");
+    ASSERT_FALSE(faketime.empty()) << "faketime is missing: scripts/setup.sh tests installs it";
+    TempFolder folder;
+    writeFile(folder / "menu.txt", minimalSettings + "% random_suffix_length = 4\n$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n");
+    Invocation invocation;
+    invocation.folder = folder.path();
+    invocation.arguments = {"--batch", "menu.txt"};
+    invocation.wrapper = {faketime, "-f", "2026-01-01 00:00:00"};
+    invocation.environment = {{"TZ", "UTC"}};
+    ASSERT_EQ(runTelvorinBinary(invocation).status, 0);
+    Toolkit toolkit;
+    toolkit.seedText += fullPath(folder / "tele.cfg");
+    seedSharedRandom(static_cast<std::uint32_t>(textHash(toolkit.seedText)) * 1767225600u);  // 2026-01-01 00:00:00 UTC
+    for (int i = 0; i < 3; ++i) drawSharedRandom();
+    toolkit.seeded = 1;
+    const std::string mapSelect = toolkit.randomText(4, randomAlphabet);
+    const std::string nextMap = toolkit.randomText(4, randomAlphabet);
+    const std::string script = readFile(folder / "tele.cfg");
+    EXPECT_NE(script.find("seta *next_map" + nextMap + " \"vstr *map_select" + mapSelect + "0\"\n"), std::string::npos)
+        << mapSelect << " " << nextMap << "\n" << script;
 }

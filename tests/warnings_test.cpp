@@ -654,3 +654,28 @@ TEST(Diagnostics, WarningsOfEveryStageComeInLineOrderThenTheScripts) {
     EXPECT_EQ(places, (std::vector<std::string>{"menu.txt:1:", "menu.txt:7:", "menu.txt:8:", "menu.txt:11:", "tele:22:"}))
         << run.outcome.err;
 }
+
+TEST(Diagnostics, TheSummaryNamesTwentyOfEachAndCountsTheRest) {
+    // 23 warnings: the summary counts them all, names the first twenty by
+    // their lines, and says how many more it does not name.
+    std::string source = minimalSettings;
+    for (int i = 0; i < 23; ++i) source += "$ stray" + std::to_string(i) + "\n";
+    source += "$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n";
+    for (const std::size_t more : {0, 3}) {
+        SCOPED_TRACE(more);
+        std::string cut = source;
+        for (std::size_t i = 0; i < 3 - more; ++i) {
+            const std::string stray = "$ stray" + std::to_string(20 + i) + "\n";
+            cut.erase(cut.find(stray), stray.size());
+        }
+        const SourceRun run(cut, {"--batch", "menu.txt"});
+        const std::string& summary = run.outcome.summary;
+        std::string named;
+        for (int line = 5; line < 25; ++line)
+            named += "    menu.txt:" + std::to_string(line) + ": this \"$\" line has no \"=\": it sets nothing; write \"$ name = "
+                     "value\"\n";
+        const std::string count = std::to_string(20 + more) + " warnings:\n";
+        EXPECT_NE(summary.find(count + named + (more > 0 ? "    and 3 more\n" : "") + "  0 errors\n"), std::string::npos)
+            << summary;
+    }
+}
