@@ -60,7 +60,7 @@ std::string runEngine(const std::string& game, const std::string& commands, cons
     std::string output;
     for (int attempt = 0; attempt < 3 && output.find("\n" + reached + "\n") == std::string::npos; ++attempt) {
         output.clear();
-        std::FILE* pipe = popen(command.c_str(), "r");
+        std::FILE* pipe = popen(command.c_str(), "re");
         if (pipe == nullptr) continue;
         char buffer[4096];
         for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
@@ -89,7 +89,6 @@ std::string runEngineInFrames(const std::string& game, const std::string& comman
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    waitUntil([&] { return pathExists(pipe); }, std::chrono::seconds(60));
     std::vector<std::string> sent = frames;
     sent.push_back("quit");
     for (std::size_t i = 0; i < sent.size(); ++i) {
@@ -101,8 +100,11 @@ std::string runEngineInFrames(const std::string& game, const std::string& comman
         // closing sign is a command the server does not know).
         const std::string done = doneMarker + std::to_string(i);
         const std::string text = sent[i] == "quit" ? "quit\n" : sent[i] + "\n*/ " + doneMarker + "\necho " + done + "\n";
-        const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0) break;
+        // The server makes its pipe, then opens it: until it has, there is no
+        // reader to write to.
+        int fd = -1;
+        if (!waitUntil([&] { return (fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }, std::chrono::seconds(60)))
+            break;
         const ssize_t written = write(fd, text.data(), text.size());
         close(fd);
         if (written != static_cast<ssize_t>(text.size()) || sent[i] == "quit") break;
@@ -168,7 +170,7 @@ public:
         TempFolder folder;
         const std::string game = gameFolder(folder);
         writeFile(game + "/tv/menu.txt", source);
-        const Outcome run = runIn(game + "/tv", {"--batch", "menu.txt"});
+        const Outcome run = runPinned(game + "/tv", {"--batch", "menu.txt"});
         ASSERT_EQ(run.status, 0) << run.out << run.err;
 
         GameConsole model(1u << 20);
@@ -257,7 +259,7 @@ public:
         }
         EXPECT_EQ(press, keys.size()) << output;
         // Once every key is pressed, the engine holds the variables a check counts beside its own.
-        const Outcome checked = runIn(game + "/tv", {"--check", "menu.txt"});
+        const Outcome checked = runPinned(game + "/tv", {"--check", "menu.txt"});
         const std::string counted = "\nConsole variables: ";
         const std::size_t count = checked.out.find(counted);
         ASSERT_NE(count, std::string::npos) << checked.out;
@@ -273,6 +275,18 @@ public:
             if (line.size() > total.size() && line.compare(line.size() - total.size(), total.size(), total) == 0)
                 count = std::stoul(line);
         return count;
+    }
+
+    /// Runs telvorin in `folder` with `arguments` at one pinned second: the
+    /// run that writes the script and the check that counts its variables
+    /// draw the same names, however long apart they start (names drawn
+    /// otherwise may meet otherwise, which changes the count).
+    static Outcome runPinned(const std::string& folder, std::vector<std::string> arguments) {
+        Invocation invocation;
+        invocation.folder = folder;
+        invocation.arguments = std::move(arguments);
+        invocation.wrapper = pinnedClock("2026-01-01 00:00:00");  // none where faketime cannot run: a second apart seldom
+        return runTelvorinBinary(invocation);
     }
 
 public:

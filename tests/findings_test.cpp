@@ -88,18 +88,6 @@ const std::string head = minimalSettings;
 std::string menuOf(const std::string& section) { return head + "$() maps = m\n{ m\n" + section + "}\n"; }
 const std::string points = "$() points = A ; 1 2 3 0\nB ; 4 5 6 0\n";
 
-std::string utf16(const std::string& text) {
-    std::string wide = "\xFF\xFE";
-    for (char c : text) wide += std::string(1, c) + '\0';
-    return wide;
-}
-
-std::string repeated(const std::string& text, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) all += text;
-    return all;
-}
-
 std::vector<Row> rows() {
     std::vector<Row> rows;
     const auto add = [&rows](Row row) { rows.push_back(std::move(row)); };
@@ -207,7 +195,7 @@ std::vector<Row> rows() {
              "menu.txt:11003: warning: the table is full (11000 entries): this line and every line after it are not "
              "read; split the maps over several source files"});
     }
-    add({FindingId::SavedAsUtf16, "a source saved as UTF-16", source(utf16(minimalSource)), sourceModes("menu.txt", false),
+    add({FindingId::SavedAsUtf16, "a source saved as UTF-16", source("\xFF\xFE" + utf16(minimalSource)), sourceModes("menu.txt", false),
          "menu.txt:1: warning: this file is saved as UTF-16 (Notepad's \"Unicode\"), which is not read as text: save it "
          "as ANSI or UTF-8 (in Notepad: File, Save As, Encoding)",
          1});

@@ -100,6 +100,21 @@ inline const std::string missingDump = dumpModeLine + "Error opening condump fil
 /// How a run ends on its console: it says so, and pauses.
 inline const std::string closingText = "Terminating program\n" + pauseText;
 
+/// Returns the bytes of `text` (ASCII) as UTF-16, low byte first, as
+/// Notepad saves "Unicode" (without its byte-order mark).
+inline std::string utf16(const std::string& text) {
+    std::string wide;
+    for (char c : text) wide += std::string(1, c) + '\0';
+    return wide;
+}
+
+/// Returns `text` `times` times over.
+inline std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 /// Runs telvorin on `source`, written as menu.txt in a new folder, with
 /// `arguments`; the folder lives as long as this.
 struct SourceRun {

@@ -26,15 +26,14 @@ GameServer::GameServer(const std::string& game) : game_(game) {
     // The log of an earlier server is opened anew, from empty.
     const std::string earlier = pathExists(logPath()) ? readFile(logPath()) : std::string();
     int commands[2];
-    if (pipe(commands) != 0) return;
+    if (pipe2(commands, O_CLOEXEC) != 0) return;  // no other run of the tests keeps it open
     pid_ = fork();
     if (pid_ == 0) {
         dup2(commands[0], STDIN_FILENO);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
-        close(commands[0]);
-        close(commands[1]);
+        close(quiet);
         const std::string program = engineProgram();
         execl(program.c_str(), program.c_str(), "+set", "com_basegame", "tv", "+set", "dedicated", "1", "+set",
               "net_enabled", "0", "+set", "fs_basepath", game.c_str(), "+set", "fs_homepath", game.c_str(), "+set",

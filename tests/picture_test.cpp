@@ -20,7 +20,7 @@ namespace {
 // Runs `command` and returns what it printed on standard output.
 std::string output(const std::string& command) {
     std::string printed;
-    std::FILE* pipe = popen(command.c_str(), "r");
+    std::FILE* pipe = popen(command.c_str(), "re");
     if (pipe == nullptr) return printed;
     char buffer[4096];
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) printed.append(buffer, got);

@@ -66,14 +66,20 @@ void writeAll(int fd, const std::string& text) {
 Outcome runTelvorinBinary(const Invocation& invocation) {
     const std::string binary = sharedBinary();
     int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+    // Closed on exec: a run started at the same moment by another thread
+    // of the tests must not keep this run's pipes open, or this run's
+    // output would never end.
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
     std::signal(SIGPIPE, SIG_IGN);
     // Nobody reads a closed output: every write to it fails.
     if (invocation.closedOutput) close(out[0]);
     int terminal = -1;  // the pseudo-terminal's master side
     if (invocation.terminal) {
         terminal = posix_openpt(O_RDWR | O_NOCTTY);
-        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) throw std::runtime_error("no terminal");
+        if (terminal < 0 || fcntl(terminal, F_SETFD, FD_CLOEXEC) != 0 || grantpt(terminal) != 0 ||
+            unlockpt(terminal) != 0)
+            throw std::runtime_error("no terminal");
     }
     const std::string terminalName = terminal < 0 ? std::string() : ptsname(terminal);
     const pid_t child = fork();
@@ -125,6 +131,8 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
         execv(argv[0], argv.data());
         _exit(127);
     }
+    // Made here too, so that a signal sent at once reaches the group.
+    if (invocation.watch != nullptr && !invocation.terminal) setpgid(child, child);
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -134,7 +142,7 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
         close(in[1]);
         close(out[0]);
         out[0] = terminal;
-        keyPipe = invocation.keyAtPause.empty() ? -1 : dup(terminal);
+        keyPipe = invocation.keyAtPause.empty() ? -1 : fcntl(terminal, F_DUPFD_CLOEXEC, 0);
     } else {
         writeAll(in[1], invocation.input);
         if (!invocation.keyAtPause.empty())
@@ -362,6 +370,17 @@ bool waitUntil(const std::function<bool()>& seen, std::chrono::seconds limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+std::vector<std::string> pinnedClock(const std::string& time) {
+#ifdef __SANITIZE_ADDRESS__
+    (void)time;
+    return {};
+#else
+    const std::string faketime = findProgram("faketime");
+    if (faketime.empty()) return {};
+    return {faketime, "-f", time};
+#endif
 }
 
 std::string straceForTests() {

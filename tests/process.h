@@ -134,6 +134,13 @@ private:
     std::thread thread_;
 };
 
+/// Returns the wrapper (Invocation::wrapper) that runs telvorin with its
+/// clock standing still at `time` ("2026-01-01 00:00:00", local time):
+/// faketime. Empty where faketime is missing or the build is sanitized
+/// (faketime's library cannot come before the sanitizer's); a test then
+/// skips.
+std::vector<std::string> pinnedClock(const std::string& time);
+
 /// Returns the program strace where a test may hold a run with it: ""
 /// where strace is missing, or the build is sanitized (its leak check
 /// cannot run under strace, and its own reads fail).

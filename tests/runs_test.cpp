@@ -233,12 +233,21 @@ TEST(Run, PausesUnlessTheSourceSaysTerminate) {
     EXPECT_EQ(typed.out.substr(typed.out.size() - prompt.size()), prompt) << typed.out;
 }
 
-TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
-    TempFolder bin;
-    // A stand-in opener that records how it was called.
+namespace {
+
+// The environment of a run on a desktop whose opener is a stand-in, put in
+// `bin`, that records in `record` how many arguments it got and the first.
+std::vector<std::pair<std::string, std::string>> recordingDesktop(const TempFolder& bin, const std::string& record) {
     writeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> \"$RECORD\"\n");
     chmod((bin / "xdg-open").c_str(), 0755);
     const char* path = std::getenv("PATH");
+    return {{"PATH", bin.path() + ":" + (path ? path : "/usr/bin:/bin")}, {"RECORD", record}, {"DISPLAY", ":0"}};
+}
+
+}  // namespace
+
+TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
+    TempFolder bin;
     TempFolder folder;
     const std::string output = "a & b; touch pwned 'q $(x).cfg";
     writeFile(folder / "menu.txt", "$ output = " + output +
@@ -247,9 +256,7 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
 
     Invocation invocation;
     invocation.folder = folder.path();
-    invocation.environment = {{"PATH", bin.path() + ":" + (path ? path : "/usr/bin:/bin")},
-                              {"RECORD", folder / "record"},
-                              {"DISPLAY", ":0"}};
+    invocation.environment = recordingDesktop(bin, folder / "record");
     invocation.arguments = {"menu.txt"};
     const Outcome opened = runTelvorinBinary(invocation);
     EXPECT_EQ(opened.status, 0);
@@ -323,11 +330,8 @@ TEST(Run, OpensTheWrittenFileWithOneArgumentAndNoShell) {
 TEST(Run, DrawsItsNamesFromTheTimeItRunsAt) {
     // Two runs in the same second write the same script; a second later,
     // another one.
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "faketime's library cannot come before the sanitizer's";
-#endif
-    const std::string faketime = findProgram("faketime");
-    ASSERT_FALSE(faketime.empty()) << "faketime is missing: scripts/setup.sh tests installs it";
+    if (pinnedClock("2026-01-01 00:00:00").empty())
+        GTEST_SKIP() << "faketime is missing (scripts/setup.sh tests installs it), or the build is sanitized";
     TempFolder folder;
     writeFile(folder / "menu.txt", minimalSettings +
                                    "% random_suffix_length = 4\n$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n");
@@ -336,7 +340,7 @@ TEST(Run, DrawsItsNamesFromTheTimeItRunsAt) {
         Invocation invocation;
         invocation.folder = folder.path();
         invocation.arguments = {"--batch", "menu.txt"};
-        invocation.wrapper = {faketime, "-f", time};  // the clock stands still, however slow the start
+        invocation.wrapper = pinnedClock(time);  // the clock stands still, however slow the start
         ASSERT_EQ(runTelvorinBinary(invocation).status, 0) << time;
         scripts.push_back(readFile(folder / "tele.cfg"));
     }
@@ -351,7 +355,7 @@ TEST(Run, DrawsItsNamesFromTheTimeItRunsAt) {
     Invocation other;
     other.folder = folder.path();
     other.arguments = {"--batch", "b.txt"};
-    other.wrapper = {faketime, "-f", "2026-01-01 00:00:00"};
+    other.wrapper = pinnedClock("2026-01-01 00:00:00");
     ASSERT_EQ(runTelvorinBinary(other).status, 0);
     GameConsole game;
     game.addFile("tele.cfg", scripts[0]);
@@ -564,7 +568,7 @@ TEST(Terminal, KeepsItsColoursAndHonoursNoColor) {
         const std::string command = "cd '" + folder.path() + "' && " + environment + " TERM=xterm script -qec \"'" +
                                     TELVORIN_BINARY + "' " + arguments + "\" /dev/null </dev/null";
         std::string out;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
+        if (FILE* pipe = popen(command.c_str(), "re")) {
             char buffer[4096];
             for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
             pclose(pipe);
@@ -636,18 +640,13 @@ TEST(Run, HandsTheOpenerThePathItWroteAndNoOption) {
     // a name that begins with "-" gets "./" before it, so that the opener
     // cannot read it as an option; a folder stays in the path.
     TempFolder bin;
-    writeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> \"$RECORD\"\n");
-    chmod((bin / "xdg-open").c_str(), 0755);
-    const char* path = std::getenv("PATH");
     TempFolder folder;
     std::filesystem::create_directory(folder / "out");
     writeFile(folder / "dash.txt", "$ output = -dash.cfg\n" + requiredKeys);
     writeFile(folder / "sub.txt", "$ output = out/tele.cfg\n" + requiredKeys);
     Invocation invocation;
     invocation.folder = folder.path();
-    invocation.environment = {{"PATH", bin.path() + ":" + (path ? path : "/usr/bin:/bin")},
-                              {"RECORD", folder / "record"},
-                              {"DISPLAY", ":0"}};
+    invocation.environment = recordingDesktop(bin, folder / "record");
     for (const char* source : {"dash.txt", "sub.txt"}) {
         invocation.arguments = {"--no-pause", source};
         EXPECT_EQ(runTelvorinBinary(invocation).status, 0) << source;

@@ -353,17 +353,14 @@ TEST(Generation, DrawsItsSuffixesFromTheSeedTextTheOutputAndTheTime) {
     // output's full path, times the time in seconds, and three draws are
     // thrown away: a run at a pinned second writes the suffixes that gives,
     // the map selection's drawn first, then the next-map key's.
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "faketime's library cannot come before the sanitizer's";
-#endif
-    const std::string faketime = findProgram("faketime");
-    ASSERT_FALSE(faketime.empty()) << "faketime is missing: scripts/setup.sh tests installs it";
+    const std::vector<std::string> pinned = pinnedClock("2026-01-01 00:00:00");
+    if (pinned.empty()) GTEST_SKIP() << "faketime is missing (scripts/setup.sh tests installs it), or the build is sanitized";
     TempFolder folder;
     writeFile(folder / "menu.txt", minimalSettings + "% random_suffix_length = 4\n$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n");
     Invocation invocation;
     invocation.folder = folder.path();
     invocation.arguments = {"--batch", "menu.txt"};
-    invocation.wrapper = {faketime, "-f", "2026-01-01 00:00:00"};
+    invocation.wrapper = pinned;
     invocation.environment = {{"TZ", "UTC"}};
     ASSERT_EQ(runTelvorinBinary(invocation).status, 0);
     Toolkit toolkit;

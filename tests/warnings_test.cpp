@@ -7,19 +7,6 @@
 
 namespace {
 
-// The bytes of `text` as Notepad saves them as "Unicode": UTF-16, low byte first.
-std::string utf16(const std::string& text) {
-    std::string wide;
-    for (char c : text) wide += std::string(1, c) + '\0';
-    return wide;
-}
-
-std::string repeated(const std::string& text, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) all += text;
-    return all;
-}
-
 std::string withCarriageReturnsOnly(std::string text) {
     for (char& c : text)
         if (c == '\n') c = '\r';
