@@ -293,10 +293,8 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
     if (text) {
         store(name, kind, cleanValue(value), 0);
     } else {
-        std::string cleaned(cleanValue(value));
-        if (cleaned.empty()) cleaned = "0";
-        double number = 0;
-        toNumber(cleaned, number);
+        double number = 0;  // an empty value too
+        toNumber(std::string(cleanValue(value)), number);
         store(name, kind, std::string_view(), number);
     }
 }

@@ -519,13 +519,15 @@ TEST(Faults, ACheckOfHugeLabelsHoldsAtMostFourTimesTheFile) {
     labels += "}\n";
     TempFolder folder;
     writeFile(folder / "menu.txt", labels);
-    const long most = static_cast<long>(4 * labels.size() / 1024) + 48 * 1024;
+    [[maybe_unused]] const long most = static_cast<long>(4 * labels.size() / 1024) + 48 * 1024;
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--check", "menu.txt"},
                                                       std::vector<std::string>{"--batch", "menu.txt"}}) {
         SCOPED_TRACE(arguments.front());
         const Outcome run = runIn(folder.path(), arguments);
         EXPECT_EQ(run.signal, 0);
+#ifndef __SANITIZE_ADDRESS__  // its shadow and its quarantine of freed blocks add to every allocation
         EXPECT_LE(run.peakKib, most);
+#endif
         // The warning of the first label: its first kilobyte, as written and as the script writes it.
         const std::size_t warning = run.err.find("menu.txt:7: warning: the point label \"L0 ab\"cd^1e");
         ASSERT_NE(warning, std::string::npos) << run.err.substr(0, 3000);

@@ -157,7 +157,7 @@ std::vector<Row> rows() {
     add({FindingId::CannotOpenSource, "a source that is not there", source(minimalSource), sourceModes("none.txt"),
          "none.txt: error: cannot open the file: No such file or directory"});
     {
-        const std::string strace = findProgram("strace");
+        const std::string strace = straceForTests();
         Row row{FindingId::CannotReadToTheEnd, "a read that fails", source(minimalSource),
                 {with(run, "menu.txt"), with(check, "menu.txt")},
                 "menu.txt: error: cannot read the file to its end: Input/output error"};
@@ -605,7 +605,7 @@ TEST(Findings, EachIsSaidInTheSameWordsAndSeverityInEveryModeThatMeetsIt) {
     for (std::size_t id = 0; id < static_cast<std::size_t>(FindingId::Count); ++id) {
         const auto finding = static_cast<FindingId>(id);
         if (finding == FindingId::MoreStepsDiffer) continue;
-        if (finding == FindingId::CannotReadToTheEnd && findProgram("strace").empty()) continue;
+        if (finding == FindingId::CannotReadToTheEnd && straceForTests().empty()) continue;
         if (finding == FindingId::ScriptUnreadable && getuid() != 0) continue;
         EXPECT_EQ(met.count(finding), 1u) << "no file gives the finding " << id;
     }
