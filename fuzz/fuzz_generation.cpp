@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Menu menu = readMenu(loaded.document);
     (void)checkSource(loaded.document, menu, path);
     GeneratorSettings& settings = menu.settings;
-    if (!checkGeneratorSettings(settings).ok()) return 0;
+    if (!checkGeneratorSettings(settings).empty()) return 0;
     settings.output = fuzzFolder() + "/script.cfg";
     // Keep a run to a bounded number of follow-on files.
     if (settings.max_lines != 0 && settings.max_lines < 4) settings.max_lines = 4;

@@ -78,9 +78,9 @@ Points referenceScan(const std::string& path, std::size_t limit, std::ostream& o
             if (name.empty()) ++counts.emptyNames;
         }
     }
-    if (again > 0)
-        out << "Names given twice in a row with no marker between (a typed line and what it printed), each one point: "
-            << again << "\n";
+    if (again == 1) out << "1 name was printed twice, once as typed and once by the game: it is one point\n";
+    if (again > 1)
+        out << again << " names were printed twice, once as typed and once by the game: each is one point\n";
     return points;
 }
 
