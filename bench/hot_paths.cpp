@@ -75,7 +75,8 @@ void scanDump(benchmark::State& state) {
         const std::unique_ptr<LineReader> opened = openLines(dumpFile(), LineReader::defaultBufferSize, true);
         LineReader& dump = *opened;
         std::size_t points = 0;
-        scanConsoleDump(dump, dumpFile(), reporter, [&points](const std::string&, const std::string&, std::int64_t) { ++points; });
+        scanConsoleDump(dump, dumpFile(), reporter, [&points](const std::string&, const std::string&, std::int64_t) { ++points; },
+                        [](std::int64_t) {});
         benchmark::DoNotOptimize(points);
         bytes += fileSize;
         messages.str("");

@@ -1,5 +1,7 @@
 #include "document/source_format.h"
 
+#include <cstring>
+
 #include "toolkit/line_reader.h"
 
 std::vector<SourceLine> sourceLines(std::string_view bytes) {
@@ -52,4 +54,55 @@ std::string unwritableText(std::string_view text, const std::string& crToken) {
     if (!crToken.empty() && text.find(crToken) != std::string_view::npos)
         return "it holds \"" + crToken + "\", which the source file reads as a line break";
     return std::string();
+}
+
+PointView splitPointView(std::string_view value) {
+    const char* const begin = value.data();
+    const char* const end = begin + value.size();
+    const auto* const separator =
+        value.empty() ? nullptr : static_cast<const char*>(std::memchr(begin, pointSeparator, value.size()));
+    if (separator == nullptr) return {trimBlanks(value), defaultCoordinates};
+    return {trimBlanks(std::string_view(begin, static_cast<std::size_t>(separator - begin))),
+            trimBlanks(std::string_view(separator + 1, static_cast<std::size_t>(end - separator - 1))), true};
+}
+
+std::string pointValue(std::string_view label, std::string_view coordinates) {
+    std::string value(label);
+    value += " ";
+    value += pointSeparator;
+    value += " ";
+    value += coordinates;
+    return value;
+}
+
+std::string entryLine(std::string_view indent, char sign, std::string_view name, std::string_view value) {
+    return std::string(indent) + sign + " " + std::string(name) + " = " + std::string(value);
+}
+
+std::string listStartLine(std::string_view indent, char sign, std::string_view name, std::string_view first) {
+    return std::string(indent) + sign + "() " + std::string(name) + " = " + std::string(first);
+}
+
+std::string sectionStartLine(std::string_view name) { return "{ " + std::string(name); }
+
+std::string indexedItemLine(std::string_view line, std::int32_t index, std::string_view value) {
+    const std::string_view::size_type equals = line.find('=');
+    if (equals == std::string_view::npos) return std::string();
+    const std::string_view::size_type close = line.rfind(')', equals);
+    if (close == std::string_view::npos) return std::string();
+    const std::string_view::size_type open = line.rfind('(', close);
+    if (open == std::string_view::npos) return std::string();
+    return std::string(line.substr(0, open + 1)) + std::to_string(index) +
+           std::string(line.substr(close, equals + 1 - close)) + " " + std::string(value);
+}
+
+std::string itemLineWithValue(std::string_view line, bool ownLine, std::string_view value) {
+    if (ownLine) return std::string(indentOf(line)) + std::string(value);
+    const std::string_view::size_type equals = line.find('=');
+    return std::string(line.substr(0, equals + 1)) + " " + std::string(value);
+}
+
+std::string_view valueAfterEquals(std::string_view line) {
+    const std::string_view::size_type equals = line.find('=');
+    return equals == std::string_view::npos ? line : line.substr(equals + 1);
 }

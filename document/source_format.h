@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,3 +135,53 @@ std::string readBackAs(std::string_view text, const std::string& crToken);
 /// itself: it holds a line break, a carriage return or a NUL byte, or the
 /// sign, which reads as a line break. Empty when it can.
 std::string unwritableText(std::string_view text, const std::string& crToken);
+
+/// What separates a point's label from its coordinates in a point value.
+constexpr char pointSeparator = ';';
+
+/// A point value split into its label and its coordinates.
+struct PointView {
+    std::string_view label;
+    std::string_view coordinates;
+    bool separated = false;  ///< the value holds the ";" between the two
+};
+
+/// Returns the text before the first ";" of `value` as the label and the
+/// text after it as the coordinates, both trimmed; without ";", the whole
+/// value trimmed and defaultCoordinates, not separated.
+PointView splitPointView(std::string_view value);
+
+/// Returns the point value of a point labelled `label` at `coordinates`, as
+/// a list of points holds it: "LABEL ; COORDINATES" (itemAsWritten makes
+/// the line of it).
+std::string pointValue(std::string_view label, std::string_view coordinates);
+
+/// The sign of a line that gives a text, and of one that gives a number.
+constexpr char textSign = '$';
+constexpr char numberSign = '%';
+
+/// Returns the line "INDENT$ NAME = VALUE" (with `sign` for "$").
+std::string entryLine(std::string_view indent, char sign, std::string_view name, std::string_view value);
+
+/// Returns the line "INDENT$() NAME = FIRST" that starts a list.
+std::string listStartLine(std::string_view indent, char sign, std::string_view name, std::string_view first);
+
+/// Returns the line "{ NAME" that opens a section.
+std::string sectionStartLine(std::string_view name);
+
+/// The line that closes a section.
+constexpr std::string_view sectionEndLine = "}";
+
+/// Returns the line `line` of a list item given by its index ("$
+/// points(4) = ...") with the index `index` and the value `value`; empty
+/// when `line` is not of that form.
+std::string indexedItemLine(std::string_view line, std::int32_t index, std::string_view value);
+
+/// Returns the line `line` of a list item giving `value` instead: an item
+/// on a line of its own (`ownLine`) keeps its indentation, any other keeps
+/// what comes before its "=".
+std::string itemLineWithValue(std::string_view line, bool ownLine, std::string_view value);
+
+/// Returns the text after the first "=" of the entry line `line`, as it
+/// stands (the value, not yet read); `line` itself for a line without one.
+std::string_view valueAfterEquals(std::string_view line);

@@ -55,7 +55,7 @@ int countLine(std::size_t warnings, std::size_t errors, Reporter& reporter) {
 int checkSource(const std::string& path, ModeContext& context) {
     Reporter& reporter = context.reporter;
     SourceSteps steps;
-    prepareSource(path, false, context.toolkit, steps);
+    prepareSource(path, std::string(), context.toolkit, steps);
     std::vector<bool> replaces;
     if (steps.failures.empty()) {
         const Status tried = tryScriptFiles(steps.script, replaces);
@@ -134,8 +134,7 @@ int checkDump(const std::string& path, ModeContext& context) {
     const Status extracted = extractConsoleDump(path, reporter, &show, line.into.empty() ? nullptr : &extractedPoints);
     if (extracted.ok()) {
         reporter.message(std::to_string(points) + " points\n");
-        std::vector<std::string> none;  // a check writes nothing
-        const int into = line.into.empty() ? 0 : putIntoSource(intoRequest(line, true), extractedPoints, reporter, none);
+        const int into = line.into.empty() ? 0 : putDumpInto(extractedPoints, true, context);
         return countLine(reporter.warningCount() - atStart, into == 0 ? 0 : 1, reporter);
     }
     showFailure(extracted, path, reporter);

@@ -106,15 +106,16 @@ Status usageError(const CommandLine& line) {
     // A mode that reads a file of its own (--follow its log) reads no other.
     if (mode.call != nullptr && !line.files.empty())
         return Status::failure(FindingId::ModeReadsNoFile, {mode.shown, line.files.front()});
-    if (mode.call != nullptr && (line.into.empty() || line.map.empty()))
-        return Status::failure(FindingId::FollowNeedsInto);
+    if (mode.call != nullptr && line.into.empty()) return Status::failure(FindingId::FollowNeedsInto);
     if (!line.into.empty() && mode.call == nullptr && (line.files.empty() || !isConsoleDump(line.files[0])))
         return Status::failure(FindingId::IntoWithoutDump, {consoleDumpSuffix});
     if (line.files.empty() && !mode.prompts && mode.call == nullptr)
         return Status::failure(FindingId::ModeNeedsFile, {mode.shown, mode.verb});
     if (line.files.size() > 1 && !mode.severalFiles)
         return Status::failure(FindingId::ModeTakesOneFile, {mode.shown, mode.verb, std::to_string(line.files.size())});
-    if (line.files.empty() && line.noPause && line.noOpen) return Status::failure(FindingId::BatchWithoutFile);
+    // A mode that reads a file of its own (--follow its log) needs none named.
+    if (line.files.empty() && line.noPause && line.noOpen && mode.call == nullptr)
+        return Status::failure(FindingId::BatchWithoutFile);
     return Status();
 }
 

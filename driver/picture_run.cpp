@@ -82,7 +82,7 @@ int plotSource(const std::string& path, ModeContext& context) {
     // Read as a run reads it, its findings said; a menu its settings could
     // not run is drawn all the same.
     SourceSteps steps;
-    prepareSource(path, false, context.toolkit, steps);
+    prepareSource(path, std::string(), context.toolkit, steps);
     steps.findings.show(reporter);
     if (steps.unreadable() || !steps.readAsSource()) {
         showFailure(steps.failures.front(), path, reporter);

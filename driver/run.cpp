@@ -107,7 +107,8 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
         return 0;
     }
     if (!line.into.empty()) {
-        const Status into = refuseInto(intoRequest(line, line.check));
+        // A follow finds its map in the game's log when --map names none.
+        const Status into = refuseInto(intoRequest(line, line.check), !line.follow.empty());
         if (!into.ok()) {
             reporter.found(into.finding());
             return 1;
@@ -117,8 +118,16 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
     ModeContext context{line, reporter, Closing(), summary, toolkit, {}, false};
     context.closing.open = !line.noOpen;
     const Mode& mode = modeOf(line);
-    // A mode that reads a file of its own (--follow its log).
-    if (mode.call != nullptr) return mode.call(context);
+    // A mode that reads a file of its own (--follow its log); in a window of
+    // its own, it ends on its summary and waits for a key, as a run does.
+    if (mode.call != nullptr) {
+        int status = mode.call(context);
+        if (startedByDesktop() && !line.noPause) {
+            closeCall(line, summary, reporter, status);
+            pauseConsole(reporter);
+        }
+        return status;
+    }
     // A run says what it does on its console, and ends as a window does.
     const bool run = mode.option == nullptr;
     if (run) {

@@ -12,7 +12,7 @@
 int runSource(const std::string& path, ModeContext& context) {
     Reporter& reporter = context.reporter;
     SourceSteps steps;
-    prepareSource(path, context.closing.fromDesktop, context.toolkit, steps);
+    prepareSource(path, context.closing.fromDesktop ? path : std::string(), context.toolkit, steps);
     const GeneratorSettings& settings = steps.menu.settings;
     context.pauseAsked |= settings.terminate == 0;
     // A source file read to its end names the output file its settings give.

@@ -36,11 +36,19 @@ bool SourceSteps::readAsSource() const {
            (failures.empty() || failures.front().id() != FindingId::DumpNamedOtherwise);
 }
 
-void prepareSource(const std::string& path, bool besideSource, Toolkit& toolkit, SourceSteps& steps) {
+void prepareSource(const std::string& path, const std::string& outputBase, Toolkit& toolkit, SourceSteps& steps) {
+    Diagnostics diagnostics(path);
+    LoadedDocument loaded = loadDocument(path, &diagnostics);
+    prepareRead(path, std::move(loaded), diagnostics.take(), outputBase, toolkit, steps);
+}
+
+void prepareRead(const std::string& path, LoadedDocument read, Findings reading, const std::string& outputBase,
+                 Toolkit& toolkit, SourceSteps& steps) {
     Diagnostics diagnostics(path);
     warnIfDumpInOtherCase(path, diagnostics);
-    const LoadedDocument& loaded = steps.loaded.emplace(loadDocument(path, &diagnostics));
+    const LoadedDocument& loaded = steps.loaded.emplace(std::move(read));
     Findings source = diagnostics.take();
+    source.append(std::move(reading));
     const auto finish = [&steps, &source] {
         source.sortByLine();
         steps.findings = std::move(source);
@@ -59,7 +67,8 @@ void prepareSource(const std::string& path, bool besideSource, Toolkit& toolkit,
         return;
     }
     source.append(checkSource(loaded.document, menu, path));
-    if (besideSource && !menu.settings.output.empty()) menu.settings.output = pathBeside(path, menu.settings.output);
+    if (!outputBase.empty() && !menu.settings.output.empty())
+        menu.settings.output = pathBeside(outputBase, menu.settings.output);
     // The settings a run cannot do without: the console names the first.
     const std::vector<Status> unusable = checkGeneratorSettings(menu.settings);
     for (std::size_t i = 0; i < unusable.size(); ++i)

@@ -39,9 +39,16 @@ struct SourceSteps {
 
 /// Takes the source file `path` through the steps into `steps`, up to the
 /// first that fails: read, menu, checks, names, script in memory, and the
-/// refusals a run makes before it writes. A relative output lies beside the
-/// source when `besideSource`. A file that holds no output setting but a
-/// console dump's marker lines and names is a dump under another name: its
-/// one failure says so, and the findings of reading it as a source are
+/// refusals a run makes before it writes. A relative output lies in the
+/// folder of `outputBase` when it is not empty (beside the source for a
+/// run from the desktop, beside the game's log for a follow), else in the
+/// working folder. A file that holds no output setting but a console
+/// dump's marker lines and names is a dump under another name: its one
+/// failure says so, and the findings of reading it as a source are
 /// dropped.
-void prepareSource(const std::string& path, bool besideSource, Toolkit& toolkit, SourceSteps& steps);
+void prepareSource(const std::string& path, const std::string& outputBase, Toolkit& toolkit, SourceSteps& steps);
+
+/// The same steps for the source file `path` read already into `loaded`,
+/// with what its reader found, `reading`.
+void prepareRead(const std::string& path, LoadedDocument loaded, Findings reading, const std::string& outputBase,
+                 Toolkit& toolkit, SourceSteps& steps);

@@ -66,7 +66,7 @@ int trySource(const std::string& path, ModeContext& context) {
         return 1;
     }
     SourceSteps steps;
-    prepareSource(path, false, context.toolkit, steps);
+    prepareSource(path, std::string(), context.toolkit, steps);
     steps.findings.show(reporter);
     for (const Status& failure : steps.failures) showFailure(failure, path, reporter);
     if (!steps.failures.empty()) return 1;

@@ -51,20 +51,44 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
     if (check != nullptr) extract.discard();
     if (written.ok() && extract.hadOtherNames())
         reporter.found(Finding{FindingId::ExtractHasOtherNames, inputPath, 0, {path}, {}, true});
+    // The last point waits for the next naming line, which may take it back.
     std::string point;  // the point line, its memory kept from one to the next
-    const DumpScan found = scanConsoleDump(dump, inputPath, reporter,
-                    [&](const std::string& name, const std::string& coordinates, std::int64_t line) {
-                        if (name.find(';') != std::string::npos)
-                            reporter.found(Finding{FindingId::NameWithSemicolon, inputPath, line, {name}, {}, true});
-                        point.clear();
-                        appendPointLine(point, name, coordinates);
-                        if (points != nullptr) points->push_back({pointLabel(name), coordinates, line});
-                        if (check != nullptr)
-                            (*check)(point);
-                        else if (written.ok())
-                            extract.write(point);  // a failure shows at finish()
-                    },
-                    check == nullptr);
+    bool waiting = false;
+    const auto handOn = [&] {
+        if (!waiting) return;
+        waiting = false;
+        if (check != nullptr)
+            (*check)(point);
+        else if (written.ok())
+            extract.write(point);  // a failure shows at finish()
+    };
+    std::string lastName;
+    std::int64_t lastLine = 0;
+    const DumpScan found = scanConsoleDump(
+        dump, inputPath, reporter,
+        [&](const std::string& name, const std::string& coordinates, std::int64_t line) {
+            handOn();
+            if (name.find(';') != std::string::npos)
+                reporter.found(Finding{FindingId::NameWithSemicolon, inputPath, line, {name}, {}, true});
+            point.clear();
+            appendPointLine(point, name, coordinates);
+            if (points != nullptr) points->push_back({pointLabel(name), coordinates, line});
+            waiting = true;
+            lastName = name;
+            lastLine = line;
+        },
+        [&](std::int64_t line) {
+            if (!waiting) {
+                reporter.found(Finding{FindingId::TakeBackOfNothing, inputPath, line, {namingTag + " " + takeBackName}, {}, true});
+                return;
+            }
+            waiting = false;
+            if (points != nullptr) points->pop_back();
+            reporter.found(Finding{FindingId::PointTakenBack, inputPath, line,
+                                   {lastName, std::to_string(lastLine), namingTag + " " + takeBackName}, {}, true});
+        },
+        check == nullptr);
+    handOn();
     if (!dump.failure().empty()) return cannotRead(inputPath, dump.failure());
     // A dump of something else entirely would empty the extract of an
     // earlier one, likely not yet pasted: it stays.

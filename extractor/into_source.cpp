@@ -1,19 +1,20 @@
 #include "extractor/into_source.h"
 
-#include "document/document.h"
+#include <functional>
+
 #include "extractor/extract_file.h"
-#include "extractor/point_insertion.h"
 #include "generator/menu.h"
-#include "generator/source_checks.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
-#include "toolkit/finding_list.h"
 #include "toolkit/nearest_name.h"
-#include "toolkit/report.h"
 #include "toolkit/toolkit.h"
 
 namespace {
+
+// How often a source that another program writes meanwhile is read anew
+// before the edit gives up for now.
+constexpr int readingsAtMost = 4;
 
 // Fails when the source file is no file to read and replace: a FIFO, a
 // socket, a device or a folder (never opened: a FIFO would wait).
@@ -25,38 +26,100 @@ Status refuseSpecialSource(const std::string& path) {
         .at(path);
 }
 
-// The line that says what a change does.
+// The edit of a source: given its bytes and their Document, makes the
+// new bytes into an Insertion.
+using Edit = std::function<Status(const std::string& bytes, const Document& document, Insertion& insertion)>;
+
+// Reads the source under its folder's lock, edits it, and puts the new
+// bytes in place once the source is still what was read.
+Status editSource(const IntoRequest& request, const Edit& edit, IntoResult& result, Reporter& reporter) {
+    const std::string& path = request.source;
+    const Status special = refuseSpecialSource(path);
+    if (!special.ok()) return special;
+    // One run at a time on a source: the second reads what the first wrote.
+    FolderLock lock;  // from before the source is read until its new bytes are in place
+    if (!request.check) {
+        if (request.waitForTurn)
+            lockFolderOf(lock, path, reporter);
+        else if (!lock.take(path, false))
+            return Status::failure(FindingId::SourceBusy, {path}).at(path);
+    }
+    for (int reading = 1;; ++reading) {
+        Diagnostics diagnostics(path);
+        std::string bytes;
+        result.source.emplace(loadDocument(path, &diagnostics, &bytes));
+        result.reading = diagnostics.take();
+        if (!result.source->status.ok()) return result.source->status;
+        Insertion insertion;
+        const Status edited = edit(bytes, result.source->document, insertion);
+        result.refused = insertion.refused;
+        if (!edited.ok()) return edited.at(path);
+        result.changes = insertion.changes;
+        result.text = std::move(insertion.text);
+        if (result.changes.empty()) return Status();
+        const FileTarget target = inspectTarget(path);
+        result.otherNames = target.otherNames;
+        if (target.permissions >= 0 && (target.permissions & 0222) == 0)
+            return Status::failure(FindingId::IntoSourceReadOnly, {path}).at(path);
+        // Put in place as every file is; a check only tries whether the folder takes a new file.
+        AtomicFile file(path, FindingId::CannotWriteSource, true);
+        Status done = file.open();
+        if (request.check) {
+            file.discard();
+            return done.at(path);
+        }
+        if (done.ok() && !file.write(result.text)) done = file.finish();
+        if (done.ok()) done = file.finish();
+        if (done.ok()) done = file.sync();
+        if (!done.ok()) return done.at(path);
+        // Another program (an editor that saves in place) may have written
+        // the source since it was read: then it is read and edited anew.
+        std::string now;
+        if (!readWholeFile(path, now).empty() || now != bytes) {
+            if (reading < readingsAtMost) continue;
+            return Status::failure(FindingId::SourceChanging, {path}).at(path);
+        }
+        done = file.commit();
+        if (!done.ok()) return done.at(path);
+        result.written = true;
+        return Status();
+    }
+}
+
+}  // namespace
+
+std::string placeOf(const std::string& coordinates, bool anglesKept) {
+    if (!anglesKept) return coordinates;
+    std::string words;
+    std::size_t at = 0;
+    for (int word = 0; word < 3 && at < coordinates.size(); ++word) {
+        const std::size_t end = std::min(coordinates.find(' ', at), coordinates.size());
+        words += (word == 0 ? "" : " ") + coordinates.substr(at, end - at);
+        at = end + 1;
+    }
+    return words;
+}
+
 std::string changeLine(const SourceChange& change) {
     const std::string line = std::to_string(change.line);
     switch (change.kind) {
         case SourceChange::Kind::Added: return "after line " + line + ", added: " + change.text;
         case SourceChange::Kind::Map: return "after line " + line + ", the map: " + change.text;
         case SourceChange::Kind::Other: return "after line " + line + ": " + change.text;
+        case SourceChange::Kind::Removed: return "line " + line + ", taken out: " + change.label + " ; " + change.from;
         case SourceChange::Kind::Moved: break;
     }
     // Where the view angles stay, the place is what changes.
-    const auto place = [&change](const std::string& coordinates) {
-        if (!change.anglesKept) return coordinates;
-        std::string words;
-        std::size_t at = 0;
-        for (int word = 0; word < 3 && at < coordinates.size(); ++word) {
-            const std::size_t end = std::min(coordinates.find(' ', at), coordinates.size());
-            words += (word == 0 ? "" : " ") + coordinates.substr(at, end - at);
-            at = end + 1;
-        }
-        return words;
-    };
-    return "line " + line + ", moved: " + change.label + " from " + place(change.from) + " to " + place(change.to) +
-           (change.anglesKept ? " (view angles kept)" : "");
+    return "line " + line + ", moved: " + change.label + " from " + placeOf(change.from, change.anglesKept) + " to " +
+           placeOf(change.to, change.anglesKept) + (change.anglesKept ? " (view angles kept)" : "");
 }
 
-}  // namespace
-
-Status refuseInto(const IntoRequest& request) {
+Status refuseInto(const IntoRequest& request, bool mapOptional) {
     const Status special = refuseSpecialSource(request.source);
     if (!special.ok()) return special;
     const LoadedDocument loaded = loadDocument(request.source);
     if (!loaded.status.ok()) return loaded.status;
+    if (request.map.empty() && mapOptional) return Status();
     if (request.map.empty()) {
         std::string names;
         for (const std::string& name : mapNames(loaded.document)) names += (names.empty() ? "" : ", ") + name;
@@ -66,74 +129,26 @@ Status refuseInto(const IntoRequest& request) {
     return checkMapName(request.map, loaded.document.crToken()).at(request.source);
 }
 
-int putIntoSource(const IntoRequest& request, const std::vector<ExtractedPoint>& points, Reporter& reporter,
-                  std::vector<std::string>& written, std::vector<SourceChange>* changes) {
-    const std::string& path = request.source;
-    const auto failed = [&reporter, &path](const Status& failure) {
-        Finding finding = failure.finding();
-        if (finding.path.empty()) finding.path = path;
-        reporter.found(finding);
-        return 1;
-    };
-    const Status special = refuseSpecialSource(path);
-    if (!special.ok()) return failed(special);
-    // One run at a time on a source: the second reads what the first wrote.
-    FolderLock lock;  // from before the source is read until its new bytes are in place
-    if (!request.check) lockFolderOf(lock, path, reporter);
-    // Read once, as every mode reads a source, with what a run says of it.
-    Diagnostics diagnostics(path);
-    std::string bytes;
-    const LoadedDocument loaded = loadDocument(path, &diagnostics, &bytes);
-    if (!loaded.status.ok()) return failed(loaded.status);
-    const Document& document = loaded.document;
-    Findings findings = diagnostics.take();
-    findings.append(checkSource(document, readMenu(document), path));
-    findings.sortByLine();
-    findings.show(reporter);
-    const int status = findings.errorCount() > 0 ? 1 : 0;
-    if (!request.check && points.empty()) {
-        reporter.message("No point to put into " + shownOnTerminal(path) + ": it stays as it was.\n");
-        return status;
-    }
-    Insertion insertion;
-    const Status inserted = insertPoints(bytes, document, request.map, points, insertion);
-    if (!inserted.ok()) return failed(inserted);
-    if (insertion.mapAdded) {
-        const std::vector<std::string> maps = mapNames(document);
-        Finding added{FindingId::MapAdded, path, 0, {std::string(trimBlanks(request.map)), nearestName(request.map, maps)}, {}, true};
-        for (const SourceChange& change : insertion.changes)
-            if (change.kind == SourceChange::Kind::Map) added.line = change.line;
-        reporter.found(added);
-    }
-    const bool changed = !insertion.changes.empty();
-    const FileTarget target = inspectTarget(path);
-    if (changed) {
-        if (target.permissions >= 0 && (target.permissions & 0222) == 0)
-            return failed(Status::failure(FindingId::IntoSourceReadOnly, {path}));
-        // Put in place as every file is; a check only tries whether the folder takes a new file.
-        AtomicFile file(path, FindingId::CannotWriteSource, true);
-        Status done = file.open();
-        if (request.check) {
-            file.discard();
-        } else {
-            if (done.ok() && !file.write(insertion.text)) done = file.finish();
-            if (done.ok()) done = file.finish();
-            if (done.ok()) done = file.commit();
+Status putIntoSource(const IntoRequest& request, const std::vector<ExtractedPoint>& points, IntoResult& result,
+                     Reporter& reporter) {
+    const Edit edit = [&](const std::string& bytes, const Document& document, Insertion& insertion) {
+        const Status inserted = insertPoints(bytes, document, request.map, points, insertion);
+        result.mapAdded.reset();
+        if (inserted.ok() && insertion.mapAdded) {
+            const std::string map(trimBlanks(request.map));
+            Finding added{FindingId::MapAdded, request.source, 0, {map, nearestName(map, mapNames(document))}, {}, true};
+            for (const SourceChange& change : insertion.changes)
+                if (change.kind == SourceChange::Kind::Map) added.line = change.line;
+            result.mapAdded = added;
         }
-        if (!done.ok()) return failed(done);
-        if (!request.check) written.push_back(fullPath(path));
-        if (target.otherNames) reporter.found(Finding{FindingId::IntoSourceHasOtherNames, path, 0, {}, {}, true});
-    }
-    if (changes != nullptr) *changes = insertion.changes;
-    if (!request.sayChanges) return status;
-    std::string said = request.check ? "What --into would change in " + shownOnTerminal(path) + ", map " +
-                                           shownOnTerminal(request.map) + " (nothing is written):\n"
-                                     : "Into " + shownOnTerminal(path) + ", map " + shownOnTerminal(request.map) + ":\n";
-    for (const SourceChange& change : insertion.changes) said += "  " + shownOnTerminal(changeLine(change)) + "\n";
-    if (points.empty())
-        said += "  nothing: the dump has no point\n";
-    else if (!changed)
-        said += "  nothing: every point is in the map already, at its place; the file is unchanged\n";
-    reporter.message(said);
-    return status;
+        return inserted;
+    };
+    return editSource(request, edit, result, reporter);
+}
+
+Status takeOutOfSource(const IntoRequest& request, const std::string& label, IntoResult& result, Reporter& reporter) {
+    const Edit edit = [&](const std::string& bytes, const Document& document, Insertion& insertion) {
+        return removePoint(bytes, document, request.map, label, insertion);
+    };
+    return editSource(request, edit, result, reporter);
 }

@@ -40,8 +40,11 @@ std::int64_t countLineFeeds(const char* at, const char* const end) {
 // and only the lines that hold one of them are looked at.
 class MarkerScan {
 public:
-    MarkerScan(const std::string& path, Reporter& reporter, const PointSink& sink, bool sayProgress)
-        : path_(path), reporter_(reporter), sink_(sink), sayProgress_(sayProgress) {}
+    /// A scan of a dump, or with `log` of a followed log: there a name with
+    /// no marker line before it is no point.
+    MarkerScan(const std::string& path, Reporter& reporter, const PointSink& sink, const TakeBackSink& takeBack,
+               bool sayProgress, bool log = false)
+        : path_(path), reporter_(reporter), sink_(sink), takeBack_(takeBack), sayProgress_(sayProgress), log_(log) {}
 
     void scanBlock(std::string_view block) {
         nextTag_ = block.find(namingTag);
@@ -75,6 +78,9 @@ public:
         if (line.size() > markerPrefix.size() || line.find(namingTag) != none) handleLine(line);
         ++lineNumber_;
     }
+
+    /// Counts a line that is passed over.
+    void passLine() { ++lineNumber_; }
 
     /// Called after each block, to count the lines it held.
     void blockDone(std::string_view block) {
@@ -119,6 +125,7 @@ private:
             coordinates_ += " 0";
             if (sayProgress_) reporter_.progress("Detecting coordinates : '", coordinates_, "'\n");
             markerSinceName_ = true;
+            markerSincePoint_ = true;
             if (line.back() != ')' && !wholeFileOneLine_)
                 warn(FindingId::MarkerWithoutBracket, {coordinates_});
             markerSeen_ = true;
@@ -138,22 +145,48 @@ private:
         }
         const std::string_view name = trimBlanks(named);
         // The same name twice, with no marker between, is one point.
-        if (named_ && name == name_ && !markerSinceName_) {
+        if (named_ && name == lastName_ && !markerSinceName_) {
             ++again_;
             return;
         }
-        if (named_ && !markerSinceName_ && markerSeen_)
-            warn(FindingId::NameAfterName, {name_, coordinates_});
         named_ = true;
         markerSinceName_ = false;
-        name_.assign(name);
-        if (sayProgress_) reporter_.progress("Naming instruction : '", name_, "'\n");
-        if (name_.empty())
+        lastName_.assign(name);
+        // A name alone: no point, and nothing that could be one.
+        if (name.empty()) {
             warn(FindingId::EmptyName, {namingTag});
+            return;
+        }
+        if (sayProgress_) reporter_.progress("Naming instruction : '", lastName_, "'\n");
+        if (name == takeBackName) {
+            // The point named before is taken back, and its name with it: it
+            // may be named again at the same marker.
+            if (pointNamed_) places_.erase(name_);
+            pointNamed_ = false;
+            takeBack_(lineNumber_);
+            return;
+        }
+        if (pointNamed_ && markerSeen_ && !markerSincePoint_)
+            warn(FindingId::NameAfterName, {name_, coordinates_});
+        pointNamed_ = true;
+        markerSincePoint_ = false;
+        name_.assign(name);
+        if (!markerSeen_ && log_) {
+            // A follow never read its marker: the name marks no place.
+            warn(FindingId::LogNameBeforeMarker, {name_, markerPrefix});
+            pointNamed_ = false;
+            return;
+        }
         if (!markerSeen_)
             warn(FindingId::NameBeforeMarker, {markerPrefix, coordinates_});
         // Up to rememberedNames names are remembered: a dump of any size is
-        // scanned in the same memory.
+        // scanned in the same memory. (In a followed log a name given again
+        // moves its point, which the follow says itself.)
+        if (log_) {
+            ++names_;
+            sink_(name_, coordinates_, lineNumber_);
+            return;
+        }
         const auto found = places_.find(name_);
         const bool fresh = found == places_.end();
         if (fresh && places_.size() < rememberedNames) places_.try_emplace(name_, lineNumber_, coordinates_);
@@ -183,16 +216,21 @@ private:
     const std::string& path_;
     Reporter& reporter_;
     const PointSink& sink_;
+    const TakeBackSink& takeBack_;
     bool sayProgress_;
+    bool log_;
     bool markerSeen_ = false;
     bool wholeFileOneLine_ = false;
     bool named_ = false;            // a naming instruction was read
+    std::string lastName_;          // what the last one named
+    bool pointNamed_ = false;       // a point was named, and not taken back
+    bool markerSincePoint_ = false; // a marker line came after that point
     bool markerSinceName_ = false;  // a marker line came after the last one
     // The number of the line that begins at `counted_` in the current block.
     std::int64_t lineNumber_ = 1;
     std::string_view::size_type counted_ = 0;
     std::string coordinates_ = defaultCoordinates;
-    std::string name_;  // the name of the last naming instruction
+    std::string name_;  // the name of the last point
     std::string printed_;  // what the console printed of a typed line
     std::int64_t again_ = 0;  // names that repeated the one before them
     std::int64_t markers_ = 0, names_ = 0;
@@ -207,8 +245,8 @@ private:
 };
 
 DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink,
-                         bool sayProgress) {
-    MarkerScan scan(path, reporter, sink, sayProgress);
+                         const TakeBackSink& takeBack, bool sayProgress) {
+    MarkerScan scan(path, reporter, sink, takeBack, sayProgress);
     std::string_view block;
     bool cut = false;
     for (bool first = true; dump.nextBlock(block, &cut); first = false) {
@@ -236,11 +274,25 @@ bool looksLikeConsoleDump(const std::string& path) {
     return marker && naming;
 }
 
-DumpScanner::DumpScanner(const std::string& path, Reporter& reporter, PointSink sink, bool sayProgress)
-    : path_(path), sink_(std::move(sink)), scan_(std::make_unique<MarkerScan>(path_, reporter, sink_, sayProgress)) {}
+LogScanner::LogScanner(const std::string& path, Reporter& reporter, LogSink sink)
+    : path_(path),
+      sink_(std::move(sink)),
+      scan_(std::make_unique<MarkerScan>(path_, reporter, sink_.point, sink_.takeBack, false, true)) {}
 
-DumpScanner::~DumpScanner() = default;
+LogScanner::~LogScanner() = default;
 
-void DumpScanner::line(std::string_view line) { scan_->feedLine(withoutCarriageReturn(line)); }
+void LogScanner::line(std::string_view line) {
+    line = withoutCarriageReturn(line);
+    const MapLine map = maps_.read(line);
+    if (map.kind != MapLine::Kind::None) sink_.map(map, scan_->lineNumber());
+    scan_->feedLine(line);
+}
 
-DumpScan DumpScanner::finish() { return scan_->finish(); }
+void LogScanner::pastLine(std::string_view line) {
+    line = withoutCarriageReturn(line);
+    const MapLine map = maps_.read(line);
+    if (map.kind != MapLine::Kind::None) sink_.map(map, scan_->lineNumber());
+    scan_->passLine();
+}
+
+std::int64_t LogScanner::lineNumber() const { return scan_->lineNumber(); }

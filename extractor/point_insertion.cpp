@@ -31,9 +31,10 @@ struct DumpPoint {
     std::string label;        // the dump's label
     std::string coordinates;  // the dump's place, with the earlier view angles where they stay
     std::int64_t dumpLine = 0;
+    std::size_t index = 0;    // among the points given
     std::string from;         // moved: the coordinates before
     bool anglesKept = false;
-    std::string item() const { return itemAsWritten(label + " ; " + coordinates); }
+    std::string item() const { return itemAsWritten(pointValue(label, coordinates)); }
 };
 
 // What the points of a dump do to a map's list of points: each point whose
@@ -52,8 +53,9 @@ PointsPlan planPoints(const std::vector<MenuPoint>& existing, const std::vector<
     PointsPlan plan;
     std::unordered_map<std::size_t, std::size_t> movedAt;  // an item's index -> its place in plan.moved
     std::unordered_map<std::string, std::size_t> addedAt;  // a label -> its place in plan.added
-    for (const ExtractedPoint& point : points) {
-        DumpPoint put{point.label, point.coordinates, point.line, std::string(), false};
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        const ExtractedPoint& point = points[index];
+        DumpPoint put{point.label, point.coordinates, point.line, index, std::string(), false};
         // A point of the map is the one whose label the dump's reads back as.
         const auto found = byLabel.find(readBackAs(put.label, crToken));
         if (found != byLabel.end()) {
@@ -83,15 +85,17 @@ PointsPlan planPoints(const std::vector<MenuPoint>& existing, const std::vector<
 // source whose line-break sign is `crToken`: a label added, or the
 // coordinates of any. (A point marked again keeps its label as the file
 // reads it.)
-Status checkPoints(const PointsPlan& plan, const std::string& crToken) {
-    const auto check = [&crToken](const DumpPoint& point, bool added) {
+Status checkPoints(const PointsPlan& plan, const std::string& crToken, std::size_t& refused) {
+    const auto check = [&crToken, &refused](const DumpPoint& point, bool added) {
         for (const auto& [part, text] : {std::pair<const char*, const std::string*>{"label", &point.label},
                                          {"coordinates", &point.coordinates}}) {
             if (!added && text == &point.label) continue;
             const std::string problem = unwritableText(*text, crToken);
-            if (!problem.empty())
+            if (!problem.empty()) {
+                refused = point.index;
                 return Status::failure(FindingId::LabelUnwritable,
                                        {point.label, std::to_string(point.dumpLine), part, problem});
+            }
         }
         return Status();
     };
@@ -106,26 +110,6 @@ Status checkPoints(const PointsPlan& plan, const std::string& crToken) {
     return Status();
 }
 
-// The line `line` of an indexed item ("$ points(4) = ..."), with the index
-// `index` and the value `value`; empty when the line is not of that form.
-std::string indexedLine(std::string_view line, std::int32_t index, const std::string& value) {
-    const std::string_view::size_type equals = line.find('=');
-    if (equals == std::string_view::npos) return std::string();
-    const std::string_view::size_type close = line.rfind(')', equals);
-    if (close == std::string_view::npos) return std::string();
-    const std::string_view::size_type open = line.rfind('(', close);
-    if (open == std::string_view::npos) return std::string();
-    return std::string(line.substr(0, open + 1)) + std::to_string(index) +
-           std::string(line.substr(close, equals + 1 - close)) + " " + value;
-}
-
-// The line `line` of an item, whose form is `form`, giving `value` instead.
-std::string replacedItemLine(std::string_view line, EntryForm form, const std::string& value) {
-    if (form == EntryForm::Continuation) return std::string(indentOf(line)) + value;
-    const std::string_view::size_type equals = line.find('=');
-    return std::string(line.substr(0, equals + 1)) + " " + value;
-}
-
 // The lines that add `values` after the item `last` of a list, written as
 // it is written: `indent` and the value after an item of a list started by
 // "$()", the next index after an indexed item. Empty when `last` is of
@@ -135,7 +119,7 @@ std::vector<std::string> itemsAfter(std::string_view lastLine, const DocumentEnt
     std::vector<std::string> lines;
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (last.form == EntryForm::Indexed) {
-            lines.push_back(indexedLine(lastLine, last.item + 1 + static_cast<std::int32_t>(k), values[k]));
+            lines.push_back(indexedItemLine(lastLine, last.item + 1 + static_cast<std::int32_t>(k), values[k]));
             if (lines.back().empty()) return {};
         } else if (last.form == EntryForm::ListStart || last.form == EntryForm::Continuation) {
             lines.push_back(std::string(indent) + values[k]);
@@ -149,7 +133,7 @@ std::vector<std::string> itemsAfter(std::string_view lastLine, const DocumentEnt
 // `text` in double quotes.
 std::string named(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-Status cannotEdit(const std::string& what) { return Status::failure(FindingId::IntoUnsafe, {what, extractFileName}); }
+Status cannotEdit(const std::string& what) { return Status::failure(FindingId::IntoUnsafe, {what}); }
 
 // The map `map` of a menu, as a name compares.
 bool isMap(const MenuMap& candidate, std::string_view map) {
@@ -275,7 +259,7 @@ Status insertPoints(const std::string& source, const Document& document, const s
             break;
         }
     const PointsPlan plan = planPoints(existing, points, document.crToken());
-    const Status pointsWritable = checkPoints(plan, document.crToken());
+    const Status pointsWritable = checkPoints(plan, document.crToken(), result.refused);
     if (!pointsWritable.ok()) return pointsWritable;
 
     std::unordered_map<std::int32_t, SourceChange> replaced;  // by line
@@ -292,7 +276,7 @@ Status insertPoints(const std::string& source, const Document& document, const s
         SourceChange& change = replaced[entry.line];
         change.kind = SourceChange::Kind::Moved;
         change.line = entry.line;
-        change.text = replacedItemLine(textOf(entry.line), entry.form, point.item());
+        change.text = itemLineWithValue(textOf(entry.line), entry.form == EntryForm::Continuation, point.item());
         change.label = point.label;
         change.from = point.from;
         change.to = point.coordinates;
@@ -331,8 +315,7 @@ Status insertPoints(const std::string& source, const Document& document, const s
             putPoints(last->line, added);
         } else {
             // A list of its own: in the map's section, or in a new one at the end.
-            std::vector<std::string> list = {std::string(indents.section) + "$() " + MapSectionSettings::points + " = " +
-                                             items.front()};
+            std::vector<std::string> list = {listStartLine(indents.section, textSign, MapSectionSettings::points, items.front())};
             for (std::size_t k = 1; k < items.size(); ++k) list.push_back(std::string(indents.item) + items[k]);
             if (sectionLine != 0) {
                 putPoints(sectionLine, list);
@@ -340,11 +323,12 @@ Status insertPoints(const std::string& source, const Document& document, const s
                 const auto end = static_cast<std::int32_t>(lines.size());
                 // What is still open at the end would hold the new section.
                 if (document.end().inComment) put(end, SourceChange::Kind::Other, std::string(blockCommentEnd));
-                for (std::int32_t i = 0; i < document.end().openSections; ++i) put(end, SourceChange::Kind::Other, "}");
-                put(end, SourceChange::Kind::Other, "{ " + map);
-                put(end, SourceChange::Kind::Other, std::string(indents.section) + "$ " + MapSectionSettings::name + " = " + map);
+                for (std::int32_t i = 0; i < document.end().openSections; ++i)
+                    put(end, SourceChange::Kind::Other, std::string(sectionEndLine));
+                put(end, SourceChange::Kind::Other, sectionStartLine(map));
+                put(end, SourceChange::Kind::Other, entryLine(indents.section, textSign, MapSectionSettings::name, map));
                 putPoints(end, list);
-                put(end, SourceChange::Kind::Other, "}");
+                put(end, SourceChange::Kind::Other, std::string(sectionEndLine));
             }
         }
     }
@@ -380,7 +364,7 @@ Status insertPoints(const std::string& source, const Document& document, const s
             result.changes.push_back(following->second[k]);
         }
     }
-    return proveInsertion(document, map, points, text);
+    return proveInsertion(document, map, points, text, &result.refused);
 }
 
 namespace {
@@ -391,6 +375,7 @@ struct ExpectedPoint {
     std::string coordinates;
     std::int32_t sourceLine = 0;  // where the earlier menu read it; 0 for a point of the dump
     std::int64_t dumpLine = 0;
+    std::size_t index = noPoint;  // the dump's point, among the points given, that put it there
 };
 
 struct ExpectedMap {
@@ -407,10 +392,12 @@ std::vector<ExpectedPoint> expectedPoints(const std::vector<MenuPoint>& existing
     std::unordered_map<std::string, std::size_t> existingAt;  // a label as read -> its first point
     for (const MenuPoint& point : existing) {
         if (point.entry != nullptr) existingAt.emplace(std::string(point.label), points.size());
-        points.push_back({std::string(point.label), std::string(point.coordinates), point.entry == nullptr ? 0 : point.entry->line, 0});
+        points.push_back({std::string(point.label), std::string(point.coordinates), point.entry == nullptr ? 0 : point.entry->line, 0,
+                          noPoint});
     }
     std::unordered_map<std::string, std::size_t> addedAt;  // a label of the dump -> its point
-    for (const ExtractedPoint& point : dump) {
+    for (std::size_t index = 0; index < dump.size(); ++index) {
+        const ExtractedPoint& point = dump[index];
         // Marked again when the map has the label the dump's reads back as:
         // its place from the dump, its label and view angles as the source had them.
         const auto marked = existingAt.find(readBackAs(point.label, crToken));
@@ -421,14 +408,15 @@ std::vector<ExpectedPoint> expectedPoints(const std::vector<MenuPoint>& existing
             if (want.dumpLine == 0 && sameCoordinates(want.coordinates, coordinates)) continue;
             want.coordinates = coordinates;
             want.dumpLine = point.line;
+            want.index = index;
             continue;
         }
         // Added with the dump's own label; a label given again, the later place.
         const auto [at, fresh] = addedAt.emplace(point.label, points.size());
         if (fresh)
-            points.push_back({point.label, point.coordinates, 0, point.line});
+            points.push_back({point.label, point.coordinates, 0, point.line, index});
         else
-            points[at->second] = {point.label, point.coordinates, 0, point.line};
+            points[at->second] = {point.label, point.coordinates, 0, point.line, index};
     }
     return points;
 }
@@ -440,15 +428,17 @@ std::string whereFrom(const ExpectedPoint& point) {
 
 // What differs between the expected points of map `map` and `actual`; empty when nothing.
 std::string pointsDiffer(const std::string& map, const std::vector<ExpectedPoint>& expected,
-                         const std::vector<MenuPoint>& actual) {
+                         const std::vector<MenuPoint>& actual, std::size_t& refused) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const ExpectedPoint& want = expected[i];
+        refused = want.index;
         if (i >= actual.size() || actual[i].label != want.label)
             return "point " + named(want.label) + whereFrom(want) + " would be lost from map " + named(map);
         if (actual[i].coordinates != want.coordinates)
             return "point " + named(want.label) + whereFrom(want) + " of map " + named(map) + " would be at " +
                    named(actual[i].coordinates) + " instead of " + named(want.coordinates);
     }
+    refused = noPoint;
     if (actual.size() > expected.size())
         return "map " + named(map) + " would gain a point " + named(actual[expected.size()].label) + " the dump does not hold";
     return std::string();
@@ -456,38 +446,11 @@ std::string pointsDiffer(const std::string& map, const std::vector<ExpectedPoint
 
 std::string textOfEntry(const DocumentEntry* entry) { return entry == nullptr ? std::string() : std::string(entry->text); }
 
-// What proveInsertion requires, of the Document the new bytes give.
-Status compareMenus(const Document& before, const std::string& map, const std::vector<ExtractedPoint>& points,
-                    const Document& written);
-
-}  // namespace
-
-Status proveInsertion(const Document& before, const std::string& map, const std::vector<ExtractedPoint>& points,
-                      const std::string& after) {
-    const Document written = readDocument(after);
-    const Status proved = compareMenus(before, map, points, written);
-    // What the table cannot hold is the likeliest cause.
-    if (!proved.ok() && written.entryCount() >= documentCapacity)
-        return cannotEdit("the source would hold more than the " + std::to_string(documentCapacity) +
-                          " entries a source file can; split its maps over several source files");
-    return proved;
-}
-
-namespace {
-
-Status compareMenus(const Document& before, const std::string& mapGiven, const std::vector<ExtractedPoint>& points,
-                    const Document& written) {
-    const std::string map(trimBlanks(mapGiven));
+// The maps of the menu of `before` once `points` are in map `map`, worked
+// out from the points' own labels and places.
+std::vector<ExpectedMap> expectedMaps(const Document& before, const std::string& map,
+                                      const std::vector<ExtractedPoint>& points) {
     const Menu earlier = readMenu(before);
-    const Menu now = readMenu(written);
-
-    for (const SettingField& field : settingFields) {
-        const bool same = field.text != nullptr    ? earlier.settings.*field.text == now.settings.*field.text
-                          : field.number != nullptr ? earlier.settings.*field.number == now.settings.*field.number
-                                                    : earlier.settings.*field.count == now.settings.*field.count;
-        if (!same) return cannotEdit("the setting " + std::string(field.key) + " would change");
-    }
-
     const std::vector<MenuPoint> earlierPoints = readMapPoints(before.section(map));
     const std::vector<ExpectedPoint> mapPoints = expectedPoints(earlierPoints, points, before.crToken());
     // A map given a section of its own is given its name as the name the game shows.
@@ -506,7 +469,20 @@ Status compareMenus(const Document& before, const std::string& mapGiven, const s
         added.display = display;
         added.points = mapPoints;
     }
+    return expected;
+}
 
+// Requires of `written` the settings of `before` and the maps `expected`.
+Status compareMenus(const Document& before, const std::vector<ExpectedMap>& expected, const Document& written,
+                    std::size_t& refused) {
+    const Menu earlier = readMenu(before);
+    const Menu now = readMenu(written);
+    for (const SettingField& field : settingFields) {
+        const bool same = field.text != nullptr    ? earlier.settings.*field.text == now.settings.*field.text
+                          : field.number != nullptr ? earlier.settings.*field.number == now.settings.*field.number
+                                                    : earlier.settings.*field.count == now.settings.*field.count;
+        if (!same) return cannotEdit("the setting " + std::string(field.key) + " would change");
+    }
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const ExpectedMap& want = expected[i];
         if (i >= now.maps.size() || trimBlanks(now.maps[i].name) != want.name)
@@ -514,7 +490,7 @@ Status compareMenus(const Document& before, const std::string& mapGiven, const s
         if (textOfEntry(now.maps[i].displayEntry) != want.display)
             return cannotEdit("map " + named(want.name) + " would change its name to " +
                               named(textOfEntry(now.maps[i].displayEntry)));
-        const std::string differ = pointsDiffer(want.name, want.points, now.maps[i].points);
+        const std::string differ = pointsDiffer(want.name, want.points, now.maps[i].points, refused);
         if (!differ.empty()) return cannotEdit(differ);
     }
     if (now.maps.size() > expected.size())
@@ -522,4 +498,81 @@ Status compareMenus(const Document& before, const std::string& mapGiven, const s
     return Status();
 }
 
+// Reads `after` and requires of it the settings of `before` and `expected`.
+Status proveMenu(const Document& before, const std::vector<ExpectedMap>& expected, const std::string& after,
+                 std::size_t& refused) {
+    const Document written = readDocument(after);
+    const Status proved = compareMenus(before, expected, written, refused);
+    // What the table cannot hold is the likeliest cause.
+    if (!proved.ok() && written.entryCount() >= documentCapacity)
+        return cannotEdit("the source would hold more than the " + std::to_string(documentCapacity) +
+                          " entries a source file can; split its maps over several source files");
+    return proved;
+}
+
 }  // namespace
+
+Status proveInsertion(const Document& before, const std::string& mapGiven, const std::vector<ExtractedPoint>& points,
+                      const std::string& after, std::size_t* refused) {
+    const std::string map(trimBlanks(mapGiven));
+    std::size_t culprit = noPoint;
+    const Status proved = proveMenu(before, expectedMaps(before, map, points), after, culprit);
+    if (refused != nullptr) *refused = culprit;
+    return proved;
+}
+
+Status removePoint(const std::string& source, const Document& document, const std::string& mapGiven,
+                   const std::string& label, Insertion& result) {
+    const std::string map(trimBlanks(mapGiven));
+    const std::vector<MenuPoint> existing = readMapPoints(document.section(map));
+    std::size_t at = existing.size();
+    for (std::size_t i = existing.size(); i-- > 0 && at == existing.size();)
+        if (existing[i].entry != nullptr && existing[i].label == label) at = i;
+    if (at == existing.size()) return cannotEdit("map " + named(map) + " holds no point " + named(label) + " any more");
+    const DocumentEntry& entry = *existing[at].entry;
+    const std::vector<SourceLine> lines = sourceLines(source);
+    const auto textOf = [&source, &lines](std::int32_t line) {
+        const SourceLine& l = lines[static_cast<std::size_t>(line - 1)];
+        return std::string_view(source).substr(l.start, l.end - l.start);
+    };
+    std::int32_t gone = entry.line;  // the line taken out
+    std::string firstLine;           // where the list's first item goes: its line anew
+    if (entry.form == EntryForm::Indexed && at + 1 != existing.size())
+        return cannotEdit("the point " + named(label) + " of map " + named(map) +
+                          " is an item given by its index, which the items after it would lose");
+    if (entry.form == EntryForm::ListStart && at + 1 < existing.size()) {
+        // The next item takes the first one's place on the list's first line.
+        const DocumentEntry* next = existing[at + 1].entry;
+        if (next == nullptr || next->form != EntryForm::Continuation)
+            return cannotEdit("the point " + named(label) + " of map " + named(map) +
+                              " begins a list whose next item cannot take its place");
+        firstLine = itemLineWithValue(textOf(entry.line), false, trimBlanks(textOf(next->line)));
+        gone = next->line;
+    }
+    std::string& text = result.text;
+    text.assign(source, 0, lines.empty() ? source.size() : lines.front().start);  // a byte-order mark
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto number = static_cast<std::int32_t>(i + 1);
+        if (number == gone) {
+            // A last line without its line feed: the line before it loses its own.
+            if (lines[i].lineEnd.empty() && !text.empty() && text.back() == '\n') {
+                text.pop_back();
+                if (!text.empty() && text.back() == '\r') text.pop_back();
+            }
+            continue;
+        }
+        text += number == entry.line && !firstLine.empty() ? std::string_view(firstLine) : textOf(number);
+        text += lines[i].lineEnd;
+    }
+    SourceChange change;
+    change.kind = SourceChange::Kind::Removed;
+    change.line = entry.line;
+    change.label = label;
+    change.from = std::string(existing[at].coordinates);
+    result.changes.push_back(change);
+    std::vector<ExpectedMap> expected = expectedMaps(document, map, {});
+    for (ExpectedMap& want : expected)
+        if (want.name == map) want.points.erase(want.points.begin() + static_cast<std::ptrdiff_t>(at));
+    std::size_t culprit = noPoint;
+    return proveMenu(document, expected, text, culprit);
+}

@@ -20,22 +20,31 @@ struct SourceChange {
         Moved,  ///< a point the map has already, given the dump's place
         Map,    ///< the map added to the list maps
         Other,  ///< a line that opens or closes the map's new section or list
+        Removed,  ///< a point taken out of the map's list of points
     };
     Kind kind = Kind::Added;
     std::int32_t line = 0;  ///< the line of the source it comes after (or, moved, replaces), from 1
     std::string text;       ///< the line, without its line end
     /// Moved: the point's label, its coordinates before and after, and
-    /// whether its view angles were kept (the marker gave a place only).
+    /// whether its view angles were kept (the marker gave a place only);
+    /// removed: its label and its coordinates.
     std::string label, from, to;
     bool anglesKept = false;
     std::int64_t dumpLine = 0;  ///< added or moved: the dump's line that named the point
 };
+
+/// Where no point of those given is meant.
+constexpr std::size_t noPoint = static_cast<std::size_t>(-1);
 
 /// A source file with the points put into it.
 struct Insertion {
     std::string text;                   ///< the whole source file, as it is to be written
     std::vector<SourceChange> changes;  ///< in the order of the file; none when nothing changes
     bool mapAdded = false;              ///< the map was not in the list maps
+    /// When the edit failed because of one point alone (its label or place
+    /// cannot be written, or would not read back as it is): its index among
+    /// the points given; noPoint when the failure is the source's.
+    std::size_t refused = noPoint;
 };
 
 /// Returns the names of the maps of the list maps of `document`, in order.
@@ -98,6 +107,19 @@ Status insertPoints(const std::string& source, const Document& document, const s
 /// with the dump's place, and a map not listed before is the last. Fails
 /// with FindingId::IntoUnsafe naming the first point (or map, or setting)
 /// that would be lost or wrong, and the line of the source it was read
-/// from.
+/// from; sets `refused`, when given, to the index of the point of the dump
+/// that would be wrong, or noPoint.
 Status proveInsertion(const Document& before, const std::string& map, const std::vector<ExtractedPoint>& points,
-                      const std::string& after);
+                      const std::string& after, std::size_t* refused = nullptr);
+
+/// Takes the point labelled `label` (as the map's list reads it: the last
+/// of that label) out of the map `map` of the source file whose bytes are
+/// `source`, read into `document`: its line goes, every other byte stays;
+/// where it is the list's first item and another follows on a line of its
+/// own, that item takes its place on the list's first line. The result is
+/// then proved: the menu of the new bytes is the earlier one without that
+/// point. Fails with FindingId::IntoUnsafe when the map holds no such point,
+/// when an item given by its index before others would leave a gap, or when
+/// the proof fails.
+Status removePoint(const std::string& source, const Document& document, const std::string& map,
+                   const std::string& label, Insertion& result);

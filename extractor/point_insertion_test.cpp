@@ -23,37 +23,42 @@ TEST(Into, TheProofRefusesAnEditThatLosesAPointOrPutsOneElsewhere) {
     const std::vector<ExtractedPoint> points = {{"C", "7 8 9 0", 4}, {"B", "1 1 1 0", 6}};
     const std::string right = "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n\tC ; 7 8 9 0\n}\n{ m2\n}\n";
     EXPECT_TRUE(proveInsertion(document, "m1", points, right).ok());
+    // Each says what would go wrong, and which point of the dump alone is
+    // at fault, where one is (noPoint where the source's own would be).
     const struct {
         const char* what;
         std::string after;
         std::string says;
+        std::size_t refused;
     } wrong[] = {
         {"an earlier point overwritten", "$() maps = m1\nm2\n{ m1\n$() points = C ; 7 8 9 0\nB ; 1 1 1 0\n}\n{ m2\n}\n",
-         "point \"A\" (line 4 of the source file) would be lost from map \"m1\""},
+         "point \"A\" (line 4 of the source file) would be lost from map \"m1\"", noPoint},
         {"a point in the wrong map", "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n}\n{ m2\n$() points = C ; 7 8 9 0\n}\n",
-         "point \"C\" (line 4 of the dump) would be lost from map \"m1\""},
+         "point \"C\" (line 4 of the dump) would be lost from map \"m1\"", 0},
         {"a point not moved", "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 4 5 6\n\tC ; 7 8 9 0\n}\n{ m2\n}\n",
-         "point \"B\" (line 5 of the source file) of map \"m1\" would be at \"4 5 6\" instead of \"1 1 1 0\""},
+         "point \"B\" (line 5 of the source file) of map \"m1\" would be at \"4 5 6\" instead of \"1 1 1 0\"", 1},
         {"a map lost", "$() maps = m1\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n\tC ; 7 8 9 0\n}\n{ m2\n}\n",
-         "map \"m2\" would be lost from the list maps"},
-        {"a setting changed", "$ output = x.cfg\n" + right, "the setting output would change"},
+         "map \"m2\" would be lost from the list maps", noPoint},
+        {"a setting changed", "$ output = x.cfg\n" + right, "the setting output would change", noPoint},
         // What a splice meant to write is no measure: the dump's own label is.
         {"one byte of a label written wrong", "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n\tc ; 7 8 9 0\n}\n{ m2\n}\n",
-         "point \"C\" (line 4 of the dump) would be lost from map \"m1\""},
+         "point \"C\" (line 4 of the dump) would be lost from map \"m1\"", 0},
         {"a label that reads back as another", "# CR = C\n" + right,
-         "point \"C\" (line 4 of the dump) would be lost from map \"m1\""},
+         "point \"C\" (line 4 of the dump) would be lost from map \"m1\"", 0},
         {"view angles lost", "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1\n\tC ; 7 8 9 0\n}\n{ m2\n}\n",
-         "point \"B\" (line 5 of the source file) of map \"m1\" would be at \"1 1 1\" instead of \"1 1 1 0\""},
+         "point \"B\" (line 5 of the source file) of map \"m1\" would be at \"1 1 1\" instead of \"1 1 1 0\"", 1},
         {"a point too many", "$() maps = m1\nm2\n{ m1\n$() points = A ; 1 2 3\nB ; 1 1 1 0\n\tC ; 7 8 9 0\n\tC ; 7 8 9 0\n}\n{ m2\n}\n",
-         "map \"m1\" would gain a point \"C\" the dump does not hold"},
+         "map \"m1\" would gain a point \"C\" the dump does not hold", noPoint},
     };
     for (const auto& w : wrong) {
         SCOPED_TRACE(w.what);
-        const Status proved = proveInsertion(document, "m1", points, w.after);
+        std::size_t refused = 7;
+        const Status proved = proveInsertion(document, "m1", points, w.after, &refused);
         EXPECT_FALSE(proved.ok());
         EXPECT_EQ(proved.finding().consoleText(),
                   "ERROR : --into cannot put the points into the source file safely: " + w.says +
-                      ". The source file stays as it was: paste the points from condump_extract.txt by hand.\n");
+                      ". The source file stays as it was.\n");
+        EXPECT_EQ(refused, w.refused);
     }
 }
 
@@ -70,8 +75,7 @@ TEST(Into, RefusesPointsPastWhatASourceFileHolds) {
     const Status put = insertPoints(source, document, "m", points, insertion);
     EXPECT_EQ(put.finding().consoleText(), "ERROR : --into cannot put the points into the source file safely: the source would hold "
                              "more than the 11000 entries a source file can; split its maps over several source "
-                             "files. The source file stays as it was: paste the points from condump_extract.txt by "
-                             "hand.\n");
+                             "files. The source file stays as it was.\n");
     // Two fit.
     EXPECT_TRUE(insertPoints(source, document, "m", {points[0], points[1]}, insertion).ok());
 }

@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         appendPointLine(line, name, coordinates);
                         if (line.empty() || line[0] != '\t' || line.back() != '\n') __builtin_trap();
                         points.push_back({name, coordinates, number});
-                    });
+                    },
+                    [&](std::int64_t) { ++takenBack; });
     reporter.flush();
     std::ostringstream expectedConsole;
     Counts counts;

@@ -14,15 +14,6 @@ const std::string MapSectionSettings::echoPointPrefix = "echo_point_prefix";
 const std::string MapSectionSettings::points = "points";
 const std::vector<std::string> MapSectionSettings::all = {name, echoPointPrefix, points};
 
-PointView splitPointView(std::string_view value) {
-    const char* const begin = value.data();
-    const char* const end = begin + value.size();
-    const auto* const separator = value.empty() ? nullptr : static_cast<const char*>(std::memchr(begin, ';', value.size()));
-    if (separator == nullptr) return {trimBlanks(value), defaultCoordinates};
-    return {trimBlanks(std::string_view(begin, static_cast<std::size_t>(separator - begin))),
-            trimBlanks(std::string_view(separator + 1, static_cast<std::size_t>(end - separator - 1))), true};
-}
-
 namespace {
 
 // Reads `coordinates` as readCoordinateNumbers does when they are plain

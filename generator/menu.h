@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console_text.h"
+#include "document/source_format.h"
 #include "generator/settings.h"
 
 class Document;
@@ -30,18 +31,6 @@ struct MapSectionSettings {
 
 /// The name of the top-level list of the menu's maps.
 inline const std::string mapsListName = "maps";
-
-/// A point value split into its label and its coordinates.
-struct PointView {
-    std::string_view label;
-    std::string_view coordinates;
-    bool separated = false;  ///< the value holds the ";" between the two
-};
-
-/// Returns the text before the first ";" of `value` as the label and the
-/// text after it as the coordinates, both trimmed; without ";", the whole
-/// value trimmed and defaultCoordinates, not separated.
-PointView splitPointView(std::string_view value);
 
 /// Where a point lies: x, y and z, the first three numbers of its
 /// coordinates.

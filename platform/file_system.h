@@ -3,9 +3,11 @@
 // the replacement. Each system has its own source file.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 /// What is at a path a run is about to write, and where writing goes.
 struct FileTarget {
@@ -89,6 +91,29 @@ bool lastFailureWasExisting();
 /// Returns the number the system gives this process.
 unsigned long currentProcessId();
 
+/// What a file is and when it last changed: two stamps of one path differ
+/// once the file was replaced or written.
+struct FileStamp {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  ///< nanoseconds, as fine as the system keeps them
+    bool operator==(const FileStamp& other) const {
+        return volume == other.volume && index == other.index && size == other.size && modified == other.modified;
+    }
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+/// Sets `stamp` to what the file `path` (links followed) is now; false
+/// when there is none.
+bool fileStamp(const std::string& path, FileStamp& stamp);
+
+/// Gives the file `path` the further name `copy`, which must not exist: a
+/// second name for the same bytes where the system has them (a hard link),
+/// else a copy. Returns an empty text when done, the system's reason
+/// otherwise (nothing is then left at `copy`).
+std::string keepCopyOf(const std::string& path, const std::string& copy);
+
 /// The lock that keeps runs from putting their files in place in one folder
 /// at the same time: taken for a file (or the files of one chain) and given
 /// up when they are in place, or when the object goes.
@@ -99,10 +124,12 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    /// Takes the lock of the folder of `path`: returns true when this
+    /// Takes the lock of the folder `path` really lies in (where a link
+    /// leads, however the folder is spelled): returns true when this
     /// object has it, false when another run holds it (with `wait`, waits
-    /// for it instead). A folder that cannot be opened is not locked
-    /// (writing into it fails anyway), and true is returned.
+    /// for it instead). A lock this process holds already is shared. A
+    /// folder that cannot be opened is not locked (writing into it fails
+    /// anyway), and true is returned.
     bool take(const std::string& path, bool wait);
 
     /// Gives the lock up, if this object has it.
@@ -112,6 +139,7 @@ private:
 #ifdef _WIN32
     void* held_ = nullptr;  // the named mutex
 #else
-    int held_ = -1;  // the folder, open while locked
+    std::pair<std::uint64_t, std::uint64_t> folder_{};  // the folder's device and number, while held
+    bool holding_ = false;
 #endif
 };

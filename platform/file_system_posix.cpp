@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <system_error>
 
 #include <fcntl.h>
@@ -125,24 +127,97 @@ bool lastFailureWasExisting() { return errno == EEXIST; }
 
 unsigned long currentProcessId() { return static_cast<unsigned long>(getpid()); }
 
+namespace {
+
+// The folders this process holds the lock of, by the folder's identity:
+// a second lock of one of them in the same process (a follow that writes
+// its script beside its source) shares the first.
+struct HeldFolder {
+    int descriptor;
+    int holders;
+};
+std::map<std::pair<std::uint64_t, std::uint64_t>, HeldFolder>& heldFolders() {
+    static std::map<std::pair<std::uint64_t, std::uint64_t>, HeldFolder> held;
+    return held;
+}
+
+}  // namespace
+
 bool FolderLock::take(const std::string& path, bool wait) {
     release();
-    const std::string::size_type start = lastPartStart(path);
-    const std::string folder = start == 0 ? std::string(".") : path.substr(0, start);
+    // The folder the file really lies in: where a link leads, every link
+    // on the way resolved by the system.
+    const std::string file = inspectTarget(path).path;
+    const std::string::size_type start = lastPartStart(file);
+    const std::string folder = start == 0 ? std::string(".") : file.substr(0, start);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return true;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        return true;
+    }
+    const std::pair<std::uint64_t, std::uint64_t> key{static_cast<std::uint64_t>(info.st_dev),
+                                                      static_cast<std::uint64_t>(info.st_ino)};
+    const auto held = heldFolders().find(key);
+    if (held != heldFolders().end()) {
+        close(fd);
+        ++held->second.holders;
+        folder_ = key;
+        holding_ = true;
+        return true;
+    }
     while (flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
         if (errno == EINTR) continue;
         const bool taken = errno == EWOULDBLOCK;  // another run has it; anything else locks nothing
         close(fd);
         return !taken;
     }
-    held_ = fd;
+    heldFolders()[key] = {fd, 1};
+    folder_ = key;
+    holding_ = true;
     return true;
 }
 
 void FolderLock::release() {
-    if (held_ < 0) return;
-    close(held_);  // the lock goes with the last descriptor of the folder
-    held_ = -1;
+    if (!holding_) return;
+    holding_ = false;
+    const auto held = heldFolders().find(folder_);
+    if (held == heldFolders().end() || --held->second.holders > 0) return;
+    close(held->second.descriptor);  // the lock goes with the last descriptor of the folder
+    heldFolders().erase(held);
+}
+
+bool fileStamp(const std::string& path, FileStamp& stamp) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return false;
+    stamp.volume = static_cast<std::uint64_t>(info.st_dev);
+    stamp.index = static_cast<std::uint64_t>(info.st_ino);
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return true;
+}
+
+std::string keepCopyOf(const std::string& path, const std::string& copy) {
+    // A second name for the same bytes, made in one step; it never
+    // replaces a file of that name.
+    if (link(path.c_str(), copy.c_str()) == 0) return std::string();
+    if (errno == EEXIST) return systemReason();
+    // A file system without hard links: a copy, made new.
+    std::string reason;
+    std::FILE* from = openForReading(path, reason);
+    if (from == nullptr) return reason;
+    std::FILE* to = createNewFile(copy, -1, reason, true);
+    if (to == nullptr) {
+        std::fclose(from);
+        return reason;
+    }
+    char block[1 << 16];
+    for (std::size_t got; reason.empty() && (got = std::fread(block, 1, sizeof block, from)) > 0;)
+        if (std::fwrite(block, 1, got, to) != got) reason = systemReason();
+    if (reason.empty() && std::ferror(from)) reason = systemReason();
+    if (std::fclose(to) != 0 && reason.empty()) reason = systemReason();
+    std::fclose(from);
+    if (!reason.empty()) unlink(copy.c_str());
+    return reason;
 }

@@ -142,9 +142,12 @@ unsigned long currentProcessId() { return GetCurrentProcessId(); }
 
 bool FolderLock::take(const std::string& path, bool wait) {
     release();
-    // One name for the folder however it is spelled: its full path, hashed.
+    // One name for the folder however it is spelled: the full path of the
+    // folder the file really lies in (where a link leads), hashed. A mutex
+    // this thread holds already is taken again at once.
     wchar_t full[MAX_PATH * 4] = {};
-    std::string folder = path.substr(0, path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\"));
+    const std::string file = inspectTarget(path).path;
+    std::string folder = file.substr(0, file.find_last_of("/\\") == std::string::npos ? 0 : file.find_last_of("/\\"));
     if (folder.empty()) folder = ".";
     if (GetFullPathNameW(wideOf(folder).c_str(), MAX_PATH * 4, full, nullptr) == 0) return true;
     CharLowerW(full);
@@ -167,4 +170,31 @@ void FolderLock::release() {
     ReleaseMutex(static_cast<HANDLE>(held_));
     CloseHandle(static_cast<HANDLE>(held_));
     held_ = nullptr;
+}
+
+bool fileStamp(const std::string& path, FileStamp& stamp) {
+    const HANDLE handle = CreateFileW(wideOf(path).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!known) return false;
+    stamp.volume = info.dwVolumeSerialNumber;
+    stamp.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.modified = static_cast<std::int64_t>(
+        ((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime) *
+        100);
+    return true;
+}
+
+std::string keepCopyOf(const std::string& path, const std::string& copy) {
+    const std::wstring from = wideOf(path), to = wideOf(copy);
+    if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr) != 0) return std::string();
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return reasonOf(GetLastError());
+    // A file system without hard links: a copy, made new.
+    if (CopyFileW(from.c_str(), to.c_str(), TRUE) != 0) return std::string();
+    return reasonOf(GetLastError());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -46,24 +47,41 @@ TEST(Files, AWholeFileIsReadByteForByte) {
 
 TEST(FolderLock, HoldsOneFolderAtATimeAndGivesItUpWhenDone) {
     // A lock taken for another folder gives up the first; a lock gone gives
-    // its folder up. (Two locks in one process stand for two runs.)
+    // its folder up. Another process stands for another run; in one process
+    // two locks of one folder share it (a follow writes its script beside
+    // its source under the source's lock). A link is locked where it leads.
     const std::filesystem::path base = std::filesystem::temp_directory_path() / "telvorin-lock-test";
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base / "a");
     std::filesystem::create_directories(base / "b");
+    std::filesystem::create_directory_symlink(base / "a", base / "link");
+    std::filesystem::create_symlink(base / "a" / "x.cfg", base / "b" / "to-x.cfg");
     const std::string a = (base / "a" / "x.cfg").string(), b = (base / "b" / "y.cfg").string();
+    // Whether another process could take the lock of the folder of `path`
+    // now (util-linux's flock takes the same lock of the folder itself).
+    const auto anotherRunTakes = [](const std::string& path) {
+        const std::string folder = path.substr(0, path.rfind('/'));
+        return std::system(("flock --nonblock --conflict-exit-code 3 '" + folder + "' true").c_str()) == 0;
+    };
     {
         FolderLock first;
         ASSERT_TRUE(first.take(a, false));
-        FolderLock other;
-        EXPECT_FALSE(other.take(a, false)) << "a folder is held by one lock at a time";
+        EXPECT_FALSE(anotherRunTakes(a)) << "a folder is held by one run at a time";
+        EXPECT_FALSE(anotherRunTakes((base / "link" / "x.cfg").string())) << "however it is spelled";
+        FolderLock throughLink;
+        EXPECT_TRUE(throughLink.take((base / "b" / "to-x.cfg").string(), false)) << "a link is locked where it leads";
+        EXPECT_TRUE(anotherRunTakes(b)) << "not where the link stands";
+        throughLink.release();
+        EXPECT_TRUE(anotherRunTakes(b));
+        FolderLock same;
+        EXPECT_TRUE(same.take((base / "link" / "z.cfg").string(), false)) << "this run shares its own lock";
         ASSERT_TRUE(first.take(b, false));
-        EXPECT_TRUE(other.take(a, false)) << "the first folder is given up for the second";
-        FolderLock third;
-        EXPECT_FALSE(third.take(b, false));
+        EXPECT_FALSE(anotherRunTakes(a)) << "held by the second lock still";
+        same.release();
+        EXPECT_TRUE(anotherRunTakes(a)) << "the first folder is given up for the second";
+        EXPECT_FALSE(anotherRunTakes(b));
     }
-    FolderLock after;
-    EXPECT_TRUE(after.take(a, false));
-    EXPECT_TRUE(after.take(b, false));
+    EXPECT_TRUE(anotherRunTakes(a));
+    EXPECT_TRUE(anotherRunTakes(b));
     std::filesystem::remove_all(base);
 }

@@ -1,20 +1,33 @@
 // A file another program writes as it goes, such as the game's console
 // log: read as it grows, and read anew from its start when the program
-// starts it again (it becomes shorter, or another file takes its name).
-// Each system has its own source file.
+// starts it again (it becomes shorter, or another file takes its name),
+// after what the earlier file still held unread. Each system has its own
+// source file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 /// What the file did since it was last looked at.
 enum class Growth {
-    Missing,    ///< there is no file of that name (yet)
+    Missing,    ///< there is no file of that name (yet, or any more): nothing was read
     Same,       ///< nothing new
     Grew,       ///< bytes were added at its end: they are read
     Restarted,  ///< it is another file, or shorter than what was read: read from its start
 };
+
+/// The system's file, open for reading with every kind of sharing.
+struct FollowedFile;
+
+/// Closes a FollowedFile; each system has its own.
+struct FollowedFileCloser {
+    void operator()(FollowedFile* file) const;
+};
+
+/// An open FollowedFile, closed when it goes.
+using FollowedFilePointer = std::unique_ptr<FollowedFile, FollowedFileCloser>;
 
 /// A file followed by its name. Opened for reading with every kind of
 /// sharing, so that the program that writes it may go on writing, cut it
@@ -27,23 +40,33 @@ public:
     GrowingFile(const GrowingFile&) = delete;
     GrowingFile& operator=(const GrowingFile&) = delete;
 
-    /// Looks at the file: when it is there and was not open, opens it (at
-    /// its end with `fromEnd`, so that only what comes later is read); when
-    /// it is another file, shorter than what was read, or begins otherwise
-    /// than it began (cut and written again between two looks), opens it
-    /// anew from its start. Then reads what is new, up to `most` bytes, into
-    /// `bytes` (emptied first). Returns what happened; Restarted before the
-    /// bytes of the new start.
+    /// Looks at the file and reads what is new, up to `most` bytes, into
+    /// `bytes` (emptied first). When it is there and was not open, opens it
+    /// (at its end with `fromEnd`, so that only what comes later is read;
+    /// the bytes before are then what history() reads). When another file
+    /// has taken its name, or the name is gone, the open file's unread end
+    /// is read first (Grew), and only then the new file from its start
+    /// (Restarted), or Missing. A file shorter than what was read, or that
+    /// begins otherwise than it began (cut and written again between two
+    /// looks), is read anew from its start (Restarted).
     Growth read(std::string& bytes, std::size_t most, bool fromEnd);
 
-    /// How far into the file reading stands.
-    std::uint64_t offset() const { return offset_; }
+    /// Reads up to `most` bytes of what the open file held before it was
+    /// opened at its end, from `offset` on, into `bytes`; empty past them.
+    void history(std::uint64_t offset, std::string& bytes, std::size_t most);
+
+    /// How many bytes the open file held before it was opened at its end
+    /// (0 when it was read from its start).
+    std::uint64_t historySize() const { return history_; }
 
 private:
+    void close();
     std::string path_;
     std::uint64_t offset_ = 0;
+    std::uint64_t history_ = 0;
     std::string head_;  // the file's first bytes as read, to tell a new start
-    void* file_ = nullptr;  // the system's open file, or null
+    FollowedFilePointer file_;  // null when none is open
+    bool hadFile_ = false;  // a file was open before: the next one is a new start
 };
 
 // The system's part of GrowingFile, one source file for each system.
@@ -57,18 +80,15 @@ struct FileIdentity {
 
 /// Opens the file `path` for reading with every kind of sharing; null when
 /// there is none.
-void* openFollowed(const std::string& path);
-
-/// Closes a file openFollowed opened.
-void closeFollowed(void* file);
+FollowedFilePointer openFollowed(const std::string& path);
 
 /// Sets `identity` to what `file` is now; false when it cannot tell.
-bool identityOfOpen(void* file, FileIdentity& identity);
+bool identityOfOpen(const FollowedFile& file, FileIdentity& identity);
 
-/// Sets `identity` to what the file named `path` is now, without reading
-/// it; false when there is none.
+/// Sets `identity` to what the regular file named `path` is now, without
+/// reading it; false when there is none.
 bool identityOfNamed(const std::string& path, FileIdentity& identity);
 
 /// Reads up to `size` bytes of `file` at `offset` into `into`; returns how
 /// many it read.
-std::size_t readFollowedAt(void* file, std::uint64_t offset, char* into, std::size_t size);
+std::size_t readFollowedAt(const FollowedFile& file, std::uint64_t offset, char* into, std::size_t size);

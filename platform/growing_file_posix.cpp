@@ -6,9 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+struct FollowedFile {
+    int descriptor = -1;
+};
 
-int descriptorOf(void* file) { return static_cast<int>(reinterpret_cast<std::intptr_t>(file)) - 1; }
+void FollowedFileCloser::operator()(FollowedFile* file) const {
+    if (file->descriptor >= 0) close(file->descriptor);
+    delete file;
+}
+
+namespace {
 
 void identityOf(const struct stat& info, FileIdentity& identity) {
     identity.volume = static_cast<std::uint64_t>(info.st_dev);
@@ -18,19 +25,17 @@ void identityOf(const struct stat& info, FileIdentity& identity) {
 
 }  // namespace
 
-void* openFollowed(const std::string& path) {
+FollowedFilePointer openFollowed(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    // Kept as the descriptor plus one: null is none.
-    return fd < 0 ? nullptr : reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);
+    if (fd < 0) return nullptr;
+    FollowedFilePointer file(new FollowedFile);
+    file->descriptor = fd;
+    return file;
 }
 
-void closeFollowed(void* file) {
-    if (file != nullptr) close(descriptorOf(file));
-}
-
-bool identityOfOpen(void* file, FileIdentity& identity) {
+bool identityOfOpen(const FollowedFile& file, FileIdentity& identity) {
     struct stat info {};
-    if (fstat(descriptorOf(file), &info) != 0) return false;
+    if (fstat(file.descriptor, &info) != 0) return false;
     identityOf(info, identity);
     return true;
 }
@@ -42,10 +47,10 @@ bool identityOfNamed(const std::string& path, FileIdentity& identity) {
     return true;
 }
 
-std::size_t readFollowedAt(void* file, std::uint64_t offset, char* into, std::size_t size) {
+std::size_t readFollowedAt(const FollowedFile& file, std::uint64_t offset, char* into, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = pread(descriptorOf(file), into + done, size - done, static_cast<off_t>(offset + done));
+        const ssize_t got = pread(file.descriptor, into + done, size - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<std::size_t>(got);

@@ -4,6 +4,15 @@
 
 #include "platform/unicode_windows.h"
 
+struct FollowedFile {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+};
+
+void FollowedFileCloser::operator()(FollowedFile* file) const {
+    if (file->handle != INVALID_HANDLE_VALUE) CloseHandle(file->handle);
+    delete file;
+}
+
 namespace {
 
 // The file of `path` opened so that its writer may go on writing, cut,
@@ -24,16 +33,15 @@ bool identityOf(HANDLE handle, FileIdentity& identity) {
 
 }  // namespace
 
-void* openFollowed(const std::string& path) {
+FollowedFilePointer openFollowed(const std::string& path) {
     const HANDLE handle = openShared(path, GENERIC_READ);
-    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    FollowedFilePointer file(new FollowedFile);
+    file->handle = handle;
+    return file;
 }
 
-void closeFollowed(void* file) {
-    if (file != nullptr) CloseHandle(static_cast<HANDLE>(file));
-}
-
-bool identityOfOpen(void* file, FileIdentity& identity) { return identityOf(static_cast<HANDLE>(file), identity); }
+bool identityOfOpen(const FollowedFile& file, FileIdentity& identity) { return identityOf(file.handle, identity); }
 
 bool identityOfNamed(const std::string& path, FileIdentity& identity) {
     const HANDLE handle = openShared(path, FILE_READ_ATTRIBUTES);
@@ -43,11 +51,11 @@ bool identityOfNamed(const std::string& path, FileIdentity& identity) {
     return known;
 }
 
-std::size_t readFollowedAt(void* file, std::uint64_t offset, char* into, std::size_t size) {
+std::size_t readFollowedAt(const FollowedFile& file, std::uint64_t offset, char* into, std::size_t size) {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
-    if (ReadFile(static_cast<HANDLE>(file), into, static_cast<DWORD>(size), &got, &at) == 0) return 0;
+    if (ReadFile(file.handle, into, static_cast<DWORD>(size), &got, &at) == 0) return 0;
     return got;
 }

@@ -26,6 +26,11 @@ void stopOnInterrupt(bool asked);
 /// Returns true once an interruption asked the run to stop (stopOnInterrupt).
 bool stopAsked();
 
+/// Returns a descriptor that becomes readable once an interruption asked
+/// the run to stop (stopOnInterrupt), for a wait to watch beside its files;
+/// -1 where the system has none (a wait then looks at stopAsked() often).
+int interruptWakeDescriptor();
+
 /// Registers `restore` (null to forget it), which an interruption calls
 /// before the run ends, after removing the files: a terminal given back
 /// its settings. It must do only what a signal handler may.

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,11 +19,17 @@ Registered* volatile registered = nullptr;
 void (*volatile restoreFirst)() = nullptr;
 volatile sig_atomic_t stopFirst = 0;  // the first interruption only asks to stop
 volatile sig_atomic_t stopped = 0;
+volatile int wakeWrite = -1;  // the pipe a wait watches, written once a stop is asked
+int wakeRead = -1;
 const int interruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void cleanUpAndEnd(int signalNumber) {
     if (stopFirst != 0 && stopped == 0) {
         stopped = 1;
+        if (wakeWrite >= 0) {
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t written = write(wakeWrite, &byte, 1);
+        }
         return;
     }
     for (Registered* file = registered; file != nullptr; file = file->next) unlink(file->path);
@@ -90,3 +97,22 @@ void restoreOnInterrupt(void (*restore)()) { restoreFirst = restore; }
 void stopOnInterrupt(bool asked) { stopFirst = asked ? 1 : 0; }
 
 bool stopAsked() { return stopped != 0; }
+
+int interruptWakeDescriptor() {
+    if (wakeRead >= 0) return wakeRead;
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    for (const int end : ends) {
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    }
+    HeldBack held;
+    wakeRead = ends[0];
+    wakeWrite = ends[1];
+    // A stop asked before the pipe was there wakes the first wait too.
+    if (stopped != 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(wakeWrite, &byte, 1);
+    }
+    return wakeRead;
+}

@@ -57,3 +57,5 @@ void restoreOnInterrupt(void (*restore)()) {
 void stopOnInterrupt(bool asked) { stopFirst = asked; }
 
 bool stopAsked() { return stopped; }
+
+int interruptWakeDescriptor() { return -1; }

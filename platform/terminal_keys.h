@@ -34,7 +34,8 @@ public:
 
     /// Takes the terminal of standard input raw: no echo, no line editing,
     /// Ctrl+C a key like another. False, nothing changed, when standard
-    /// input is no terminal.
+    /// input is no terminal, or one the run does not have (it runs in the
+    /// background of a shell).
     bool start();
 
     /// Reads the next key into `key`, as decodeKey names it; false at the

@@ -125,7 +125,10 @@ volatile bool terminalSaved = false;
 }  // namespace
 
 bool saveKeyboardSettings() {
-    terminalSaved = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
+    // A run in the background (started with "&") leaves the terminal to the
+    // shell: changing its settings, or reading it, would stop the run.
+    terminalSaved = isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp() &&
+                    tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
     return terminalSaved;
 }
 

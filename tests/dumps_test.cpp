@@ -96,21 +96,36 @@ TEST(Extraction, ReadsMarkersAndNamesAsTheGameWritesThem) {
          "extracted, and --into keeps this one, the later\n"},
         {"a marker line as the game writes it", "TELEPORT MARKER : (4 5 6)\n$$$ y\n",
          "Detecting coordinates : '4 5 6 0'\nNaming instruction : 'y'\n", "\ty ; 4 5 6 0\n", ""},
+        // A name alone adds nothing, and the next name is the marker's.
         {"a naming line with nothing after $$$", "TELEPORT MARKER : (4 5 6)\n$$$\n$$$ z\n",
-         "Detecting coordinates : '4 5 6 0'\nNaming instruction : ''\nNaming instruction : 'z'\n",
-         "\t ; 4 5 6 0\n\tz ; 4 5 6 0\n",
-         "condump.txt:2: warning: this naming instruction names nothing after \"$$$\", so its point has an empty label: "
-         "write the name after it\n"
-         "condump.txt:3: warning: this name follows the name \"\" with no marker line between, so both points are at the "
-         "place of one marker (4 5 6 0): mark each point before naming it\n"},
+         "Detecting coordinates : '4 5 6 0'\nNaming instruction : 'z'\n", "\tz ; 4 5 6 0\n",
+         "condump.txt:2: warning: this naming instruction names nothing after \"$$$\", so it adds no point: write the "
+         "name after it\n"},
+        // "$$$ -" takes back the point named before it, which may then be named again.
+        {"a point taken back and named again",
+         "TELEPORT MARKER : (1 2 3)\n$$$ Red dor\n]/echo $$$ -\n$$$ -\n$$$ Red door\nTELEPORT MARKER : (4 5 6)\n$$$ B\n",
+         "Detecting coordinates : '1 2 3 0'\nNaming instruction : 'Red dor'\nNaming instruction : '-'\n"
+         "Naming instruction : 'Red door'\nDetecting coordinates : '4 5 6 0'\nNaming instruction : 'B'\n"
+         "1 name was printed twice, once as typed and once by the game: it is one point\n",
+         "\tRed door ; 1 2 3 0\n\tB ; 4 5 6 0\n",
+         "condump.txt:3: warning: \"$$$ -\" takes back the point \"Red dor\" named at line 2: it is not extracted\n"},
+        {"a take-back with nothing before it, and one after a take-back",
+         "TELEPORT MARKER : (1 2 3)\n$$$ -\n$$$ A\n$$$ -\nTELEPORT MARKER : (4 5 6)\n$$$ -\n",
+         "Detecting coordinates : '1 2 3 0'\nNaming instruction : '-'\nNaming instruction : 'A'\n"
+         "Naming instruction : '-'\nDetecting coordinates : '4 5 6 0'\nNaming instruction : '-'\n",
+         "",
+         "condump.txt:2: warning: \"$$$ -\" takes back the point named before it, and no point was named before it: it "
+         "takes back nothing\n"
+         "condump.txt:4: warning: \"$$$ -\" takes back the point \"A\" named at line 3: it is not extracted\n"
+         "condump.txt:6: warning: \"$$$ -\" takes back the point named before it, and no point was named before it: it "
+         "takes back nothing\n"},
         {"two names after one marker, two markers before one name",
          "TELEPORT MARKER : (1)\n$$$ a\n$$$ b\nTELEPORT MARKER : (2)\nTELEPORT MARKER : (3)\n$$$ c\n",
          "Detecting coordinates : '1 0'\nNaming instruction : 'a'\nNaming instruction : 'b'\n"
          "Detecting coordinates : '2 0'\nDetecting coordinates : '3 0'\nNaming instruction : 'c'\n",
          "\ta ; 1 0\n\tb ; 1 0\n\tc ; 3 0\n"},
         {"an empty name, and $$$ twice", "say $$$\nx $$$ \t two $$$ three \t\n",
-         "Naming instruction : ''\nNaming instruction : 'two $$$ three'\n",
-         "\t ; 0 0 0 0\n\ttwo $$$ three ; 0 0 0 0\n"},
+         "Naming instruction : 'two $$$ three'\n", "\ttwo $$$ three ; 0 0 0 0\n"},
         {"CR LF line ends, and a last line without one", "TELEPORT MARKER : (5 6 7)\r\n$$$ Roof\r\n$$$ Last",
          "Detecting coordinates : '5 6 7 0'\nNaming instruction : 'Roof'\nNaming instruction : 'Last'\n",
          "\tRoof ; 5 6 7 0\n\tLast ; 5 6 7 0\n"},

@@ -36,6 +36,9 @@ struct Row {
     /// as the severity says: 1 for an error, 2 for a check's warning, else 0).
     int status = -1;
     Invocation invocation{};  ///< a wrapper, a limit, standard input
+    /// A follow, which runs until it is stopped: once it has said the line,
+    /// it is stopped as a service manager stops it (SIGTERM).
+    bool follows = false;
 };
 
 // `mode` around the file `file`.
@@ -114,10 +117,9 @@ std::vector<Row> rows() {
     add({FindingId::ModeReadsNoFile, "--follow with a file", source(minimalSource),
          {{"--follow", "qconsole.log", "--into", "menu.txt", "--map", "m", "menu.txt"}},
          "telvorin: error: --follow reads the log it follows and no file besides: menu.txt goes without it"});
-    add({FindingId::FollowNeedsInto, "--follow without --map", source(minimalSource),
-         {{"--follow", "qconsole.log", "--into", "menu.txt"}},
-         "telvorin: error: --follow puts the points marked in the game into a map of a source file: give --into SOURCE "
-         "and --map MAP too"});
+    add({FindingId::FollowNeedsInto, "--follow without --into", source(minimalSource), {{"--follow", "qconsole.log"}},
+         "telvorin: error: --follow puts the points marked in the game into a source file: give --into SOURCE too (and "
+         "--map MAP for a map of your choice)"});
     add({FindingId::MapWithoutInto, "--map alone", files({{"condump.txt", roofDump}}), {{"--batch", "condump.txt", "--map", "m"}},
          "telvorin: error: --map names the map of the source file --into puts a dump's points into: give --into too"});
     add({FindingId::BatchWithoutFile, "--batch alone", source(minimalSource), {{"--batch"}},
@@ -425,8 +427,15 @@ std::vector<Row> rows() {
          "the place of one marker (1 2 3 0): mark each point before naming it"});
     add({FindingId::EmptyName, "a name of nothing", files({{"condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$\n"}}),
          dumpModes(),
-         "condump.txt:2: warning: this naming instruction names nothing after \"$$$\", so its point has an empty label: "
-         "write the name after it"});
+         "condump.txt:2: warning: this naming instruction names nothing after \"$$$\", so it adds no point: write the "
+         "name after it"});
+    add({FindingId::PointTakenBack, "a point taken back",
+         files({{"condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Rof\n$$$ -\n$$$ Roof\n"}}), dumpModes(),
+         "condump.txt:3: warning: \"$$$ -\" takes back the point \"Rof\" named at line 2: it is not extracted"});
+    add({FindingId::TakeBackOfNothing, "a take-back of nothing",
+         files({{"condump.txt", roofDump + "$$$ -\nTELEPORT MARKER : (2 2 2)\n$$$ -\n"}}), dumpModes(),
+         "condump.txt:5: warning: \"$$$ -\" takes back the point named before it, and no point was named before it: it "
+         "takes back nothing"});
     add({FindingId::NameBeforeMarker, "a name before any marker", files({{"condump.txt", "$$$ Roof\n"}}), dumpModes(),
          "condump.txt:1: warning: this name comes before any marker line (\"TELEPORT MARKER : (...)\"), so its point is "
          "\"0 0 0 0\": mark the point in the game before naming it"});
@@ -557,6 +566,46 @@ std::vector<Row> rows() {
          },
          {with(plot, "menu.txt")}, "menu.txt: error: cannot write menu.svg: Is a directory"});
 
+    // --follow: a log read from its start, then stopped.
+    const std::vector<std::string> following = {"--follow", "qconsole.log", "--from-start", "--into", "menu.txt"};
+    const auto followed = [](const std::string& log) {
+        return files({{"menu.txt", menuOf(points)}, {"qconsole.log", log}});
+    };
+    add({FindingId::LogNotAFile, "a folder to follow", followed(""),
+         {{"--follow", ".", "--into", "menu.txt"}},
+         ".: error: . is a folder, not the game's console log: --follow follows the file qconsole.log that the game writes "
+         "in its folder"});
+    add({FindingId::LogFolderMissing, "a log in a folder that is not there", followed(""),
+         {{"--follow", "none/qconsole.log", "--into", "menu.txt"}},
+         "none/qconsole.log: error: the folder none/ does not exist, so the game writes no log none/qconsole.log there: "
+         "name the log in the game's folder, such as ~/.q3a/baseq3/qconsole.log"});
+    add({FindingId::LogNameBeforeMarker, "a name the follow read no marker for", followed("$$$ Door\n"), {following},
+         "qconsole.log:1: error: the point \"Door\" is named before any marker line the follow read (\"TELEPORT MARKER : "
+         "(...)\"), so it has no place and is not put in: mark it in the game again, then name it",
+         -1, {}, true});
+    add({FindingId::LogPointNotPlaced, "a marker cut short", followed("TELEPORT MARKER : (3\n$$$ Door\n"), {following},
+         "qconsole.log:2: error: the point \"Door\" has no place the game can teleport to (\" 0\"): its marker line was "
+         "cut short, so it is not put in; mark it in the game again",
+         -1, {}, true});
+    add({FindingId::LogPointRefused, "a point the source cannot hold",
+         files({{"menu.txt", "# CR = ||\n" + menuOf(points)}, {"qconsole.log", "TELEPORT MARKER : (1 1 1)\n$$$ a||b\n"}}),
+         {following},
+         "qconsole.log:2: error: the point \"a||b\" (1 1 1) cannot be put into the source file, so it is left out and the "
+         "others go in: the point \"a||b\" (line 2 of the dump) cannot be written into the source file: in its label, it "
+         "holds \"||\", which the source file reads as a line break; rename the point, or give the file another "
+         "line-break sign",
+         -1, {}, true});
+    add({FindingId::TakeBackRefused, "a take-back of a point that is no longer there",
+         files({{"menu.txt", menuOf("$() points = A ; 1 2 3 0\n")}, {"qconsole.log", ""}}), {following},
+         "qconsole.log:3: warning: the point \"B\" cannot be taken back from map \"m\", and stays: --into cannot put the "
+         "points into the source file safely: map \"m\" holds no point \"B\" any more. The source file stays as it was",
+         -1, {}, true});
+    add({FindingId::PointStillWaiting, "a point waiting when the follow ends",
+         files({{"menu.txt", minimalSettings + "$() maps = m\nn\n"}, {"qconsole.log", roofDump}}), {following},
+         "qconsole.log:2: error: the point \"Roof\" (1 2 3 0) marked here is not in the source file, because the log has "
+         "not named the map the game is on yet (give --map MAP to name it): put it in by hand, or mark it again",
+         -1, {}, true});
+
     // --check's walk.
     add({FindingId::GameDiffersFromMenu, "a go key that is the next point key",
          source(minimalSource + "$ key_go = F7\n"), {with(check, "menu.txt")},
@@ -579,10 +628,27 @@ TEST(Findings, EachIsSaidInTheSameWordsAndSeverityInEveryModeThatMeetsIt) {
             Invocation invocation = row.invocation;
             invocation.folder = folder.path();
             invocation.arguments = call;
-            const Outcome outcome = runTelvorinBinary(invocation);
             std::string line = row.line;
             const std::size_t at = line.find("FOLDER");
             if (at != std::string::npos) line.replace(at, 6, std::filesystem::canonical(folder.path()).string());
+            Outcome outcome;
+            if (row.follows) {
+                BackgroundRun follow(folder.path(), call, invocation);
+                EXPECT_TRUE(follow.watch.waitFor("Following "));
+                if (row.id == FindingId::TakeBackRefused) {
+                    // B goes in, is taken out by hand, and then taken back.
+                    writeFile(folder / "qconsole.log", "TELEPORT MARKER : (4 5 6)\n$$$ B\n");
+                    EXPECT_TRUE(follow.watch.waitFor("B (4 5 6) added to m"));
+                    writeFile(folder / "menu.txt", menuOf("$() points = A ; 1 2 3 0\n"));
+                    EXPECT_TRUE(follow.watch.waitFor("menu.txt changed"));
+                    appendFile(folder / "qconsole.log", "$$$ -\n");
+                }
+                // What waits is named when the follow ends.
+                EXPECT_TRUE(follow.watch.waitFor(row.id == FindingId::PointStillWaiting ? " waits: " : line.substr(0, 60)));
+                outcome = follow.stop();
+            } else {
+                outcome = runTelvorinBinary(invocation);
+            }
             // Its line on standard error, and again in the summary.
             EXPECT_NE(("\n" + outcome.err).find("\n" + line + "\n"), std::string::npos) << outcome.err.substr(0, 3000);
             // (Past its first lines, a summary counts the rest.)
@@ -607,6 +673,11 @@ TEST(Findings, EachIsSaidInTheSameWordsAndSeverityInEveryModeThatMeetsIt) {
         if (finding == FindingId::MoreStepsDiffer) continue;
         if (finding == FindingId::CannotReadToTheEnd && straceForTests().empty()) continue;
         if (finding == FindingId::ScriptUnreadable && getuid() != 0) continue;
+        // Why points wait, said in the line that names each one waiting.
+        if (finding == FindingId::SourceBusy || finding == FindingId::SourceBeingWritten) continue;
+        // A source another program writes at each of --into's readings of it
+        // (Into.ASourceWrittenMeanwhileIsReadAnew reads it anew once).
+        if (finding == FindingId::SourceChanging) continue;
         EXPECT_EQ(met.count(finding), 1u) << "no file gives the finding " << id;
     }
 }

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <sys/stat.h>
@@ -28,11 +29,7 @@ std::string menuFor(const std::string& output) {
            "$() maps = q3dm6\n{ q3dm6\n$ name = The Camping Grounds\n$() points = Hall ; 1 2 3 0\n}\n";
 }
 
-// A follow started in another thread, watched as it goes.
-void append(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::app);
-    file << text;
-}
+void append(const std::string& path, const std::string& text) { appendFile(path, text); }
 
 }  // namespace
 
@@ -41,7 +38,8 @@ TEST(Follow, PutsWhatThePlayerMarksInTheGameIntoTheMenuAndTheGameRunsIt) {
     TempFolder folder;
     const std::string game = folder / "game";
     makeGameFolder(game);
-    writeFile(folder / "menu.txt", menuFor("game/tv/tele.cfg"));
+    // A relative output lies beside the log, in the game's folder of scripts.
+    writeFile(folder / "menu.txt", menuFor("tele.cfg"));
     auto server = std::make_unique<GameServer>(game);
     ASSERT_TRUE(server->started());
     BackgroundRun follow(folder.path(), {"--follow", server->logPath(), "--into", "menu.txt", "--map", "q3dm6"});
@@ -80,7 +78,7 @@ TEST(Follow, PutsWhatThePlayerMarksInTheGameIntoTheMenuAndTheGameRunsIt) {
               std::string::npos)
         << ended.out;
     EXPECT_EQ(readFile(folder / "menu.txt"),
-              "$ output = game/tv/tele.cfg\n" + requiredKeys + "$() maps = q3dm6\n"
+              "$ output = tele.cfg\n" + requiredKeys + "$() maps = q3dm6\n"
               "{ q3dm6\n$ name = The Camping Grounds\n$() points = Hall ; 1 2 3 0\nRed door ; 10 20 30 0\n"
               "Quad ; -5 6 70 0\n}\n");
     const std::string full = std::filesystem::canonical(folder.path()).string();
@@ -108,7 +106,7 @@ TEST(Follow, ReadsTheLogAsTheGameWritesIt) {
     append(log, "TELEPORT MARKER : (2 2 2)\n$$$ A\nTELEPORT MARKER : (3 3 3)\n$$$ B\nTELEPORT MARKER : (4 5 6)\n$$$ Hall\n");
     ASSERT_TRUE(follow.watch.waitFor("A (2 2 2) added to q3dm6: 4 points; in the game: exec tele.cfg\n"
                                      "B (3 3 3) added to q3dm6: 4 points; in the game: exec tele.cfg\n"
-                                     "Hall (4 5 6) moved in q3dm6: 4 points; in the game: exec tele.cfg\n"));
+                                     "Hall moved in q3dm6 from 1 2 3 to 4 5 6: 4 points; in the game: exec tele.cfg\n"));
     // Another file takes the log's name: read from its start.
     writeFile(folder / "new.log", "TELEPORT MARKER : (7 7 7)\n$$$ C\n");
     std::filesystem::rename(folder / "new.log", log);
@@ -147,7 +145,8 @@ TEST(Follow, KeepsItsMemoryWhateverTheLogHolds) {
     writeFile(folder / "menu.txt", menuFor("tele.cfg"));
     const std::string log = folder / "qconsole.log";
     writeFile(log, "");
-    ASSERT_EQ(truncate(log.c_str(), 1L << 30), 0);  // a gigabyte of history
+    ASSERT_EQ(truncate(log.c_str(), (1L << 30) - 1), 0);  // a gigabyte of history, its last line ended
+    append(log, "\n");
     Invocation limited;
 #ifndef __SANITIZE_ADDRESS__  // its shadow memory needs an address space of its own
     limited.memoryLimitBytes = 256ul << 20;
@@ -166,31 +165,32 @@ TEST(Follow, KeepsItsMemoryWhateverTheLogHolds) {
     BackgroundRun whole(folder.path(), {"--follow", "qconsole.log", "--from-start", "--into", "menu.txt", "--map", "q3dm6"},
                     limited);
     EXPECT_TRUE(whole.watch.waitFor("Long (4 5 6) added to q3dm6"));
-    EXPECT_TRUE(whole.watch.waitFor("qconsole.log: warning: this line is longer than 262144 bytes"));
+    EXPECT_TRUE(whole.watch.waitFor("qconsole.log:1: warning: this line is longer than 262144 bytes"));
     EXPECT_EQ(whole.stop().status, 0);
 }
 
-TEST(Follow, AnIdleFollowTakesNoProcessorTime) {
-    // Nothing comes for a while: the follow waits, it does not spin.
+TEST(Follow, AnIdleFollowWaitsForTheSystemToTellItOfAChange) {
+    // Nothing comes: the follow sleeps in poll() on the system's notice of a
+    // change (inotify), two seconds at a time at the most (its third
+    // argument, 2000 ms), not in a loop of its own.
     TempFolder folder;
     writeFile(folder / "menu.txt", menuFor("tele.cfg"));
     writeFile(folder / "qconsole.log", "");
     BackgroundRun follow(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
     ASSERT_TRUE(follow.watch.waitFor("Following "));
-    // Eight looks at the log, each after a wait, which gives up the
-    // processor (a voluntary switch): a busy loop makes none, and takes a
-    // core's whole time meanwhile.
-    const int pid = follow.pid();
-    const auto waits = [pid] {
-        const std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
-        const std::size_t at = status.find("voluntary_ctxt_switches:");
-        return at == std::string::npos ? 0L : std::atol(status.c_str() + at + 24);
-    };
-    const long before = waits();
-    EXPECT_TRUE(waitUntil([&] { return waits() >= before + 8; }, std::chrono::seconds(60)));
+    const std::string syscall = "/proc/" + std::to_string(follow.pid()) + "/syscall";
+    // poll is system call 7 on x86-64; its third argument the time it waits.
+    EXPECT_TRUE(waitUntil([&] { return readFile(syscall).rfind("7 ", 0) == 0; })) << readFile(syscall);
+    std::istringstream words(readFile(syscall));
+    std::string number, fds, count, limit;
+    words >> number >> fds >> count >> limit;
+    EXPECT_EQ(limit, "0x7d0");
+    // A mark wakes it at once, with no look of its own.
+    append(folder / "qconsole.log", "TELEPORT MARKER : (1 2 3)\n$$$ Door\n");
+    EXPECT_TRUE(follow.watch.waitFor("Door (1 2 3) added to q3dm6"));
     const Outcome& ended = follow.stop();
     EXPECT_EQ(ended.status, 0);
-    EXPECT_LT(ended.cpuSeconds, 0.2);  // eight looks, about two seconds: a busy loop takes a core's two seconds
+    EXPECT_LT(ended.cpuSeconds, 0.2);
 }
 
 TEST(Follow, WithCheckSaysWhatEachPointWouldDoAndWritesNothing) {
@@ -217,8 +217,8 @@ TEST(Follow, RefusesWhatItCannotFollow) {
         std::string err;
     } cases[] = {
         {{"--follow", "qconsole.log"},
-         "telvorin: error: --follow puts the points marked in the game into a map of a source file: give --into SOURCE "
-         "and --map MAP too\n"},
+         "telvorin: error: --follow puts the points marked in the game into a source file: give --into SOURCE too (and "
+         "--map MAP for a map of your choice)\n"},
         {{"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6", "menu.txt"},
          "telvorin: error: --follow reads the log it follows and no file besides: menu.txt goes without it\n"},
         {{"--from-start", "menu.txt"},
@@ -289,6 +289,31 @@ TEST(Follow, TwoFollowsOfOneSourceBothPutEachPointInOnce) {
     const std::string source = readFile(folder / "menu.txt");
     EXPECT_EQ(source.find("Door ; 1 2 3 0"), source.rfind("Door ; 1 2 3 0"));
     EXPECT_NE(source.find("Door ; 1 2 3 0"), std::string::npos);
+    // Two follows, each of its own map, in bursts: once both are idle the
+    // script holds every point of both (each edit and its script are one
+    // turn of the source's folder).
+    TempFolder two;
+    writeFile(two / "menu.txt", menuFor("tele.cfg") + "$() maps = q3dm6\nq3dm7\n");
+    writeFile(two / "one.log", "");
+    writeFile(two / "two.log", "");
+    BackgroundRun six(two.path(), {"--follow", "one.log", "--into", "menu.txt", "--map", "q3dm6"});
+    BackgroundRun seven(two.path(), {"--follow", "two.log", "--into", "menu.txt", "--map", "q3dm7"});
+    ASSERT_TRUE(six.watch.waitFor("Following "));
+    ASSERT_TRUE(seven.watch.waitFor("Following "));
+    std::string burstSix, burstSeven;
+    for (int i = 0; i < 40; ++i) {
+        burstSix += "TELEPORT MARKER : (" + std::to_string(i) + " 6 6)\n$$$ six" + std::to_string(i) + "\n";
+        burstSeven += "TELEPORT MARKER : (" + std::to_string(i) + " 7 7)\n$$$ seven" + std::to_string(i) + "\n";
+    }
+    append(two / "one.log", burstSix);
+    append(two / "two.log", burstSeven);
+    EXPECT_TRUE(six.watch.waitFor("six39 (39 6 6) added"));
+    EXPECT_TRUE(seven.watch.waitFor("seven39 (39 7 7) added"));
+    six.stop();
+    seven.stop();
+    const std::string script = readFile(two / "tele.cfg");
+    EXPECT_NE(script.find("amtele 39 6 6 0"), std::string::npos);
+    EXPECT_NE(script.find("amtele 39 7 7 0"), std::string::npos);
 }
 
 TEST(Follow, QInATerminalEndsItBetweenTwoEdits) {
@@ -306,4 +331,349 @@ TEST(Follow, QInATerminalEndsItBetweenTwoEdits) {
     const int status = run.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(run.restored());
+}
+
+namespace {
+
+// A follow of qconsole.log into menu.txt (menuFor: one map, q3dm6, with one
+// point, Hall), in a folder of its own, started with `more` besides.
+struct Followed {
+    TempFolder folder;
+    std::string log = folder / "qconsole.log";
+    std::unique_ptr<BackgroundRun> run;
+    explicit Followed(std::vector<std::string> more = {"--map", "q3dm6"}, const std::string& menu = menuFor("tele.cfg"),
+                      const std::string& history = "") {
+        writeFile(folder / "menu.txt", menu);
+        writeFile(log, history);
+        std::vector<std::string> arguments = {"--follow", "qconsole.log", "--into", "menu.txt"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        run = std::make_unique<BackgroundRun>(folder.path(), arguments);
+        EXPECT_TRUE(run->watch.waitFor("Following "));
+    }
+    bool waitFor(const std::string& text) { return run->watch.waitFor(text); }
+    void mark(const std::string& place, const std::string& name) {
+        append(log, "TELEPORT MARKER : (" + place + ")\n$$$ " + name + "\n");
+    }
+    std::string source() const { return readFile(folder / "menu.txt"); }
+};
+
+}  // namespace
+
+TEST(Follow, APointThatCannotGoInYetWaitsNamedAndGoesInOnceItCan) {
+    // The source moved away while three points are marked: each waits, said
+    // once, and all go in when it is back; the script follows.
+    Followed follow;
+    std::filesystem::rename(follow.folder / "menu.txt", follow.folder / "menu.bak");
+    follow.mark("1 1 1", "A");
+    follow.mark("2 2 2", "B");
+    follow.mark("3 3 3", "C");
+    EXPECT_TRUE(follow.waitFor("C (3 3 3) waits: cannot open the file: No such file or directory; it goes in as soon as it can\n"));
+    std::filesystem::rename(follow.folder / "menu.bak", follow.folder / "menu.txt");
+    EXPECT_TRUE(follow.waitFor("A (1 1 1) added to q3dm6: 4 points; in the game: exec tele.cfg\n"
+                               "B (2 2 2) added to q3dm6: 4 points; in the game: exec tele.cfg\n"
+                               "C (3 3 3) added to q3dm6: 4 points; in the game: exec tele.cfg\n"));
+    // A map in other letters than the file's waits too, till the file names it so.
+    const Outcome& ended = follow.run->stop();
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_NE(follow.source().find("Hall ; 1 2 3 0\nA ; 1 1 1 0\nB ; 2 2 2 0\nC ; 3 3 3 0\n"), std::string::npos);
+    EXPECT_NE(readFile(follow.folder / "tele.cfg").find("amtele 3 3 3 0"), std::string::npos);
+    EXPECT_NE(ended.out.find("Stopped following qconsole.log: 3 points put into map q3dm6"), std::string::npos);
+}
+
+TEST(Follow, APointStillWaitingAtTheEndIsNamedAndTheStatusSaysSo) {
+    // A --map in other letters than the file's: the points wait for the file
+    // to name the map so, and are named at the end if it never does.
+    Followed follow({"--map", "Q3DM6"});
+    follow.mark("1 1 1", "A");
+    EXPECT_TRUE(follow.waitFor("A (1 1 1) waits: the map \"Q3DM6\" differs from the map \"q3dm6\" of the source file in "
+                               "letter case only"));
+    const Outcome& ended = follow.run->stop(SIGINT);
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_NE(ended.err.find("qconsole.log:2: error: the point \"A\" (1 1 1 0) marked here is not in the source file, "
+                             "because the map \"Q3DM6\" differs"),
+              std::string::npos)
+        << ended.err;
+    EXPECT_NE(ended.summary.find("  1 error:\n    qconsole.log:2: the point \"A\" (1 1 1 0) marked here"), std::string::npos)
+        << ended.summary;
+    EXPECT_EQ(follow.source(), menuFor("tele.cfg"));
+}
+
+TEST(Follow, APointThatCanNeverGoInCostsOnlyItself) {
+    // A marker cut short between two good points, in one write: A and C go
+    // in; Bad is refused, named with its line. And a label the file would
+    // read as two lines, with --from-start, the whole log one burst.
+    Followed follow;
+    append(follow.log, "TELEPORT MARKER : (1 1 1)\n$$$ A\nTELEPORT MARKER : (3\n$$$ Bad\nTELEPORT MARKER : (3 3 3)\n$$$ C\n");
+    EXPECT_TRUE(follow.waitFor("C (3 3 3) added to q3dm6: 3 points"));
+    const Outcome& ended = follow.run->stop();
+    EXPECT_NE(ended.err.find("qconsole.log:4: error: the point \"Bad\" has no place the game can teleport to"),
+              std::string::npos)
+        << ended.err;
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_NE(follow.source().find("Hall ; 1 2 3 0\nA ; 1 1 1 0\nC ; 3 3 3 0\n}"), std::string::npos);
+
+    TempFolder folder;
+    writeFile(folder / "menu.txt", "# CR = ||\n" + menuFor("tele.cfg"));
+    writeFile(folder / "qconsole.log", "TELEPORT MARKER : (1 1 1)\n$$$ A\nTELEPORT MARKER : (2 2 2)\n$$$ two||lines\n"
+                                       "TELEPORT MARKER : (3 3 3)\n$$$ C\n");
+    BackgroundRun whole(folder.path(), {"--follow", "qconsole.log", "--from-start", "--into", "menu.txt", "--map", "q3dm6"});
+    EXPECT_TRUE(whole.watch.waitFor("C (3 3 3) added to q3dm6: 3 points"));
+    const Outcome& wholeEnded = whole.stop();
+    EXPECT_NE(wholeEnded.err.find("qconsole.log:4: error: the point \"two||lines\" (2 2 2) cannot be put into the source "
+                                  "file, so it is left out and the others go in"),
+              std::string::npos)
+        << wholeEnded.err;
+    EXPECT_NE(readFile(folder / "menu.txt").find("A ; 1 1 1 0\nC ; 3 3 3 0\n}"), std::string::npos);
+}
+
+TEST(Follow, AStopReadsTheLogToItsEndFirst) {
+    // A point the log holds when the follow is asked to stop goes in before
+    // it ends: SIGTERM, SIGINT and SIGHUP alike, sent with no wait at all.
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(number);
+        Followed follow;
+        follow.mark("5 5 5", "Last");
+        const Outcome& ended = follow.run->stop(number);
+        EXPECT_EQ(ended.status, 0) << ended.err;
+        EXPECT_NE(follow.source().find("Last ; 5 5 5 0"), std::string::npos);
+        EXPECT_NE(ended.out.find("Last (5 5 5) added to q3dm6: 2 points"), std::string::npos) << ended.out;
+        EXPECT_NE(ended.out.find("Stopped following qconsole.log: 1 point put into map q3dm6"), std::string::npos);
+    }
+}
+
+TEST(Follow, ALogRotatedAwayIsReadToItsEndBeforeTheNewOne) {
+    // Old, written just before the log is moved, removed or its link
+    // replaced, is read from the old file before the new file is followed.
+    const struct {
+        const char* what;
+        std::function<void(const TempFolder&)> rotate;
+    } cases[] = {
+        {"renamed", [](const TempFolder& folder) {
+             std::filesystem::rename(folder / "qconsole.log", folder / "qconsole.log.1");
+             writeFile(folder / "qconsole.log", "x\n");
+         }},
+        {"removed", [](const TempFolder& folder) {
+             std::filesystem::remove(folder / "qconsole.log");
+             writeFile(folder / "qconsole.log", "x\n");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Followed follow;
+        // Held: the follow reads nothing while the test writes and rotates.
+        const int pid = follow.run->pid();
+        kill(pid, SIGSTOP);
+        follow.mark("1 1 1", "Old");
+        c.rotate(follow.folder);
+        append(follow.log, "TELEPORT MARKER : (2 2 2)\n$$$ New\n");
+        kill(pid, SIGCONT);
+        EXPECT_TRUE(follow.waitFor("New (2 2 2) added to q3dm6"));
+        const Outcome& ended = follow.run->stop();
+        EXPECT_NE(follow.source().find("Old ; 1 1 1 0"), std::string::npos) << ended.out;
+        EXPECT_NE(follow.source().find("New ; 2 2 2 0"), std::string::npos) << ended.out;
+    }
+    // A link to the log, replaced by a link to another file.
+    TempFolder folder;
+    writeFile(folder / "menu.txt", menuFor("tele.cfg"));
+    writeFile(folder / "one.log", "");
+    std::filesystem::create_symlink("one.log", folder / "qconsole.log");
+    BackgroundRun run(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
+    ASSERT_TRUE(run.watch.waitFor("Following "));
+    kill(run.pid(), SIGSTOP);
+    append(folder / "one.log", "TELEPORT MARKER : (1 1 1)\n$$$ Old\n");
+    writeFile(folder / "two.log", "TELEPORT MARKER : (2 2 2)\n$$$ New\n");
+    std::filesystem::rename(folder / "qconsole.log", folder / "old-link");
+    std::filesystem::create_symlink("two.log", folder / "qconsole.log");
+    kill(run.pid(), SIGCONT);
+    EXPECT_TRUE(run.watch.waitFor("New (2 2 2) added to q3dm6"));
+    run.stop();
+    EXPECT_NE(readFile(folder / "menu.txt").find("Old ; 1 1 1 0"), std::string::npos);
+}
+
+TEST(Follow, AnEditorSavingTheSourceInPlaceIsWaitedFor) {
+    // An editor that truncates the source and writes it again, held by
+    // strace after its first write: the source is half there. The point
+    // waits; once the editor is done, it goes into the editor's whole file.
+    const std::string strace = straceForTests();
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed, or the build is sanitized";
+    Followed follow;
+    const std::string first = menuFor("tele.cfg").substr(0, 60);
+    const std::string rest = menuFor("tele.cfg").substr(60) + "// saved by the editor\n";
+    const pid_t editor = fork();
+    if (editor == 0) {
+        setpgid(0, 0);
+        if (chdir(follow.folder.path().c_str()) != 0) _exit(127);
+        execl(strace.c_str(), strace.c_str(), "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
+              "inject=write:signal=SIGSTOP:when=1", "sh", "-c",
+              "exec 3>menu.txt; printf '%s' \"$1\" >&3; printf '%s' \"$2\" >&3; exec 3>&-", "sh", first.c_str(),
+              rest.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_TRUE(waitUntil([&] { return follow.source() == first; }));
+    follow.mark("7 7 7", "Door");
+    EXPECT_TRUE(follow.waitFor("Door (7 7 7) waits: another program is writing menu.txt (an editor that saves it in "
+                               "place), so the points wait until it is done"));
+    kill(-editor, SIGCONT);
+    int status = 0;
+    waitpid(editor, &status, 0);
+    EXPECT_TRUE(follow.waitFor("Door (7 7 7) added to q3dm6: 2 points"));
+    follow.run->stop();
+    EXPECT_NE(follow.source().find("Hall ; 1 2 3 0\nDoor ; 7 7 7 0\n}\n// saved by the editor\n"), std::string::npos)
+        << follow.source();
+}
+
+TEST(Follow, AnotherRunOnTheSourceThroughALinkIsWaitedFor) {
+    // The source's folder reached through a link: an --into run held while
+    // it has the folder's turn keeps the follow's point waiting; both end up
+    // in the source, neither written over.
+    const std::vector<std::string> held = stopAfterCall("flock", 2);
+    if (held.empty()) GTEST_SKIP() << "strace is not installed, or the build is sanitized";
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "real");
+    std::filesystem::create_directories(folder / "dumps");
+    std::filesystem::create_directory_symlink("real", folder / "link");
+    writeFile(folder / "real/menu.txt", menuFor("tele.cfg"));
+    writeFile(folder / "qconsole.log", "");
+    writeFile(folder / "dumps/condump.txt", "TELEPORT MARKER : (8 8 8)\n$$$ FromDump\n");
+    BackgroundRun follow(folder.path(), {"--follow", "qconsole.log", "--into", "link/menu.txt", "--map", "q3dm6"});
+    ASSERT_TRUE(follow.watch.waitFor("Following "));
+    Invocation invocation;
+    invocation.wrapper = held;
+    BackgroundRun into(folder.path(), {"--batch", "dumps/condump.txt", "--into", "real/menu.txt", "--map", "q3dm6"},
+                       invocation);
+    // Held once it has the source folder's lock (its second flock).
+    ASSERT_TRUE(waitUntil([&] { return readFile("/proc/" + std::to_string(into.pid()) + "/status").find("State:\tT") != std::string::npos ||
+                                       readFile(folder / "dumps/condump_extract.txt") != "<missing>"; }));
+    appendFile(folder / "qconsole.log", "TELEPORT MARKER : (1 1 1)\n$$$ FromFollow\n");
+    EXPECT_TRUE(follow.watch.waitFor("FromFollow (1 1 1) waits: another run writes beside link/menu.txt now"));
+    EXPECT_TRUE(into.watch.release());
+    EXPECT_TRUE(follow.watch.waitFor("FromFollow (1 1 1) added to q3dm6: 3 points"));
+    follow.stop();
+    const std::string source = readFile(folder / "real/menu.txt");
+    EXPECT_NE(source.find("FromDump ; 8 8 8 0"), std::string::npos) << source;
+    EXPECT_NE(source.find("FromFollow ; 1 1 1 0"), std::string::npos) << source;
+}
+
+TEST(Follow, SaysWhatHappenedAndNothingElse) {
+    // Line numbers are the log file's, also from its end; a name whose
+    // marker the follow never read is no point; five marks of a point at its
+    // place change nothing and are not counted; a source with an error gets
+    // its points, says per point that the script is not written, and writes
+    // it once the player mends the source; a transcript line without its
+    // line feed ends before the next.
+    const std::string broken = "$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n% no_popup = 1\n"
+                               "% terminate = 1\n$() maps = q3dm6\n{ q3dm6\n$() points = Hall ; 1 2 3 0\n}\n";
+    Followed follow({"--map", "q3dm6"}, broken, "line 1\nline 2\nTELEPORT MARKER : (9 9 9)\n");
+    EXPECT_TRUE(follow.waitFor("ERROR : No teleportation key (key_go) has been defined ! It doesn't make any sense."));
+    append(follow.log, "$$$ Late\n");  // line 4: its marker came before the follow
+    EXPECT_TRUE(follow.waitFor("qconsole.log:4: error: the point \"Late\" is named before any marker line"));
+    for (int i = 0; i < 5; ++i) follow.mark("1 2 3", "Hall");
+    follow.mark("4 4 4", "Door");
+    EXPECT_TRUE(follow.waitFor("Hall (1 2 3) is at its place in q3dm6"));
+    EXPECT_TRUE(follow.waitFor("Door (4 4 4) added to q3dm6: 2 points; its script is not written: menu.txt has 1 error "
+                               "(see above)\n"));
+    EXPECT_FALSE(pathExists(follow.folder / "tele.cfg"));
+    // Mended: the script follows the source, without a mark.
+    writeFile(follow.folder / "menu.txt", "$ key_go = F9\n" + follow.source());
+    EXPECT_TRUE(follow.waitFor("menu.txt changed: its script is written anew; in the game: exec tele.cfg\n"));
+    EXPECT_NE(readFile(follow.folder / "tele.cfg").find("amtele 4 4 4 0"), std::string::npos);
+    const Outcome& ended = follow.run->stop();
+    EXPECT_EQ(ended.out.rfind("ERROR : No teleportation key (key_go) has been defined ! It doesn't make any sense.\n"
+                              "Following qconsole.log: ",
+                              0),
+              0u)
+        << ended.out;
+    EXPECT_NE(ended.out.find("Stopped following qconsole.log: 1 point put into map q3dm6"), std::string::npos) << ended.out;
+    // The summary speaks of the source as it is now: its error is gone.
+    EXPECT_EQ(ended.summary.find("key_go setting"), std::string::npos) << ended.summary;
+    EXPECT_NE(ended.summary.find("  1 error:\n    qconsole.log:4: the point \"Late\""), std::string::npos) << ended.summary;
+}
+
+TEST(Follow, RefusesALogThatCanNeverGrow) {
+    TempFolder folder;
+    writeFile(folder / "menu.txt", menuFor("tele.cfg"));
+    ASSERT_EQ(mkfifo((folder / "fifo.log").c_str(), 0600), 0);
+    const struct {
+        const char* log;
+        std::string err;
+    } cases[] = {
+        {"fifo.log", "fifo.log: error: fifo.log is a FIFO, a socket or a device, not the game's console log"},
+        {"/dev/null", "/dev/null: error: /dev/null is a FIFO, a socket or a device, not the game's console log"},
+        {".", ".: error: . is a folder, not the game's console log"},
+        {"none/qconsole.log", "none/qconsole.log: error: the folder none/ does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        const Outcome run = runIn(folder.path(), {"--follow", c.log, "--into", "menu.txt", "--map", "q3dm6"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+    }
+}
+
+TEST(Follow, InTheBackgroundItLeavesTheTerminalAlone) {
+    // Started with "&" in a shell: it takes no keys, never stops for the
+    // terminal, and leaves its settings as they were.
+    TempFolder folder;
+    writeFile(folder / "menu.txt", menuFor("tele.cfg"));
+    writeFile(folder / "qconsole.log", "");
+    TerminalRun run(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"}, false, true);
+    ASSERT_TRUE(run.waitFor("; Ctrl+C ends it"));
+    append(folder / "qconsole.log", "TELEPORT MARKER : (1 2 3)\n$$$ Door\n");
+    ASSERT_TRUE(run.waitFor("Door (1 2 3) "));
+    run.signal(SIGTERM);
+    ASSERT_TRUE(run.waitFor("Stopped following"));
+    const int status = run.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(run.restored());
+}
+
+TEST(Follow, AManyTimesMarkedPointKeepsItsMemory) {
+    // 200 000 marks of one point, each at a new place: one line of the
+    // source changes each time, and memory stays that of the source.
+    TempFolder folder;
+    writeFile(folder / "menu.txt", menuFor("tele.cfg"));
+    std::string log;
+    for (int i = 0; i < 200000; ++i)
+        log += "TELEPORT MARKER : (" + std::to_string(i) + " 0 0)\n$$$ Hall\n";
+    writeFile(folder / "qconsole.log", log);
+    Invocation limited;
+#ifndef __SANITIZE_ADDRESS__
+    limited.memoryLimitBytes = 256ul << 20;
+#endif
+    BackgroundRun run(folder.path(), {"--follow", "qconsole.log", "--from-start", "--into", "menu.txt", "--map", "q3dm6"},
+                      limited);
+    EXPECT_TRUE(run.watch.waitFor(" to 199999 0 0: 1 point; in the game: exec tele.cfg\n"));
+    const Outcome& ended = run.stop();
+    EXPECT_NE(readFile(folder / "menu.txt").find("Hall ; 199999 0 0 0"), std::string::npos);
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(ended.peakKib, 48 * 1024);
+#endif
+}
+
+TEST(Follow, WithHangUpsIgnoredItOutlivesItsTerminalWithoutCost) {
+    // "trap '' HUP", then the terminal closed: the keys are gone, and the
+    // follow goes on, asleep until the log changes, taking points in.
+    TempFolder folder;
+    writeFile(folder / "menu.txt", menuFor("tele.cfg"));
+    writeFile(folder / "qconsole.log", "");
+    TerminalRun run(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"}, false, false, true);
+    ASSERT_TRUE(run.waitFor("; q ends it"));
+    run.hangUp();
+    const std::string syscall = "/proc/" + std::to_string(run.pid()) + "/syscall";
+    // Asleep in poll() with its two seconds, not reading a terminal that is gone.
+    EXPECT_TRUE(waitUntil([&] { return readFile(syscall).rfind("7 ", 0) == 0 && readFile(syscall).find(" 0x7d0 ") != std::string::npos; }))
+        << readFile(syscall);
+    append(folder / "qconsole.log", "TELEPORT MARKER : (1 2 3)\n$$$ Door\n");
+    EXPECT_TRUE(waitUntil([&] { return readFile(folder / "menu.txt").find("Door ; 1 2 3 0") != std::string::npos; }));
+    const std::string stat = readFile("/proc/" + std::to_string(run.pid()) + "/stat");
+    run.signal(SIGTERM);
+    const int status = run.wait();
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    // Its processor time: user and system ticks, fields 14 and 15.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::atol(field.c_str());
+    EXPECT_LT(ticks, 50);
 }

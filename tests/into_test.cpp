@@ -417,6 +417,30 @@ TEST(Into, TwoRunsIntoOneSourceAtOnceBothLand) {
     EXPECT_NE(source.find("\nSecond ; 2 2 2 0\n"), std::string::npos) << source;
 }
 
+TEST(Into, ASourceWrittenMeanwhileIsReadAnew) {
+    // Held once its new source is on the disk, written aside: meanwhile an
+    // editor saves the source. Before its rename the run reads the source
+    // again, finds it changed, and puts the point into the editor's file.
+    const std::vector<std::string> stop = stopAfterCall("fsync", 1);
+    if (stop.empty()) GTEST_SKIP() << "strace is not installed, or the build is sanitized";
+    TempFolder folder;
+    writeFile(folder / "menu.txt", settings + "$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n}\n");
+    writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 1 1)\n$$$ First\n");
+    Invocation held;
+    held.wrapper = stop;
+    BackgroundRun run(folder.path(), {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m1"}, held);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+            if (file.path().filename().string().find(".menu.txt.telvorin-") == 0) return true;
+        return false;
+    }));
+    writeFile(folder / "menu.txt", settings + "// saved meanwhile\n$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n}\n");
+    EXPECT_TRUE(run.watch.release());
+    EXPECT_EQ(run.finish().status, 0) << run.finish().err;
+    EXPECT_EQ(readFile(folder / "menu.txt"),
+              settings + "// saved meanwhile\n$() maps = m1\n{ m1\n$() points = A ; 1 2 3\nFirst ; 1 1 1 0\n}\n");
+}
+
 TEST(Into, TimeGrowsWithThePointsAlone) {
     // A map of n points marked again, and n new ones: twice the points cost
     // at most about twice the instructions (counted by valgrind, the same

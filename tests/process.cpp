@@ -264,6 +264,11 @@ void writeFile(const std::string& path, const std::string& content) {
     file << content;
 }
 
+void appendFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::app);
+    file << text;
+}
+
 std::string findProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path == nullptr ? "" : path);

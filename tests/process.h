@@ -189,6 +189,10 @@ std::string readFile(const std::string& path);
 /// Writes `content` to the file at `path`, replacing it.
 void writeFile(const std::string& path, const std::string& content);
 
+/// Adds `text` at the end of the file at `path`, as a program that writes a
+/// log does.
+void appendFile(const std::string& path, const std::string& text);
+
 /// Returns true when something exists at `path`.
 bool pathExists(const std::string& path);
 

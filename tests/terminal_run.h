@@ -23,8 +23,11 @@
 // terminal's master side, where the keys are typed.
 class TerminalRun {
 public:
-    /// Runs telvorin with `arguments` in `folder`, with NO_COLOR set unless `colours`.
-    TerminalRun(const std::string& folder, const std::vector<std::string>& arguments, bool colours = false) {
+    /// Runs telvorin with `arguments` in `folder`, with NO_COLOR set unless
+    /// `colours`; with `background`, in a process group of its own that the
+    /// terminal does not have in front, as a shell runs "telvorin ... &".
+    TerminalRun(const std::string& folder, const std::vector<std::string>& arguments, bool colours = false,
+                bool background = false, bool hangUpIgnored = false) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
         const std::string name = ptsname(master_);
@@ -47,10 +50,24 @@ public:
             else
                 setenv("NO_COLOR", "1", 1);
             setenv("TERM", "xterm", 1);
+            if (hangUpIgnored) std::signal(SIGHUP, SIG_IGN);  // as "trap '' HUP" or nohup leaves it
+            if (background) {
+                // The terminal keeps this process's group in front.
+                const pid_t run = fork();
+                if (run == 0) {
+                    setpgid(0, 0);
+                    execv(TELVORIN_BINARY, argv.data());
+                    _exit(127);
+                }
+                int status = 0;
+                while (waitpid(run, &status, WUNTRACED) == run && WIFSTOPPED(status)) _exit(126);  // stopped by the terminal
+                _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+            }
             execv(TELVORIN_BINARY, argv.data());
             _exit(127);
         }
         side_ = side;
+        background_ = background;
     }
 
     ~TerminalRun() {
@@ -93,7 +110,16 @@ public:
         return status;
     }
 
-    void signal(int number) { kill(pid_, number); }
+    /// Sends `number` to the run (in the background, to telvorin, the one
+    /// child of the process that keeps the terminal).
+    void signal(int number) {
+        pid_t run = pid_;
+        if (background_) {
+            const std::string task = "/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children";
+            run = static_cast<pid_t>(std::atoi(readFile(task).c_str()));
+        }
+        if (run > 0) kill(run, number);
+    }
 
     /// True when the terminal's line editing, echo and Ctrl+C are as before the run.
     bool restored() const {
@@ -106,10 +132,21 @@ public:
 
     const std::string& shown() const { return shown_; }
 
+    /// Closes the terminal, as closing its window does.
+    void hangUp() {
+        if (master_ >= 0) close(master_);
+        if (side_ >= 0) close(side_);
+        master_ = side_ = -1;
+    }
+
+    /// The process id of the run.
+    pid_t pid() const { return pid_; }
+
 private:
     int master_ = -1, side_ = -1;
     pid_t pid_ = -1;
     bool ended_ = false;
+    bool background_ = false;
     struct termios before_ {};
     std::string shown_;
     std::size_t seen_ = 0;

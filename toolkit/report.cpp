@@ -46,6 +46,7 @@ void Reporter::writeGathered() {
     errno = 0;
     out_.write(gathered_.get(), static_cast<std::streamsize>(gatheredSize_));
     noticeFailure();
+    lineOpen_ = gathered_[gatheredSize_ - 1] != '\n';
     gatheredSize_ = 0;
 }
 
@@ -60,8 +61,18 @@ void Reporter::message(const std::string& text) {
 
 void Reporter::notice(const std::string& text) {
     writeGathered();
+    write(text);
     errno = 0;
-    out_ << text << std::flush;
+    out_.flush();
+    noticeFailure();
+}
+
+void Reporter::write(const std::string& text) {
+    if (text.empty()) return;
+    errno = 0;
+    if (endEachLine_ && lineOpen_) out_ << '\n';
+    out_ << text;
+    lineOpen_ = text.back() != '\n';
     noticeFailure();
 }
 
@@ -105,17 +116,42 @@ void Reporter::progress(std::string_view head, std::string_view text, std::strin
     if (flushEachProgress_) flush();
 }
 
-void Reporter::found(const Finding& finding) {
-    if (onceEach_ && !shown_.insert(findingLine(finding)).second) return;
+void Reporter::found(const Finding& finding, int group) {
     const std::string console = finding.consoleText();
     if (!console.empty()) message(console);
     flush();  // so that the line stands after the messages before it
     // One write: the standard error stream writes each piece at once.
     err_ << findingLine(finding) + "\n" << std::flush;
     if (!err_) errorsReached_ = false;
+    tally(finding, group);
+}
+
+void Reporter::count(const Finding& finding, int group) { tally(finding, group); }
+
+void Reporter::tally(const Finding& finding, int group) {
     Seen& seen = finding.severity() == Severity::Error ? errors_ : warnings_;
     ++seen.count;
-    if (seen.lines.size() < linesKept) seen.lines.push_back(summaryLine(finding));
+    if (group != 0) ++seen.byGroup[group];
+    if (seen.lines.size() < linesKept) seen.lines.emplace_back(group, summaryLine(finding));
+}
+
+void Reporter::forget(int group) {
+    for (Seen* seen : {&warnings_, &errors_}) {
+        const auto counted = seen->byGroup.find(group);
+        if (counted == seen->byGroup.end()) continue;
+        seen->count -= counted->second;
+        seen->byGroup.erase(counted);
+        std::vector<std::pair<int, std::string>> kept;
+        for (auto& line : seen->lines)
+            if (line.first != group) kept.push_back(std::move(line));
+        seen->lines.swap(kept);
+    }
+}
+
+std::vector<std::string> Reporter::linesOf(const Seen& seen) {
+    std::vector<std::string> lines;
+    for (const auto& line : seen.lines) lines.push_back(line.second);
+    return lines;
 }
 
 void Reporter::flush() {

@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "toolkit/findings.h"
@@ -63,9 +64,10 @@ public:
         return was;
     }
 
-    /// From now on a finding shown once already (the same line) is neither
-    /// shown nor counted again: for a run that reads one file many times.
-    void showEachOnce() { onceEach_ = true; }
+    /// From now on every message begins on a line of its own: a console
+    /// line without its line feed (the transcript's one of a missing go
+    /// key) is ended before the next, for a run that goes on after it.
+    void endEachLine() { endEachLine_ = true; }
 
     /// Writes `text`, one of the many progress messages of a run, to `out`;
     /// flushes it only when each progress message is to be flushed.
@@ -87,8 +89,16 @@ public:
     /// Shows `finding`: its line of the console transcript on `out` where
     /// it has one (muted when quiet), then its line on `err` (findingLine),
     /// after everything already written to `out`, quiet or not. Counts it,
-    /// and keeps its line for the summary.
-    void found(const Finding& finding);
+    /// and keeps its line for the summary, in `group` (see forget).
+    void found(const Finding& finding, int group = 0);
+
+    /// Counts `finding` and keeps its line for the summary, in `group`,
+    /// without showing it again: it was shown before, and holds still.
+    void count(const Finding& finding, int group);
+
+    /// Takes back the counts and the summary's lines of every finding of
+    /// `group` (not 0): what they said of a file read again no longer holds.
+    void forget(int group);
 
     /// Counts `errors` more errors that are not shown one by one (a check's
     /// steps past those it names).
@@ -99,8 +109,8 @@ public:
     static constexpr std::size_t linesKept = 20;
     std::size_t warningCount() const { return warnings_.count; }
     std::size_t errorCount() const { return errors_.count; }
-    const std::vector<std::string>& warningLines() const { return warnings_.lines; }
-    const std::vector<std::string>& errorLines() const { return errors_.lines; }
+    std::vector<std::string> warningLines() const { return linesOf(warnings_); }
+    std::vector<std::string> errorLines() const { return linesOf(errors_); }
 
     /// Returns false once a write to `err` failed (a full disk, a closed
     /// pipe): nothing there can say so.
@@ -147,12 +157,16 @@ private:
     // first lines.
     struct Seen {
         std::size_t count = 0;
-        std::vector<std::string> lines;
+        std::vector<std::pair<int, std::string>> lines;  // each with its group
+        std::map<int, std::size_t> byGroup;            // the count of each group but 0
     };
     Seen warnings_, errors_;
+    static std::vector<std::string> linesOf(const Seen& seen);
     bool errorsReached_ = true;
     bool quiet_ = false;
-    bool onceEach_ = false;
-    std::unordered_set<std::string> shown_;  // the lines shown, with onceEach_
+    bool endEachLine_ = false;
+    bool lineOpen_ = false;      // what `out` was given last does not end its line
     std::string outputFailure_;  // of the first write to `out` that failed
+    void tally(const Finding& finding, int group);
+    void write(const std::string& text);
 };
