@@ -56,6 +56,7 @@ int checkSource(const std::string& path, ModeContext& context) {
     Reporter& reporter = context.reporter;
     SourceSteps steps;
     prepareSource(path, std::string(), context.toolkit, steps);
+    if (passedOver(steps, context)) return countLine(1, 0, reporter);
     std::vector<bool> replaces;
     if (steps.failures.empty()) {
         const Status tried = tryScriptFiles(steps.script, replaces);

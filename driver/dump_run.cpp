@@ -47,7 +47,7 @@ int putDumpInto(const std::vector<ExtractedPoint>& points, bool check, ModeConte
         return errors > 0 ? 1 : 0;
     }
     if (result.mapAdded) reporter.found(*result.mapAdded);
-    if (result.written) context.summary.written.push_back(fullPath(path));
+    if (result.written) context.summary.wrote(fullPath(path));
     if (result.otherNames && !result.changes.empty())
         reporter.found(Finding{FindingId::IntoSourceHasOtherNames, path, 0, {}, {}, true});
     std::string said = check ? "What --into would change in " + shownOnTerminal(path) + ", map " +
@@ -78,6 +78,6 @@ int runDump(const std::string& path, ModeContext& context) {
     reporter.message("Terminating condump extraction process...\n\n");
     if (extracted.ok() && context.closing.fromDesktop) nameInFull(extractFilePath(path), reporter);
     if (!extracted.ok()) return 1;
-    if (!kept) context.summary.written.push_back(fullPath(extractFilePath(path)));
+    if (!kept) context.summary.wrote(fullPath(extractFilePath(path)));
     return line.into.empty() ? 0 : putDumpInto(points, false, context);
 }

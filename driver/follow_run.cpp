@@ -419,7 +419,7 @@ private:
             }
             changed |= result.written;
             if (result.written) {
-                noteWritten(fullPath(line_.into));
+                context_.summary.wrote(fullPath(line_.into));
                 for (const SourceChange& change : result.changes)
                     if (change.kind == SourceChange::Kind::Added || change.kind == SourceChange::Kind::Moved)
                         ++putInto_[map];
@@ -502,7 +502,7 @@ private:
         done_.pop_back();
         changed |= result.written;
         if (result.written) {
-            noteWritten(fullPath(line_.into));
+            context_.summary.wrote(fullPath(line_.into));
             std::size_t& count = putInto_[put.map];
             if (count > 0) --count;
         }
@@ -520,6 +520,7 @@ private:
     // where its script goes.
     void prepareFirst() {
         SourceSteps steps;
+        stampSource();
         prepareSource(line_.into, scriptBase(), context_.toolkit, steps);
         showSourceFindings(steps);
         noteSource(steps);
@@ -542,12 +543,15 @@ private:
     // looks (the log's own folder, where a link to it leads).
     std::string scriptBase() const { return inspectTarget(line_.follow).path; }
 
+    // Notes what the source is before it is read: a change made while it is
+    // read shows later as a change.
+    void stampSource() { sourceKnown_ = fileStamp(line_.into, sourceStamp_); }
+
     void noteSource(const SourceSteps& steps) {
         sourceMaps_.clear();
         for (const MenuMap& map : steps.menu.maps)
             if (map.nameEntry != nullptr) sourceMaps_.emplace_back(trimBlanks(map.name));
         sourceErrors_ = steps.failures.size() + steps.findings.errorCount();
-        sourceKnown_ = fileStamp(line_.into, sourceStamp_);
     }
 
     // Shows the findings of the source as it is now: each once, however
@@ -573,6 +577,7 @@ private:
     // line of each point says after its map.
     std::string writeScript() {
         SourceSteps steps;
+        stampSource();
         prepareSource(line_.into, scriptBase(), context_.toolkit, steps);
         showSourceFindings(steps);
         noteSource(steps);
@@ -591,17 +596,12 @@ private:
             reporter_.found(failure, sourceGroup);
             return "; its script is not written (see above)";
         }
-        for (const ScriptFile& file : steps.script.files) noteWritten(fullPath(file.path));
+        for (const ScriptFile& file : steps.script.files) context_.summary.wrote(fullPath(file.path));
         command_ = execCommand(execName(steps.script.files.front().path));
         if (std::find(context_.summary.commands.begin(), context_.summary.commands.end(), command_) ==
             context_.summary.commands.end())
             context_.summary.commands.push_back(command_);
         return "; in the game: " + command_;
-    }
-
-    void noteWritten(const std::string& path) {
-        std::vector<std::string>& written = context_.summary.written;
-        if (std::find(written.begin(), written.end(), path) == written.end()) written.push_back(path);
     }
 
     // The script follows the source: a source the player saved is read

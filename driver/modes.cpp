@@ -1,5 +1,7 @@
 #include "driver/modes.h"
 
+#include <algorithm>
+
 #include "driver/check_run.h"
 #include "driver/command_line.h"
 #include "driver/dump_run.h"
@@ -15,11 +17,13 @@
 const std::vector<Mode>& modes() {
     static const std::vector<Mode> table = {
         // --follow first: with --check, it says what it would do.
-        {"--follow", "--follow", "follow", takesInto | takesFromStart, false, false, nullptr, nullptr, follow},
-        {"--check", "--check", "check", takesInto, true, false, checkSource, checkDump, nullptr},
-        {"--plot", "--plot", "picture", 0, true, false, plotSource, plotDump, nullptr},
-        {"--try", "--try", "play", takesKeys, false, false, trySource, nullptr, nullptr},
-        {nullptr, "a run", "read", takesInto, true, true, runSource, runDump, nullptr},
+        {"--follow", "--follow", "follow", "followed", "followed", takesInto | takesFromStart, false, false, nullptr, nullptr,
+         follow},
+        {"--check", "--check", "check", "would be written", "would not be written", takesInto, true, false, checkSource,
+         checkDump, nullptr},
+        {"--plot", "--plot", "picture", "drawn", "not drawn", 0, true, false, plotSource, plotDump, nullptr},
+        {"--try", "--try", "play", "played", "not played", takesKeys, false, false, trySource, nullptr, nullptr},
+        {nullptr, "a run", "read", "written", "not written", takesInto, true, true, runSource, runDump, nullptr},
     };
     return table;
 }
@@ -46,6 +50,15 @@ std::vector<const Mode*> modesGiven(const CommandLine& line) {
 const Mode& modeOf(const CommandLine& line) {
     const std::vector<const Mode*> given = modesGiven(line);
     return given.empty() ? modes().back() : *given.front();
+}
+
+int worseStatus(int a, int b) {
+    if (a == 1 || b == 1) return 1;
+    return std::max(a, b);
+}
+
+void Summary::wrote(const std::string& path) {
+    if (std::find(written.begin(), written.end(), path) == written.end()) written.push_back(path);
 }
 
 bool isConsoleDump(const std::string& path) {

@@ -25,15 +25,26 @@ struct Closing {
     bool fromDesktop = false;
 };
 
+/// What became of one file of a call.
+struct FileVerdict {
+    std::string path;           ///< as the user named it
+    int status = 0;             ///< what its mode returned for it
+    std::size_t warnings = 0;   ///< the warnings and errors said about it
+    std::size_t errors = 0;
+    std::string skipped;        ///< why it was passed over (no menu of its own), or ""
+    std::vector<std::string> outputs;  ///< the files its menu writes, by full path, where errors kept them as they were
+};
+
 /// What the closing summary says beside the warnings and errors, which the
 /// Reporter counts.
 struct Summary {
     std::vector<std::string> written;  ///< every file written, by its full path
     std::vector<std::string> commands; ///< what to type in the game ("exec tele.cfg")
-    /// A menu with errors was written all the same: the game will not run
-    /// it as written.
-    bool writtenWithErrors = false;
+    std::vector<FileVerdict> files;    ///< each file of the call, in order
     bool said = false;  ///< written already (before a pause)
+
+    /// Adds `path` to what was written, once.
+    void wrote(const std::string& path);
 };
 
 /// What every mode is handed, for each file in turn.
@@ -64,6 +75,8 @@ struct Mode {
     const char* option;  ///< the option that chooses it; null for a run
     const char* shown;   ///< how an error names it: "--check", "a run"
     const char* verb;    ///< what it does with a file: "check", "read"
+    const char* done;    ///< a file's verdict when it has no error: "written", "would be written"
+    const char* undone;  ///< and when it has: "not written", "would not be written"
     unsigned options;    ///< ModeOptions it takes
     bool severalFiles;   ///< reads each of several files in turn
     bool prompts;        ///< asks for a file when none is named
@@ -95,6 +108,10 @@ inline const std::string consoleDumpSuffix = "condump.txt";
 /// source or a dump; a dump saved under another name is told as it is
 /// read (FindingId::DumpNamedOtherwise).
 bool isConsoleDump(const std::string& path);
+
+/// Returns the status of a call of two files whose statuses are `a` and
+/// `b`: the worse by meaning, 1 (an error) over 2 (warnings) over 0.
+int worseStatus(int a, int b);
 
 /// Runs `mode` on the file `path`, a source or a dump as isConsoleDump
 /// tells, and returns its exit status; a kind of file the mode does not

@@ -33,7 +33,7 @@ int draw(const std::string& path, const std::vector<PicturePanel>& panels, ModeC
         showFailure(written, path, reporter);
         return 1;
     }
-    context.summary.written.push_back(fullPath(picture));
+    context.summary.wrote(fullPath(picture));
     std::size_t points = 0;
     for (const PicturePanel& panel : panels) points += panel.points.size();
     reporter.message("Picture of " + std::to_string(panels.size()) + (panels.size() == 1 ? " panel, " : " panels, ") +
@@ -83,6 +83,7 @@ int plotSource(const std::string& path, ModeContext& context) {
     // not run is drawn all the same.
     SourceSteps steps;
     prepareSource(path, std::string(), context.toolkit, steps);
+    if (passedOver(steps, context)) return 0;
     steps.findings.show(reporter);
     if (steps.unreadable() || !steps.readAsSource()) {
         showFailure(steps.failures.front(), path, reporter);

@@ -54,8 +54,32 @@ std::string counted(std::size_t count, const char* one, const char* many, const 
 // else: what was written, what to type in the game, and the warnings and
 // errors each by its own line, so that the last screen of a window holds
 // them. Quiet or not.
-void writeSummary(const Summary& summary, Reporter& reporter) {
+// Returns "N warning" or "N warnings".
+std::string countOf(std::size_t count, const char* what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+// The summary's line of the file `file`, a call of several files read by
+// `mode`: what became of it.
+std::string verdictLine(const FileVerdict& file, const Mode& mode) {
+    std::string line = "  " + shownOnTerminal(file.path) + ": ";
+    if (!file.skipped.empty()) return line + "skipped: " + file.skipped + "\n";
+    if (file.status == 1 || file.errors > 0)
+        return line + mode.undone + (file.errors > 0 ? ", " + countOf(file.errors, "error") : std::string()) + "\n";
+    return line + mode.done + (file.warnings > 0 ? ", with " + countOf(file.warnings, "warning") : std::string()) + "\n";
+}
+
+void writeSummary(const Summary& summary, const Mode& mode, Reporter& reporter) {
     std::string text = "\nSummary:\n";
+    // Of several files, what became of each; of one, the script an error kept as it was.
+    if (summary.files.size() > 1) {
+        for (const FileVerdict& file : summary.files) text += verdictLine(file, mode);
+    } else {
+        for (const FileVerdict& file : summary.files)
+            for (const std::string& output : file.outputs)
+                text += "  not written, because of " + countOf(file.errors, "error") + ": " + shownOnTerminal(output) +
+                        " stays as it was\n";
+    }
     // Each once, however many files of the call wrote it.
     const auto once = [](const std::vector<std::string>& lines) {
         std::vector<std::string> unique;
@@ -67,9 +91,7 @@ void writeSummary(const Summary& summary, Reporter& reporter) {
     for (const std::string& command : once(summary.commands))
         text += "  in the game's console, type: " + shownOnTerminal(command) + "\n";
     text += counted(reporter.warningCount(), " warning", " warnings", std::string(), reporter.warningLines());
-    text += counted(reporter.errorCount(), " error", " errors",
-                    summary.writtenWithErrors ? ", so the game will not run this menu as written" : "",
-                    reporter.errorLines());
+    text += counted(reporter.errorCount(), " error", " errors", std::string(), reporter.errorLines());
     reporter.flush();
     reporter.err() << text << std::flush;
 }
@@ -85,7 +107,7 @@ void closeCall(const CommandLine& line, Summary& summary, Reporter& reporter, in
         reporter.found(Finding{FindingId::StandardOutputLost, std::string(), 0, {}, lost, true});
         status = 1;
     }
-    if (!(status == 0 && (line.help || line.version))) writeSummary(summary, reporter);
+    if (!(status == 0 && (line.help || line.version))) writeSummary(summary, modeOf(line), reporter);
     summary.said = true;
     // Nothing can say that standard error took nothing: the status does,
     // where it is a file or a pipe, as for standard output.
@@ -149,7 +171,8 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
             paths.push_back(prompted);
         }
     }
-    // Each file in turn; the status is the worst, and a failure does not stop the next.
+    // Each file in turn; the status is the worst by meaning, and a failure
+    // does not stop the next.
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
         if (run && !line.files.empty()) reporter.message("\nInput : " + shownOnTerminal(path) + "\n");
@@ -157,7 +180,14 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
             if (!run) reporter.message(std::string(i == 0 ? "" : "\n") + "Input : " + shownOnTerminal(path) + "\n");
             reporter.message("File " + std::to_string(i + 1) + " of " + std::to_string(paths.size()) + "\n");
         }
-        status = std::max(status, runMode(mode, path, context));
+        const std::size_t warnings = reporter.warningCount(), errors = reporter.errorCount();
+        summary.files.push_back(FileVerdict{path, 0, 0, 0, {}, {}});
+        const int fileStatus = runMode(mode, path, context);
+        FileVerdict& verdict = summary.files.back();
+        verdict.status = fileStatus;
+        verdict.warnings = reporter.warningCount() - warnings;
+        verdict.errors = reporter.errorCount() - errors;
+        status = worseStatus(status, fileStatus);
     }
     if (!run) return status;
     reporter.message("Terminating program\n");

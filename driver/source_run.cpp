@@ -13,6 +13,7 @@ int runSource(const std::string& path, ModeContext& context) {
     Reporter& reporter = context.reporter;
     SourceSteps steps;
     prepareSource(path, context.closing.fromDesktop ? path : std::string(), context.toolkit, steps);
+    if (passedOver(steps, context)) return 0;
     const GeneratorSettings& settings = steps.menu.settings;
     context.pauseAsked |= settings.terminate == 0;
     // A source file read to its end names the output file its settings give.
@@ -21,6 +22,15 @@ int runSource(const std::string& path, ModeContext& context) {
     for (const Status& failure : steps.failures) showFailure(failure, path, reporter);
     if (!steps.failures.empty()) return 1;
     const ScriptFile& first = steps.script.files.front();
+    // A menu with an error writes nothing over the script there: the last
+    // one that worked stays.
+    if (steps.findings.errorCount() > 0) {
+        const std::size_t errors = steps.findings.errorCount();
+        reporter.message("Not written, because of " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+                         " (see above): " + shownOnTerminal(first.path) + " stays as it was\n");
+        context.summary.files.back().outputs.push_back(fullPath(first.path));
+        return 1;
+    }
     const DocumentEntry* output = settings.entryOf(&GeneratorSettings::output);
     noteOutput(fullPath(first.path), path, output == nullptr ? 0 : output->line, context);
     const Status committed = commitScript(steps.script, reporter);
@@ -28,12 +38,9 @@ int runSource(const std::string& path, ModeContext& context) {
         showFailure(committed, path, reporter);
         return 1;
     }
-    for (const ScriptFile& file : steps.script.files) context.summary.written.push_back(fullPath(file.path));
+    for (const ScriptFile& file : steps.script.files) context.summary.wrote(fullPath(file.path));
     context.summary.commands.push_back(execCommand(execName(first.path)));
     if (settings.no_popup == 0 && context.closing.open) display(settings.output, reporter);
     if (context.closing.fromDesktop) nameInFull(settings.output, reporter);
-    // Written as the format says; the game will not run it as written.
-    if (steps.findings.errorCount() == 0) return 0;
-    context.summary.writtenWithErrors = true;
-    return 1;
+    return 0;
 }

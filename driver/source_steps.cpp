@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "driver/modes.h"
+#include "extractor/extract_file.h"
 #include "extractor/marker_scan.h"
 #include "generator/menu_checks.h"
 #include "generator/script_files.h"
@@ -31,8 +32,15 @@ std::string dumpName(const std::string& path) { return withoutExtension(path) + 
 
 }  // namespace
 
+bool passedOver(const SourceSteps& steps, ModeContext& context) {
+    if (!steps.skipped) return false;
+    context.reporter.found(*steps.skipped);
+    if (!context.summary.files.empty()) context.summary.files.back().skipped = "the extract of a console dump, no menu";
+    return true;
+}
+
 bool SourceSteps::readAsSource() const {
-    return loaded && loaded->status.id() != FindingId::CannotReadToTheEnd &&
+    return loaded && !skipped && loaded->status.id() != FindingId::CannotReadToTheEnd &&
            (failures.empty() || failures.front().id() != FindingId::DumpNamedOtherwise);
 }
 
@@ -61,6 +69,11 @@ void prepareRead(const std::string& path, LoadedDocument read, Findings reading,
     }
     Menu& menu = steps.menu;
     menu = readMenu(loaded.document);
+    // An extract of a dump, its point lines to paste: no menu, passed over.
+    if (menu.settings.output.empty() && looksLikeExtract(path)) {
+        steps.skipped = Finding{FindingId::ExtractGivenAsSource, path, 0, {path}, {}, true};
+        return;
+    }
     // A console dump saved under another name: that is all there is to say.
     if (menu.settings.output.empty() && looksLikeConsoleDump(path)) {
         steps.failures.push_back(Status::failure(FindingId::DumpNamedOtherwise, {path, consoleDumpSuffix, dumpName(path)}).at(path));

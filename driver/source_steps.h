@@ -30,6 +30,9 @@ struct SourceSteps {
     /// script is ready. Each is about the source file unless it names a
     /// file of its own; the console's transcript says the first.
     std::vector<Status> failures;
+    /// Why the file is passed over, holding no menu of its own (an extract
+    /// of a console dump): its one finding; none when it is not.
+    std::optional<Finding> skipped;
     /// True when the file could not be opened or read to its end.
     bool unreadable() const { return loaded && !loaded->status.ok(); }
     /// True when the file was read to its end and is a source file, not a
@@ -47,6 +50,13 @@ struct SourceSteps {
 /// failure says so, and the findings of reading it as a source are
 /// dropped.
 void prepareSource(const std::string& path, const std::string& outputBase, Toolkit& toolkit, SourceSteps& steps);
+
+struct ModeContext;
+
+/// Says why the file of `steps` is passed over, when it is (its finding,
+/// and its verdict in the summary): returns true then, and the mode reads
+/// no further.
+bool passedOver(const SourceSteps& steps, ModeContext& context);
 
 /// The same steps for the source file `path` read already into `loaded`,
 /// with what its reader found, `reading`.

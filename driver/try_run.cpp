@@ -67,6 +67,7 @@ int trySource(const std::string& path, ModeContext& context) {
     }
     SourceSteps steps;
     prepareSource(path, std::string(), context.toolkit, steps);
+    if (passedOver(steps, context)) return 0;
     steps.findings.show(reporter);
     for (const Status& failure : steps.failures) showFailure(failure, path, reporter);
     if (!steps.failures.empty()) return 1;

@@ -34,6 +34,20 @@ void appendPointLine(std::string& line, std::string_view name, std::string_view 
 
 std::string_view pointLineText(std::string_view line) { return line.substr(1, line.size() - 2); }
 
+bool looksLikeExtract(const std::string& path) {
+    const std::unique_ptr<LineReader> opened = openLines(path, LineReader::defaultBufferSize, true);
+    LineReader& file = *opened;
+    std::size_t points = 0;
+    std::string_view line;
+    // The first lines tell: an extract holds nothing but point lines.
+    for (int read = 0; read < 10000 && file.next(line); ++read) {
+        if (trimBlanks(line).empty()) continue;
+        if (line.front() != '\t' || line.find(pointSeparator) == std::string_view::npos) return false;
+        ++points;
+    }
+    return points > 0;
+}
+
 Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, const PointLineSink* check,
                           std::vector<ExtractedPoint>* points, bool* kept) {
     const std::string path = extractFilePath(inputPath);

@@ -39,6 +39,11 @@ void appendPointLine(std::string& line, std::string_view name, std::string_view 
 /// COORDINATES", without its TAB and its line feed.
 std::string_view pointLineText(std::string_view line);
 
+/// Returns true when the file at `path` holds what an extract file holds:
+/// point lines (appendPointLine: a TAB, then a point's item) and nothing
+/// else, one at least. An extract is told by its content, whatever its name.
+bool looksLikeExtract(const std::string& path);
+
 /// Receives each point line of a check, as the extract file would hold it.
 using PointLineSink = std::function<void(std::string_view line)>;
 

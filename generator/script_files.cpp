@@ -34,6 +34,14 @@ bool looksLikeScript(const std::string& path, bool first, std::string& reason) {
 
 }  // namespace
 
+std::string keptName(const std::string& path) {
+    const std::string file = inspectTarget(path).path;
+    for (int number = 1;; ++number) {
+        const std::string name = file + ".bak" + (number == 1 ? std::string() : "." + std::to_string(number));
+        if (inspectTarget(name).kind == FileTarget::Kind::Missing) return name;
+    }
+}
+
 Status refuseToOverwriteSource(const Script& script, const std::string& sourcePath) {
     for (const ScriptFile& file : script.files)
         if (isSameFile(file.path, sourcePath))
@@ -68,11 +76,11 @@ Findings checkScriptFiles(const Menu& menu, const Script& script, const std::str
             finding.id = FindingId::ScriptUnreadable;
             finding.path = sourcePath;
             finding.line = line;
-            finding.subjects = {path};
+            finding.subjects = {path, keptName(path)};
             finding.reason = unread;
             diagnostics.add(std::move(finding));
         } else {
-            diagnostics.add(FindingId::NotAScriptOfOurs, line, {path});
+            diagnostics.add(FindingId::NotAScriptOfOurs, line, {path, keptName(path)});
         }
     }
     return diagnostics.take();
@@ -130,6 +138,19 @@ Status commitScript(const Script& script, Reporter& reporter) {
     for (const std::unique_ptr<AtomicFile>& file : written) {
         const Status synced = file->sync();
         if (!synced.ok()) return synced;
+    }
+    // A file the player wrote is never lost: kept whole under a name of its
+    // own before anything replaces it.
+    for (std::size_t f = 0; f < script.files.size(); ++f) {
+        const std::string& path = script.files[f].path;
+        if (inspectTarget(path).kind != FileTarget::Kind::Regular) continue;
+        std::string unread;
+        if (looksLikeScript(path, f == 0, unread)) continue;
+        const std::string kept = keptName(path);
+        const std::string failure = keepCopyOf(inspectTarget(path).path, kept);
+        if (!failure.empty()) return Status::failure(FindingId::CannotKeepEarlier, {path, kept}).because(failure);
+        reporter.message("Kept the earlier " + shownOnTerminal(path) + ", which Telvorin did not write, as " +
+                         shownOnTerminal(kept) + "\n");
     }
     // The first file last: a player who executes it finds its follow-on
     // files already in place.

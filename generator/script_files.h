@@ -24,15 +24,23 @@ Status refuseToOverwriteSource(const Script& script, const std::string& sourcePa
 /// file with other names (hard links), which keep the earlier file.
 Findings checkScriptFiles(const Menu& menu, const Script& script, const std::string& sourcePath);
 
+/// Returns the name an earlier file at `path` that Telvorin did not write
+/// is kept under, where a link leads: `path` and ".bak", or ".bak.2",
+/// ".bak.3", ... where such a copy is there already.
+std::string keptName(const std::string& path);
+
 /// Takes the lock of the first file's folder (waiting, with a message on
 /// `reporter`, while another run holds it), then writes each file of
-/// `script` aside and puts them in place of their targets: the follow-on files first, the first file (the one the player
+/// `script` aside, keeps each earlier file at a target that is no script
+/// Telvorin wrote under keptName (saying so), and puts them in place of
+/// their targets: the follow-on files first, the first file (the one the player
 /// executes) last, so that a new first file never chains into old
 /// follow-on files. Says each note of a file on `reporter` once the file is
 /// written up to its place. Fails with FindingId::CannotWriteScript (the
-/// file its subject, no path: the caller's source) for the first file that could not be written or put in
-/// place; every file not yet in place is then left as it was, and nothing
-/// after the failed write is written or said.
+/// file its subject, no path: the caller's source) for the first file that
+/// could not be written or put in place, FindingId::CannotKeepEarlier for an
+/// earlier file that could not be kept; every file not yet in place is then
+/// left as it was, and nothing after the failed write is written or said.
 Status commitScript(const Script& script, Reporter& reporter);
 
 /// Tries each target of `script` as a commit would try it (a temporary

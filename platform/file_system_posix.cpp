@@ -17,6 +17,8 @@
 FileTarget inspectTarget(const std::string& path) {
     FileTarget target;
     target.path = path;
+    // No file name holds a NUL byte: the system would read the name only up to it.
+    if (path.find('\0') != std::string::npos) return target;
     struct stat info {};
     // Where a chain of symbolic links ends: the file to replace, so that
     // the link keeps leading to it.

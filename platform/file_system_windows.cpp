@@ -29,6 +29,8 @@ std::string reasonOf(DWORD error) {
 FileTarget inspectTarget(const std::string& path) {
     FileTarget target;
     target.path = path;
+    // No file name holds a NUL byte: the system would read the name only up to it.
+    if (path.find('\0') != std::string::npos) return target;
     const std::wstring wide = wideOf(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

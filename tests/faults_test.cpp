@@ -10,6 +10,8 @@
 #include <map>
 #include <sys/stat.h>
 
+#include "generator/script_head.h"
+#include "generator/script_output.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
 #include "toolkit/findings.h"
@@ -66,6 +68,8 @@ std::string source(std::string text, const std::string& from, const std::string&
 }  // namespace
 
 TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
+    // An earlier script of Telvorin's, which a run replaces without a copy.
+    const std::string earlier = headerBanner + "old";
     std::string nested = minimalSettings + "% no_popup = 1\n";
     for (int i = 0; i < 20000; ++i) nested += "{ s\n";
     std::string many = menu;
@@ -113,10 +117,10 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
         {"an output that is a device", {{"menu.txt", source(menu, "tele.cfg", "/dev/null")}}, {"menu.txt"},
          "Terminating program", 1, {}},
         {"an output that is a symbolic link: the file it leads to is replaced",
-         {{"menu.txt", menu}, {"games/", ""}, {"games/tele.cfg", "old"}, {"tele.cfg", "games/tele.cfg", 0, File::Symlink}},
+         {{"menu.txt", menu}, {"games/", ""}, {"games/tele.cfg", earlier}, {"tele.cfg", "games/tele.cfg", 0, File::Symlink}},
          {"menu.txt"}, "Terminating program", 0, {{"games/tele.cfg", script}}},
         {"an output in a folder that links beside itself",
-         {{"menu.txt", source(menu, "tele.cfg", "out/tele.cfg")}, {"out/", ""}, {"out/real.cfg", "old"},
+         {{"menu.txt", source(menu, "tele.cfg", "out/tele.cfg")}, {"out/", ""}, {"out/real.cfg", earlier},
           {"out/tele.cfg", "real.cfg", 0, File::Symlink}},
          {"menu.txt"}, "Terminating program", 0, {{"out/real.cfg", script}}},
         {"an output that is a broken symbolic link: its file is made",
@@ -126,7 +130,7 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
          {{"menu.txt", menu}, {"tele.cfg", "tele.cfg", 0, File::Symlink}}, {"menu.txt"}, "Terminating program", 0,
          {{"tele.cfg", script}}},
         {"an output with another hard link: replaced, the other name keeps the earlier file",
-         {{"menu.txt", menu}, {"other.cfg", "old"}, {"tele.cfg", "other.cfg", 0, File::Hardlink}}, {"menu.txt"},
+         {{"menu.txt", menu}, {"other.cfg", earlier}, {"tele.cfg", "other.cfg", 0, File::Hardlink}}, {"menu.txt"},
          "Terminating program", 0, {{"tele.cfg", script}}},
         // A FIFO is never opened: it would wait for a reader.
         {"an output that is a FIFO", {{"menu.txt", menu}, {"tele.cfg", "", 0, File::Fifo}}, {"menu.txt"},
@@ -138,7 +142,7 @@ TEST(Faults, EachEndsWithItsMessageAndLosesNothing) {
         {"a check of an extract that is a FIFO", {{"condump.txt", roofDump}, {"condump_extract.txt", "", 0, File::Fifo}},
          {"--check", "condump.txt"}, "ERROR : Cannot write the extract file condump_extract.txt\n0 warnings, 1 error", 1,
          {}},
-        {"an output that keeps its permission bits", {{"menu.txt", menu}, {"tele.cfg", "old", 0604}}, {"menu.txt"},
+        {"an output that keeps its permission bits", {{"menu.txt", menu}, {"tele.cfg", earlier, 0604}}, {"menu.txt"},
          "Terminating program", 0, {{"tele.cfg", script}}},
         {"an extract that is a symbolic link",
          {{"condump.txt", roofDump}, {"keep/", ""}, {"keep/x.txt", "old"}, {"condump_extract.txt", "keep/x.txt", 0, File::Symlink}},
@@ -253,7 +257,7 @@ TEST(Faults, AConsoleThatGoesAwayCostsNoFile) {
         SCOPED_TRACE(closed ? "closed output" : "normal output");
         TempFolder folder;
         writeFile(folder / "menu.txt", big);
-        writeFile(folder / "tele.cfg", "an earlier script");
+        writeFile(folder / "tele.cfg", headerBanner + "an earlier script");
         Invocation invocation;
         invocation.folder = folder.path();
         invocation.arguments = {"menu.txt"};
@@ -301,8 +305,11 @@ TEST(Faults, EarlierScriptsAreReplacedWhole) {
     std::string points;
     for (int i = 0; i < 3000; ++i) points += "Point " + std::to_string(i) + " ; " + std::to_string(i) + " 2 3 0\n";
     many.insert(many.find("$() points = ") + 13, points);
-    std::string old;
-    for (int i = 0; i < 30000; ++i) old += "// an earlier line\n";
+    // Earlier scripts of Telvorin's, each beginning as its first file or a
+    // follow-on file begins.
+    std::string lines;
+    for (int i = 0; i < 30000; ++i) lines += "// an earlier line\n";
+    const std::string old = headerBanner + lines, oldFollowOn = followOnStart + lines;
 
     std::map<std::string, std::string> fresh[2];  // each source run in an empty folder
     for (int i = 0; i < 2; ++i) {
@@ -317,8 +324,8 @@ TEST(Faults, EarlierScriptsAreReplacedWhole) {
     TempFolder folder;
     writeFile(folder / "menu.txt", chained);
     writeFile(folder / "tele.cfg", old);
-    writeFile(folder / "tele.cfg_1", "short");
-    writeFile(folder / "tele.cfg_2", old);
+    writeFile(folder / "tele.cfg_1", followOnStart + "short");
+    writeFile(folder / "tele.cfg_2", oldFollowOn);
     writeFile(folder / "tele.cfg_3", "not this run's");
     ASSERT_EQ(runIn(folder.path(), {"menu.txt"}).status, 0);
     std::map<std::string, std::string> expected = fresh[0];

@@ -380,14 +380,29 @@ std::vector<Row> rows() {
                 },
                 {with(check, "menu.txt"), with(play, "menu.txt"), with(plot, "menu.txt")},
                 "menu.txt:1: warning: the file tele.cfg exists and cannot be read (Permission denied), so whether it is a "
-                "script Telvorin wrote is unknown, and the run replaces it: name another output file to keep it"};
+                "script Telvorin wrote is unknown: the run keeps it as tele.cfg.bak and writes the script in its place"};
         row.invocation.unprivileged = true;
         if (getuid() == 0) add(row);  // as another user, whom the file refuses
+        // A run cannot keep it: the system gives no second name to a file its
+        // user cannot read, and nothing is written over it.
+        Row keep = row;
+        keep.id = FindingId::CannotKeepEarlier;
+        keep.what = "an earlier script nobody may read, run";
+        keep.calls = {with(run, "menu.txt")};
+        keep.line = "menu.txt: error: cannot keep the earlier file tele.cfg as tele.cfg.bak: Permission denied; so the "
+                    "script is not written, and tele.cfg stays as it was";
+        if (getuid() == 0) add(keep);
     }
+    add({FindingId::ExtractGivenAsSource, "the program's own extract among the sources",
+         files({{"condump_extract.txt", "\tRoof ; 1 2 3 0\n\t\"/x ; 4 5 6 0\"\n"}}), sourceModes("condump_extract.txt"),
+         "condump_extract.txt: warning: this file is the extract of a console dump, its point lines to paste, and no menu, "
+         "so it is passed over: put the dump's points into a menu with telvorin condump.txt --into MENU --map MAP, or "
+         "paste these lines under a map's list of points"});
     add({FindingId::NotAScriptOfOurs, "an output that is the player's own file",
          files({{"menu.txt", minimalSource}, {"tele.cfg", "bind F1 \"say hello\"\n"}}), sourceModes(),
-         "menu.txt:1: warning: the file tele.cfg exists and does not look like a script Telvorin wrote, and the run "
-         "replaces it: name another output file to keep it"});
+         "menu.txt:1: warning: the file tele.cfg exists and does not look like a script Telvorin wrote: the run keeps it "
+         "as tele.cfg.bak and writes the script in its place"});
+
     add({FindingId::LineTooLongForConsole, "a line the console cuts",
          source(menuOf("$() points = " + std::string(1100, 'L') + " ; 1 2 3 0\n")), sourceModes(),
          "tele.cfg:20: warning: this line is longer than the 1023 characters the game's console runs, so the console cuts "
@@ -663,7 +678,7 @@ TEST(Findings, EachIsSaidInTheSameWordsAndSeverityInEveryModeThatMeetsIt) {
                                : error ? 1
                                : checking ? 2
                                           : 0;
-            EXPECT_EQ(outcome.status, status) << outcome.out.substr(0, 2000);
+            EXPECT_EQ(outcome.status, status) << outcome.out.substr(0, 2000) << outcome.err.substr(0, 2000);
         }
     }
     // Every row of the table but the count of a check's listing, which is a
@@ -672,7 +687,7 @@ TEST(Findings, EachIsSaidInTheSameWordsAndSeverityInEveryModeThatMeetsIt) {
         const auto finding = static_cast<FindingId>(id);
         if (finding == FindingId::MoreStepsDiffer) continue;
         if (finding == FindingId::CannotReadToTheEnd && straceForTests().empty()) continue;
-        if (finding == FindingId::ScriptUnreadable && getuid() != 0) continue;
+        if ((finding == FindingId::ScriptUnreadable || finding == FindingId::CannotKeepEarlier) && getuid() != 0) continue;
         // Why points wait, said in the line that names each one waiting.
         if (finding == FindingId::SourceBusy || finding == FindingId::SourceBeingWritten) continue;
         // A source another program writes at each of --into's readings of it

@@ -7,6 +7,11 @@
 #include <set>
 
 #include "console/game_console.h"
+#include "document/document.h"
+#include "generator/menu.h"
+#include "generator/script.h"
+#include "generator/script_names.h"
+#include "toolkit/toolkit.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
 
@@ -208,10 +213,16 @@ TEST(MenuWalk, AKeyNameWithABlankOrACommentSignBindsNoOtherKey) {
     EXPECT_FALSE(pathExists(split / "tele.cfg"));
     TempFolder folder;
     writeFile(folder / "menu.txt", "$ output = tele.cfg\n$ key_next_map = F5\n" + rest);
-    // Keys the game does not know are errors; the script is written all the same.
+    // Keys the game does not know are errors: nothing is written. The script
+    // a run would write, in the game's console, binds no other key.
     EXPECT_EQ(runIn(folder.path(), {"menu.txt"}).status, 1);
+    EXPECT_FALSE(pathExists(folder / "tele.cfg"));
+    const Document document = readDocument("$ output = tele.cfg\n$ key_next_map = F5\n" + rest);
+    const Menu menu = readMenu(document);
+    Toolkit toolkit;
+    const Script script = renderScript(menu, drawScriptNames(menu, toolkit));
     GameConsole console;
-    addFiles(console, folder.path());
+    for (const ScriptFile& file : script.files) console.lendFile(file.path, file.text);
     console.exec("tele.cfg");
     EXPECT_EQ(console.binds.size(), 2u);
     EXPECT_EQ(console.binds.count("f7"), 1u);

@@ -111,8 +111,8 @@ TEST(Modes, EachModeReadsOneFileTwoFilesInTurnAndSaysWhenOneIsMissing) {
     const Outcome twice = runIn(folder.path(), {"--batch", "menu.txt", "menu.txt"});
     EXPECT_EQ(twice.status, 0);
     const std::string full = std::filesystem::canonical(folder.path()).string();
-    EXPECT_EQ(twice.summary, "Summary:\n  written: " + full + "/tele.cfg\n  in the game's console, type: exec tele.cfg\n"
-                             "  0 warnings\n  0 errors\n");
+    EXPECT_EQ(twice.summary, "Summary:\n  menu.txt: written\n  menu.txt: written\n  written: " + full +
+                                 "/tele.cfg\n  in the game's console, type: exec tele.cfg\n  0 warnings\n  0 errors\n");
 }
 
 TEST(Modes, NoTextOfAFileDrivesTheTerminal) {

@@ -132,7 +132,8 @@ TEST(Run, QuietSaysOnlyWarningsErrorsAndTheSummary) {
         }
         EXPECT_EQ(run.err, "a.txt:10: warning: this point has no \";\" between its label and its coordinates, so it "
                            "teleports to \"0 0 0 0\"\nnone.txt: error: cannot open the file: No such file or directory\n");
-        EXPECT_EQ(run.summary, "Summary:\n  written: " + full + "/a.cfg\n  written: " + full +
+        EXPECT_EQ(run.summary, "Summary:\n  a.txt: written, with 1 warning\n  none.txt: not written, 1 error\n"
+                               "  condump.txt: written\n  written: " + full + "/a.cfg\n  written: " + full +
                                    "/condump_extract.txt\n  in the game's console, type: exec a.cfg\n"
                                    "  1 warning:\n    a.txt:10: this point has no \";\" between its label and its "
                                    "coordinates, so it teleports to \"0 0 0 0\"\n  1 error:\n    none.txt: cannot open "
@@ -508,7 +509,9 @@ TEST(Run, EveryModeNamesItsFailureOnStandardErrorAndWritesNothing) {
 
 TEST(Run, SaysWhyAnEarlierOutputCouldNotBeLookedAt) {
     // An output that cannot be read is not called "not a script": the
-    // warning names the system's reason.
+    // warning names the system's reason. It cannot be kept either (the
+    // system refuses a second name for a file its user cannot read), so it
+    // is not replaced: nothing is written over it.
     TempFolder folder;
     writeFile(folder / "menu.txt", minimalSettings +
                                    "$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n");
@@ -519,10 +522,95 @@ TEST(Run, SaysWhyAnEarlierOutputCouldNotBeLookedAt) {
     invocation.arguments = {"--batch", "menu.txt"};
     invocation.unprivileged = true;  // root reads anything
     const Outcome run = runTelvorinBinary(invocation);
-    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(run.err, "menu.txt:1: warning: the file tele.cfg exists and cannot be read (Permission denied), so whether "
-                       "it is a script Telvorin wrote is unknown, and the run replaces it: name another output file to "
-                       "keep it\n");
+                       "it is a script Telvorin wrote is unknown: the run keeps it as tele.cfg.bak and writes the script "
+                       "in its place\n"
+                       "menu.txt: error: cannot keep the earlier file tele.cfg as tele.cfg.bak: Permission denied; so the "
+                       "script is not written, and tele.cfg stays as it was\n");
+    chmod((folder / "tele.cfg").c_str(), 0600);
+    EXPECT_EQ(readFile(folder / "tele.cfg"), "an earlier script");
+    EXPECT_FALSE(pathExists(folder / "tele.cfg.bak"));
+}
+
+TEST(Run, APlayersOwnFileIsKeptWholeBeforeTheScriptTakesItsName) {
+    // An output that is a file the player wrote (an autoexec.cfg of binds):
+    // kept as autoexec.cfg.bak, never over an earlier copy; a script of
+    // Telvorin's is replaced as it is.
+    TempFolder folder;
+    writeFile(folder / "menu.txt", "$ output = autoexec.cfg\n" + requiredKeys + quietEnd +
+                                       "$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n");
+    writeFile(folder / "autoexec.cfg", "bind F1 \"say hello\"\n");
+    writeFile(folder / "autoexec.cfg.bak", "an older copy\n");
+    const Outcome run = runIn(folder.path(), {"--batch", "menu.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "menu.txt:1: warning: the file autoexec.cfg exists and does not look like a script Telvorin "
+                       "wrote: the run keeps it as autoexec.cfg.bak.2 and writes the script in its place\n");
+    EXPECT_NE(run.out.find("Kept the earlier autoexec.cfg, which Telvorin did not write, as autoexec.cfg.bak.2\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(readFile(folder / "autoexec.cfg.bak.2"), "bind F1 \"say hello\"\n");
+    EXPECT_EQ(readFile(folder / "autoexec.cfg.bak"), "an older copy\n");
+    EXPECT_EQ(readFile(folder / "autoexec.cfg").substr(0, 2), "//");
+    // Run again: the script there is Telvorin's, replaced with no copy.
+    const Outcome again = runIn(folder.path(), {"--batch", "menu.txt"});
+    EXPECT_EQ(again.err, "");
+    EXPECT_FALSE(pathExists(folder / "autoexec.cfg.bak.3"));
+}
+
+TEST(Run, AMenuWithAnErrorKeepsTheScriptThatWorked) {
+    // A working script, then a key the game does not know in the source:
+    // the run writes nothing, says so, and the script stays byte for byte.
+    TempFolder folder;
+    const std::string good = "$ output = tele.cfg\n" + requiredKeys + quietEnd + "$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n";
+    writeFile(folder / "menu.txt", good);
+    ASSERT_EQ(runIn(folder.path(), {"--batch", "menu.txt"}).status, 0);
+    const std::string working = readFile(folder / "tele.cfg");
+    writeFile(folder / "menu.txt", good + "$ key_go = F77\n");
+    const Outcome run = runIn(folder.path(), {"--batch", "menu.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(readFile(folder / "tele.cfg"), working);
+    EXPECT_NE(run.out.find("Not written, because of 1 error (see above): tele.cfg stays as it was\n"), std::string::npos)
+        << run.out;
+    const std::string full = std::filesystem::canonical(folder.path()).string();
+    EXPECT_EQ(run.summary.substr(0, run.summary.find("  0 warnings")),
+              "Summary:\n  not written, because of 1 error: " + full + "/tele.cfg stays as it was\n");
+    // A check says what a run would write, and that it would not.
+    const Outcome checked = runIn(folder.path(), {"--check", "menu.txt"});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.out.find("tele.cfg: replaces"), std::string::npos) << checked.out;
+    EXPECT_EQ(readFile(folder / "tele.cfg"), working);
+}
+
+TEST(Run, TheStatusOfSeveralFilesIsTheWorstAndTheSummaryGivesEachItsVerdict) {
+    // An error over warnings over nothing, whichever comes first, in every
+    // mode; the summary says what became of each file; the program's own
+    // extract in a glob is passed over with one line.
+    TempFolder folder;
+    const std::string menu = requiredKeys + quietEnd + "$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n}\n";
+    writeFile(folder / "ctf.txt", "$ output = ctf.cfg\n" + menu + "$ key_go = F77\n");
+    writeFile(folder / "duel.txt", "$ output = duel.cfg\n" + menu + "$() maps = m\n{ m\n$() points = A ; 1 2 3 0\nB\n}\n");
+    writeFile(folder / "arena.txt", "$ output = arena.cfg\n" + menu);
+    writeFile(folder / "condump_extract.txt", "\tRoof ; 1 2 3 0\n\t\"/x ; 4 5 6 0\"\n");
+    for (const std::vector<std::string>& mode : {std::vector<std::string>{"--check"}, std::vector<std::string>{"--batch"},
+                                                 std::vector<std::string>{"--plot", "--no-open"}})
+        for (const auto& files : {std::vector<std::string>{"ctf.txt", "duel.txt"}, std::vector<std::string>{"duel.txt", "ctf.txt"}}) {
+            std::vector<std::string> call = mode;
+            call.insert(call.end(), files.begin(), files.end());
+            SCOPED_TRACE(call.front() + " " + files.front());
+            EXPECT_EQ(runIn(folder.path(), call).status, 1);
+        }
+    EXPECT_EQ(runIn(folder.path(), {"--check", "duel.txt", "arena.txt"}).status, 2);
+    const Outcome run = runIn(folder.path(), {"--batch", "--quiet", "arena.txt", "condump_extract.txt", "ctf.txt", "duel.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.summary.substr(0, run.summary.find("  written: ")),
+              "Summary:\n  arena.txt: written\n  condump_extract.txt: skipped: the extract of a console dump, no menu\n"
+              "  ctf.txt: not written, 1 error\n  duel.txt: written, with 3 warnings\n");
+    EXPECT_FALSE(pathExists(folder / "ctf.cfg"));
+    EXPECT_NE(run.err.find("condump_extract.txt: warning: this file is the extract of a console dump, its point lines to "
+                           "paste, and no menu, so it is passed over"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST(Run, APictureOfADumpDrawsEachPointWhoseMarkerGivesAPlace) {

@@ -518,8 +518,8 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
          "$ output = tele.cfg\n" + clean.substr(clean.find('\n') + 1),
          "menu.txt:1: error: the output file name \"tele..cfg\" holds \"..\", which the game's file system refuses", 1},
         {"an output that is the player's own file", clean, clean,
-         "menu.txt:1: warning: the file tele.cfg exists and does not look like a script Telvorin wrote, and the run "
-         "replaces it",
+         "menu.txt:1: warning: the file tele.cfg exists and does not look like a script Telvorin wrote: the run keeps it "
+         "as tele.cfg.bak",
          2, "bind F1 \"say hello\"\n"},
     };
     for (const Case& c : cases) {
@@ -532,9 +532,11 @@ TEST(Diagnostics, WarnsOfTheMistakesPlayersMake) {
         EXPECT_EQ(checked.status, c.checkStatus) << checked.out;
         const Outcome run = runIn(dirty.path(), {"menu.txt"});
         // An error the game will not run past is the run's error too: its
-        // files are written, and its status is 1.
-        EXPECT_EQ(run.status, c.warning.find(": error: ") == std::string::npos ? 0 : 1);
-        EXPECT_NE(run.summary.find("\n  written: "), std::string::npos) << run.summary;
+        // files are not written, and its status is 1.
+        const bool error = c.warning.find(": error: ") != std::string::npos;
+        EXPECT_EQ(run.status, error ? 1 : 0);
+        EXPECT_EQ(run.summary.find(error ? "\n  not written, because of " : "\n  written: ") != std::string::npos, true)
+            << run.summary;
         const std::vector<std::string> warnings = splitLines(run.err);
         if (c.warning.empty()) {
             EXPECT_EQ(run.err, "");
