@@ -40,6 +40,11 @@ fi
 if [ "$want_tests" = 1 ] && [ ! -x /usr/lib/ioquake3/ioq3ded ] && ! command -v ioq3ded >/dev/null 2>&1; then
   missing+=(ioquake3-server)
 fi
+# Free game data with real maps, for the follow of a server's log through
+# an evening of map changes.
+if [ "$want_tests" = 1 ] && [ ! -f /usr/lib/openarena-server/baseoa/pak0.pk3 ]; then
+  missing+=(openarena-server)
+fi
 # The pictures are rendered in a real browser and read by an XML parser.
 if [ "$want_picture" = 1 ]; then
   command -v chromium >/dev/null 2>&1 || missing+=(chromium)

@@ -677,3 +677,56 @@ TEST(Follow, WithHangUpsIgnoredItOutlivesItsTerminalWithoutCost) {
         if (i >= 14) ticks += std::atol(field.c_str());
     EXPECT_LT(ticks, 50);
 }
+
+TEST(Follow, AnEveningWithTheGameOnRealMaps) {
+    // OpenArena's dedicated server, on a real map: the follow learns the map
+    // from the server's log, puts each point into it, follows a map change,
+    // writes the script where the server's exec finds it; a name alone adds
+    // nothing, a point marked again says both places, "$$$ -" takes it back.
+    if (!openArenaInstalled()) GTEST_SKIP() << "openarena-server is not installed (scripts/setup.sh game installs it)";
+    TempFolder folder;
+    const std::string home = folder / "home";
+    std::filesystem::create_directories(home + "/baseoa");
+    writeFile(folder / "menu.txt", "$ output = tele.cfg\n" + requiredKeys +
+                                       "$() maps = oa_dm1\n{ oa_dm1\n$ name = Aggressor\n$() points = Hall ; 1 2 3 0\n}\n");
+    GameServer server(home, true);
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.waitForLog("Server: oa_dm1\n"));
+    BackgroundRun follow(folder.path(), {"--follow", server.logPath(), "--into", "menu.txt"});
+    ASSERT_TRUE(follow.watch.waitFor("Following " + server.logPath() + ": each point marked in the game goes into "
+                                     "menu.txt, in the map the game is on (oa_dm1 now), and its script is written anew"));
+    ASSERT_TRUE(follow.watch.waitFor("The script goes to " + std::filesystem::canonical(home).string() +
+                                     "/baseoa/tele.cfg, beside the game's log, where the game's exec finds it"));
+    server.type("echo TELEPORT MARKER : (10 20 30)");
+    server.type("echo $$$ Red door");
+    ASSERT_TRUE(follow.watch.waitFor("Red door (10 20 30) added to oa_dm1: 2 points; in the game: exec tele.cfg\n"));
+    // The game's own exec finds the script, and runs it.
+    server.type("exec tele.cfg");
+    EXPECT_TRUE(server.waitForLog("execing tele.cfg"));
+    // Another map: the points go into it, a map the source did not have.
+    server.type("map oa_dm4");
+    ASSERT_TRUE(follow.watch.waitFor("The game is on oa_dm4 now: points go into map oa_dm4\n"));
+    server.type("echo TELEPORT MARKER : (1 2 3)");
+    server.type("echo $$$ Blue");
+    ASSERT_TRUE(follow.watch.waitFor("Blue (1 2 3) added to oa_dm4: 1 point; in the game: exec tele.cfg\n"));
+    server.type("echo $$$");
+    ASSERT_TRUE(follow.watch.waitFor("warning: this naming instruction names nothing after \"$$$\", so it adds no point"));
+    server.type("echo TELEPORT MARKER : (4 5 6)");
+    server.type("echo $$$ Blue");
+    ASSERT_TRUE(follow.watch.waitFor("Blue moved in oa_dm4 from 1 2 3 to 4 5 6: 1 point; in the game: exec tele.cfg\n"));
+    server.type("echo $$$ -");
+    ASSERT_TRUE(follow.watch.waitFor("Blue taken back in oa_dm4 to 1 2 3 (from 4 5 6): 1 point; in the game: exec "
+                                     "tele.cfg\n"));
+    server.type("exec tele.cfg");
+    server.type("vstr *next_map");
+    server.type("vstr *next_map");
+    server.type("vstr *next_point");
+    server.type("*goto_map");
+    EXPECT_TRUE(server.waitForLog("\"*goto_map\" is:\"amtele 1 2 3 0^7\""));
+    const Outcome& ended = follow.stop();
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_EQ(readFile(folder / "menu.txt"),
+              "$ output = tele.cfg\n" + requiredKeys +
+                  "$() maps = oa_dm1\noa_dm4\n{ oa_dm1\n$ name = Aggressor\n$() points = Hall ; 1 2 3 0\nRed door ; 10 "
+                  "20 30 0\n}\n{ oa_dm4\n$ name = oa_dm4\n$() points = Blue ; 1 2 3 0\n}\n");
+}

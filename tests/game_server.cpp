@@ -22,7 +22,9 @@ void makeGameFolder(const std::string& game) {
     writeFile(game + "/tv/default.cfg", "// the engine starts only with one\n");
 }
 
-GameServer::GameServer(const std::string& game) : game_(game) {
+bool openArenaInstalled() { return !engineProgram().empty() && pathExists("/usr/lib/openarena-server/baseoa/pak0.pk3"); }
+
+GameServer::GameServer(const std::string& game, bool realMaps) : game_(game), realMaps_(realMaps) {
     // The log of an earlier server is opened anew, from empty.
     const std::string earlier = pathExists(logPath()) ? readFile(logPath()) : std::string();
     int commands[2];
@@ -35,9 +37,15 @@ GameServer::GameServer(const std::string& game) : game_(game) {
         dup2(quiet, STDERR_FILENO);
         close(quiet);
         const std::string program = engineProgram();
-        execl(program.c_str(), program.c_str(), "+set", "com_basegame", "tv", "+set", "dedicated", "1", "+set",
-              "net_enabled", "0", "+set", "fs_basepath", game.c_str(), "+set", "fs_homepath", game.c_str(), "+set",
-              "logfile", "2", "+set", "ttycon", "0", static_cast<char*>(nullptr));
+        if (realMaps)
+            execl(program.c_str(), program.c_str(), "+set", "com_basegame", "baseoa", "+set", "dedicated", "1", "+set",
+                  "net_enabled", "0", "+set", "fs_basepath", "/usr/lib/openarena-server", "+set", "fs_homepath",
+                  game.c_str(), "+set", "logfile", "2", "+set", "ttycon", "0", "+map", openArenaMap.c_str(),
+                  static_cast<char*>(nullptr));
+        else
+            execl(program.c_str(), program.c_str(), "+set", "com_basegame", "tv", "+set", "dedicated", "1", "+set",
+                  "net_enabled", "0", "+set", "fs_basepath", game.c_str(), "+set", "fs_homepath", game.c_str(), "+set",
+                  "logfile", "2", "+set", "ttycon", "0", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(commands[0]);
@@ -63,7 +71,7 @@ void GameServer::type(const std::string& command) {
     if (input_ >= 0 && write(input_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return;
 }
 
-std::string GameServer::logPath() const { return game_ + "/tv/qconsole.log"; }
+std::string GameServer::logPath() const { return game_ + (realMaps_ ? "/baseoa/qconsole.log" : "/tv/qconsole.log"); }
 
 bool GameServer::waitForLog(const std::string& text, std::chrono::seconds limit) {
     return waitUntil([&] {

@@ -14,11 +14,20 @@ std::string engineProgram();
 /// scripts' folder tv/ with the default.cfg the engine starts only with.
 void makeGameFolder(const std::string& game);
 
+/// Returns true when Debian's openarena-server is installed: free game data
+/// with real maps for the dedicated server of the engine family.
+bool openArenaInstalled();
+
+/// The first map a server of OpenArena's data loads.
+inline const std::string openArenaMap = "oa_dm1";
+
 /// A dedicated server with the game folder `game` (made by makeGameFolder),
 /// its console log on (logfile 2), reading console commands from a pipe.
+/// With `realMaps`, it runs OpenArena's data with `game` as its home folder
+/// (its log and scripts in game/baseoa/), on the map openArenaMap.
 class GameServer {
 public:
-    explicit GameServer(const std::string& game);
+    explicit GameServer(const std::string& game, bool realMaps = false);
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -41,6 +50,7 @@ public:
 
 private:
     std::string game_;
+    bool realMaps_ = false;
     int pid_ = -1;
     int input_ = -1;
     bool started_ = false;

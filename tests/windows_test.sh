@@ -301,7 +301,7 @@ grep -aq '^    big.txt:7: this "\$" line has no "=": it sets nothing' <<<"$windo
   grep -aq '^    big.txt:210: the coordinates "1 2" of point "Far" are not three to five numbers' <<<"$window_end" ||
   fail "the summary does not repeat each warning in its own words: $window_end"
 
-# 10b. A menu key the game does not know: the run writes the menu, and its
+# 10b. A menu key the game does not know: the run writes nothing, and its
 # window ends on the error itself, in the words that say what to change.
 folder="$work/typo"
 mkdir -p "$folder"
@@ -310,10 +310,10 @@ grep -q '^\$ key_next_point = F77$' "$folder/typo.txt" || fail "the example menu
 (cd "$folder" && LANG=C.UTF-8 timeout 180 script -qec "$wide '$wine' '$exe' --batch typo.txt </dev/null" window \
   >/dev/null 2>&1) || true
 window_last=$(shown "$folder/window" | tr -d '\r' | grep -av -e '^$' -e '^Script done' | tail -2)
-grep -aq '^  1 error, so the game will not run this menu as written:$' <<<"$window_last" &&
+grep -aq '^  1 error:$' <<<"$window_last" &&
   grep -aq '^    typo.txt:[0-9]*: "F77" is no key the game knows, so key_next_point binds nothing: did you mean "F7"?$' \
     <<<"$window_last" || fail "the window of a mistyped key does not end on the error's own line: $window_last"
-[ -f "$folder/teleport.cfg" ] || fail "the menu with a mistyped key was not written"
+[ -f "$folder/teleport.cfg" ] && fail "the menu with a mistyped key was written"
 
 # 11. --try: the keys named with --keys print what the Linux build prints,
 # and the keys pressed in Wine's console (F5, F7, F9 as a terminal sends
@@ -367,9 +367,24 @@ if [ -n "$writer" ] && [ -f "$writer" ]; then
     fail "--follow on Windows did not put the point of a log held open for writing: $(tr -d '\r' <"$folder/follow.txt") $(cat "$folder/follow-err.txt")"
   grep -aq '^  Wine door ; 11 22 33 0' "$folder/menu.txt" || fail "--follow on Windows did not write the point into the menu"
   grep -aq 'amtele 11 22 33 0' "$folder/teleport.cfg" || fail "--follow on Windows did not write the script anew"
-  exec 4>&-
   kill "$following" 2>/dev/null || true
-  wait "$following" "$writing" 2>/dev/null || true
+  wait "$following" 2>/dev/null || true
+  # In a window of its own (a shortcut's, a drop's), Ctrl+C ends the follow
+  # on its summary, and the window waits for a key, as a run's does.
+  wait_shown() { for _ in $(seq 90); do shown "$folder/window" | grep -aq "$1" && return 0; sleep 0.5; done; return 1; }
+  keys() {
+    wait_shown '^Following ' && printf 'TELEPORT MARKER : (4 5 6)\n$$$ Window\n' >&4
+    wait_shown 'Window (4 5 6) added' && printf '\003'
+    wait_shown 'Press any key' && printf 'x'
+  }
+  (cd "$folder" && keys | LANG=C.UTF-8 timeout 180 script -fqec "$wide '$wine' '$exe' --follow qconsole.log --into menu.txt --map base/arena1" \
+    window >/dev/null 2>&1) || true
+  window_end=$(shown "$folder/window" | tr -d '\r')
+  grep -aq 'Stopped following qconsole.log: 1 point put into map base/arena1' <<<"$window_end" &&
+    grep -aq '^Summary:$' <<<"$window_end" && grep -aq 'Press any key' <<<"$window_end" ||
+    fail "a follow in a window of its own does not end on its summary and wait for a key: $window_end"
+  exec 4>&-
+  wait "$writing" 2>/dev/null || true
 fi
 
 if [ "$failures" -gt 0 ]; then
