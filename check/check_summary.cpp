@@ -1,16 +1,14 @@
 #include "check/check_summary.h"
 
+#include "console/colour_codes.h"
+
 #include <algorithm>
 
 #include "check/menu_in_game.h"
 #include "generator/script_output.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 #include "platform/files.h"
 #include "toolkit/report.h"
-
-std::string shownText(const std::string& text, bool colours) {
-    return colours ? withTerminalColours(shownOnTerminal(text)) : shownOnTerminal(text);
-}
 
 std::string keyLines(const GeneratorSettings& settings) {
     std::size_t width = 0;
@@ -37,9 +35,9 @@ std::string checkSummary(const GeneratorSettings& settings, const std::vector<Sc
     summary += "Console variables: " + std::to_string(variables) + "\n";
     summary += "Menu, as the game shows it:\n";
     for (const OutlineMap& map : shown) {
-        summary += "  " + shownOnTerminal(map.name) + ": " + shownText(map.echo, colours) + "\n";
+        summary += "  " + shownOnTerminal(map.name) + ": " + shownInColour(map.echo, colours, ColourCodes::Written) + "\n";
         for (const OutlinePoint& point : map.points)
-            summary += "    " + shownText(point.echo, colours) + " -> " +
+            summary += "    " + shownInColour(point.echo, colours, ColourCodes::Written) + " -> " +
                        (point.coordinates.empty() ? std::string("nowhere") : shownOnTerminal(point.coordinates)) + "\n";
     }
     return summary;

@@ -11,9 +11,6 @@
 struct GeneratorSettings;
 struct ScriptFile;
 
-/// Returns a text of the menu as the terminal may show it: control bytes
-/// as "?", and the game's colour codes in their colours when `colours`.
-std::string shownText(const std::string& text, bool colours);
 
 /// Returns the lines that say what each key of `settings` does: "Keys:",
 /// then a line for each key given, its name padded to the longest.

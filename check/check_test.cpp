@@ -11,12 +11,13 @@
 #include "console/game_console.h"
 #include "document/document.h"
 #include "generator/maps_and_points.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/script.h"
 #include "generator/script_names.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/random.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ TEST(Check, NamesEveryFaultOfTheRenderer) {
         const ReadMenu source(threeMaps);
         Menu faulty = source.menu;
         fault.plant(faulty);
-        Toolkit toolkit;
-        const Script script = renderScript(faulty, drawScriptNames(faulty, toolkit));
+        RandomSource random;
+        const Script script = renderScript(faulty, drawScriptNames(faulty, random));
         const MenuInGame game = playMenu(expectedMenu(source.menu), script.files, source.menu.settings);
         if (fault.least == 0)
             EXPECT_EQ(game.differences, std::vector<std::string>());
@@ -141,8 +142,8 @@ TEST(Check, NamesEveryFaultOfTheRenderersOwnHelpers) {
     for (const Plant& plant : plants) {
         SCOPED_TRACE(plant.what);
         const ReadMenu source(menu);
-        Toolkit toolkit;
-        const Script script = renderScript(source.menu, drawScriptNames(source.menu, toolkit), &plant.texts);
+        RandomSource random;
+        const Script script = renderScript(source.menu, drawScriptNames(source.menu, random), &plant.texts);
         const MenuInGame game = playMenu(expectedMenu(source.menu), script.files, source.menu.settings);
         if (plant.least == 0)
             EXPECT_EQ(game.differences, std::vector<std::string>());
@@ -175,8 +176,8 @@ TEST(Check, CountsTheVariablesTheGameHoldsOnceEveryKeyIsPressed) {
     for (const auto& [what, source] : menus) {
         SCOPED_TRACE(what);
         const ReadMenu read(source);
-        Toolkit toolkit;
-        const ScriptNames names = drawScriptNames(read.menu, toolkit);
+        RandomSource random;
+        const ScriptNames names = drawScriptNames(read.menu, random);
         const Script script = renderScript(read.menu, names);
         GameConsole console;
         EXPECT_EQ(playMenu(expectedMenu(read.menu), script.files, read.menu.settings, &console).differences.size(), 0u);
@@ -197,7 +198,7 @@ TEST(Check, AMapWithAnEmptyNameReadsTheTopLevel) {
     EXPECT_EQ(maps[0].points[0].coordinates, "1 1 1");
     ASSERT_EQ(maps[1].points.size(), 1u);
     EXPECT_EQ(maps[1].points[0].label, "M");
-    Toolkit toolkit;
-    const Script script = renderScript(read.menu, drawScriptNames(read.menu, toolkit));
+    RandomSource random;
+    const Script script = renderScript(read.menu, drawScriptNames(read.menu, random));
     EXPECT_TRUE(playMenu(maps, script.files, read.menu.settings).differences.empty());
 }

@@ -2,7 +2,7 @@
 
 #include "console/console_text.h"
 #include "document/document.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 
 namespace {
 

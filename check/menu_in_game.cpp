@@ -7,7 +7,7 @@
 #include "console/game_console.h"
 #include "console/game_rules.h"
 #include "generator/script_output.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 #include "toolkit/report.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/script_output.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "check/menu_in_game.h"
+#include "console/colour_codes.h"
 #include "console/console_text.h"
 #include "console/game_rules.h"
 #include "console/key_names.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/script_output.h"
 #include "toolkit/report.h"
 
@@ -128,12 +129,12 @@ std::string pressLines(const std::string& key, const KeyPress& press, bool colou
     if (!press.bound) return head + "binds nothing in this menu\n";
     std::string lines;
     for (const std::string& line : press.printed)
-        lines += head + (colours ? withTerminalColours(shownOnTerminal(line)) : shownOnTerminal(withoutColourCodes(line))) + "\n";
+        lines += head + shownInColour(line, colours, ColourCodes::Taken) + "\n";
     for (const KeyPress::Teleport& teleport : press.teleports) {
         lines += head + "teleport: " + shownOnTerminal(teleport.command);
         if (!teleport.map.empty())
             lines += " (map " + shownOnTerminal(teleport.map) + ", point " +
-                     shownOnTerminal(colours ? teleport.point : withoutColourCodes(teleport.point)) + ")";
+                     shownInColour(std::string(teleport.point), false, colours ? ColourCodes::Written : ColourCodes::Taken) + ")";
         lines += "\n";
     }
     if (lines.empty() && !press.chooseMapFirst.empty())

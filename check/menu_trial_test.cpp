@@ -10,12 +10,13 @@
 
 #include "check/menu_in_game.h"
 #include "document/document.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/script.h"
 #include "generator/script_names.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/random.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ struct Played {
     Menu menu;
     Script script;
     explicit Played(const std::string& source) : document(readDocument(source)), menu(readMenu(document)) {
-        Toolkit toolkit;
-        script = renderScript(menu, drawScriptNames(menu, toolkit));
+        RandomSource random;
+        script = renderScript(menu, drawScriptNames(menu, random));
     }
 };
 

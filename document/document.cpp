@@ -211,7 +211,7 @@ const Document::KeyRows* Document::findKey(std::int32_t path, std::string_view k
 }
 
 DocumentSection Document::section(const std::string& name) const {
-    const std::string trimmed = globalToolkit.removeBlanks(name, true);
+    const std::string trimmed = std::string(trimBlanks(name));
     if (trimmed.empty()) return topLevel();
     return DocumentSection(*this, findPath(std::string_view(trimmed + "."), 0));
 }

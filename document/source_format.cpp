@@ -33,7 +33,7 @@ std::string_view unquoted(std::string_view value) {
 
 std::string cleanedValue(std::string_view value, const std::string& crToken) {
     const std::string_view v = unquoted(value);
-    return crToken.empty() ? std::string(v) : globalToolkit.replace(crToken, "\n", std::string(v), -1, 0);
+    return crToken.empty() ? std::string(v) : replaceAll(std::string(v), crToken, "\n");
 }
 
 std::string itemAsWritten(std::string_view item) {

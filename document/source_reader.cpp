@@ -262,10 +262,10 @@ std::string_view SourceReader::cleanValue(std::string_view value) {
 void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
     const bool text = kind == EntryKind::Text;
     const std::string sign = text ? "$" : "%";
-    std::string rest = globalToolkit.removeBlanks(trimmed.substr(1), true);
+    std::string rest = std::string(trimBlanks(trimmed.substr(1)));
     const bool listStart = beginsWith(rest, "()");
     if (listStart) {
-        rest = globalToolkit.removeBlanks(rest.substr(2), true);
+        rest = std::string(trimBlanks(rest.substr(2)));
         listIndex_ = 0;
         listKind_ = kind;
     } else {
@@ -276,7 +276,7 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
         warn(listStart ? FindingId::ListStartWithoutEquals : FindingId::EntryWithoutEquals, {sign});
         return;
     }
-    const std::string name = globalToolkit.removeBlanks(rest.substr(0, equals), true);
+    const std::string name = std::string(trimBlanks(rest.substr(0, equals)));
     const std::string value = rest.substr(equals + 1);
     if (listStart) {
         listName_ = name;
@@ -301,14 +301,14 @@ void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
 
 void SourceReader::directive(const std::string& trimmed) {
     closeList();
-    const std::string d = globalToolkit.removeBlanks(globalToolkit.removeBlanks(trimmed.substr(1), true), false);
+    const std::string d = withoutBlanks(trimmed.substr(1));
     if (beginsWith(d, lineBreakDirective))
         document_.setCrToken(std::string(cleanValue(d.substr(lineBreakDirective.size()))));
 }
 
 void SourceReader::sectionStart(const std::string& trimmed) {
     closeList(true);
-    const std::string name = globalToolkit.removeBlanks(trimmed.substr(1), true);
+    const std::string name = std::string(trimBlanks(trimmed.substr(1)));
     if (!roomForSection(name)) {
         warn(FindingId::TooManySections, {toText(sectionCapacity)});
         sectionsFull_ = true;
@@ -329,12 +329,12 @@ void SourceReader::sectionStart(const std::string& trimmed) {
 }
 
 void SourceReader::sectionEnd(const std::string& trimmed) {
-    if (globalToolkit.countOccurrences("#", trimmed) > 0) {
+    if (countOccurrences("#", trimmed) > 0) {
         section_ = 0;
         openedAt_ = 0;
         return;
     }
-    const std::int32_t closings = globalToolkit.countOccurrences("}", trimmed);
+    const std::int32_t closings = countOccurrences("}", trimmed);
     for (std::int32_t i = 0; i < closings; ++i) {
         if (section_ == 0) {
             warn(FindingId::BraceClosesNothing);
@@ -362,7 +362,7 @@ void SourceReader::continuation(std::string_view line) {
     if (listKind_ == EntryKind::Text) {
         storeItem(index, cleanValue(line), 0);
     } else {
-        toNumber(globalToolkit.removeBlanks(std::string(line), false), listNumber_);
+        toNumber(withoutBlanks(std::string(line)), listNumber_);
         storeItem(index, std::string_view(), listNumber_);
     }
     ++listIndex_;

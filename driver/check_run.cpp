@@ -3,6 +3,7 @@
 #include "check/check_summary.h"
 #include "check/expected_menu.h"
 #include "check/menu_in_game.h"
+#include "console/colour_codes.h"
 #include "driver/command_line.h"
 #include "driver/dump_run.h"
 #include "driver/modes.h"
@@ -10,7 +11,7 @@
 #include "extractor/extract_file.h"
 #include "extractor/into_source.h"
 #include "generator/script_files.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
@@ -55,7 +56,7 @@ int countLine(std::size_t warnings, std::size_t errors, Reporter& reporter) {
 int checkSource(const std::string& path, ModeContext& context) {
     Reporter& reporter = context.reporter;
     SourceSteps steps;
-    prepareSource(path, std::string(), context.toolkit, steps);
+    prepareSource(path, std::string(), context.random, steps);
     if (passedOver(steps, context)) return countLine(1, 0, reporter);
     std::vector<bool> replaces;
     if (steps.failures.empty()) {
@@ -128,7 +129,7 @@ int checkDump(const std::string& path, ModeContext& context) {
     std::size_t points = 0;
     const PointLineSink show = [&](std::string_view line) {
         ++points;
-        reporter.progress("  " + shownText(std::string(pointLineText(line)), colours) + "\n");
+        reporter.progress("  " + shownInColour(std::string(pointLineText(line)), colours, ColourCodes::Written) + "\n");
     };
     std::vector<ExtractedPoint> extractedPoints;
     const std::size_t atStart = reporter.warningCount();

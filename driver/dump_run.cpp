@@ -30,7 +30,7 @@ int putDumpInto(const std::vector<ExtractedPoint>& points, bool check, ModeConte
     std::size_t errors = 0;
     if (result.source && result.source->status.ok()) {
         SourceSteps steps;
-        prepareRead(path, std::move(*result.source), std::move(result.reading), std::string(), context.toolkit, steps);
+        prepareRead(path, std::move(*result.source), std::move(result.reading), std::string(), context.random, steps);
         steps.findings.show(reporter);
         errors = steps.findings.errorCount();
     }

@@ -521,7 +521,7 @@ private:
     void prepareFirst() {
         SourceSteps steps;
         stampSource();
-        prepareSource(line_.into, scriptBase(), context_.toolkit, steps);
+        prepareSource(line_.into, scriptBase(), context_.random, steps);
         showSourceFindings(steps);
         noteSource(steps);
         if (steps.readAsSource() && !steps.menu.settings.output.empty()) {
@@ -578,7 +578,7 @@ private:
     std::string writeScript() {
         SourceSteps steps;
         stampSource();
-        prepareSource(line_.into, scriptBase(), context_.toolkit, steps);
+        prepareSource(line_.into, scriptBase(), context_.random, steps);
         showSourceFindings(steps);
         noteSource(steps);
         mapCounts_.clear();

@@ -14,7 +14,7 @@
 
 struct CommandLine;
 class Reporter;
-class Toolkit;
+class RandomSource;
 
 /// What a run does at its end, as the command line and the desktop allow.
 struct Closing {
@@ -53,7 +53,7 @@ struct ModeContext {
     Reporter& reporter;
     Closing closing;
     Summary& summary;
-    Toolkit& toolkit;
+    RandomSource& random;
     /// The script files the sources of this call write (or would write),
     /// by full path, and the source that writes each: a later source that
     /// writes one again is warned of.

@@ -3,7 +3,7 @@
 #include "driver/modes.h"
 #include "driver/source_steps.h"
 #include "extractor/extract_file.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "picture/menu_picture.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
@@ -82,7 +82,7 @@ int plotSource(const std::string& path, ModeContext& context) {
     // Read as a run reads it, its findings said; a menu its settings could
     // not run is drawn all the same.
     SourceSteps steps;
-    prepareSource(path, std::string(), context.toolkit, steps);
+    prepareSource(path, std::string(), context.random, steps);
     if (passedOver(steps, context)) return 0;
     steps.findings.show(reporter);
     if (steps.unreadable() || !steps.readAsSource()) {

@@ -12,12 +12,13 @@
 #include "driver/usage.h"
 #include "extractor/into_source.h"
 #include "generator/credits.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 #include "platform/file_system.h"
 #include "platform/interrupt.h"
 #include "platform/terminal.h"
 #include "toolkit/report.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/random.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
             return 1;
         }
     }
-    Toolkit toolkit;
-    ModeContext context{line, reporter, Closing(), summary, toolkit, {}, false};
+    RandomSource random;
+    ModeContext context{line, reporter, Closing(), summary, random, {}, false};
     context.closing.open = !line.noOpen;
     const Mode& mode = modeOf(line);
     // A mode that reads a file of its own (--follow its log); in a window of

@@ -4,7 +4,7 @@
 #include "driver/modes.h"
 #include "driver/source_steps.h"
 #include "generator/script_files.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "toolkit/report.h"
@@ -12,7 +12,7 @@
 int runSource(const std::string& path, ModeContext& context) {
     Reporter& reporter = context.reporter;
     SourceSteps steps;
-    prepareSource(path, context.closing.fromDesktop ? path : std::string(), context.toolkit, steps);
+    prepareSource(path, context.closing.fromDesktop ? path : std::string(), context.random, steps);
     if (passedOver(steps, context)) return 0;
     const GeneratorSettings& settings = steps.menu.settings;
     context.pauseAsked |= settings.terminate == 0;

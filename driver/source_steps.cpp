@@ -7,11 +7,12 @@
 #include "extractor/marker_scan.h"
 #include "generator/menu_checks.h"
 #include "generator/script_files.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 #include "generator/source_checks.h"
 #include "platform/paths.h"
 #include "toolkit/report.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/random.h"
 
 namespace {
 
@@ -44,14 +45,14 @@ bool SourceSteps::readAsSource() const {
            (failures.empty() || failures.front().id() != FindingId::DumpNamedOtherwise);
 }
 
-void prepareSource(const std::string& path, const std::string& outputBase, Toolkit& toolkit, SourceSteps& steps) {
+void prepareSource(const std::string& path, const std::string& outputBase, RandomSource& random, SourceSteps& steps) {
     Diagnostics diagnostics(path);
     LoadedDocument loaded = loadDocument(path, &diagnostics);
-    prepareRead(path, std::move(loaded), diagnostics.take(), outputBase, toolkit, steps);
+    prepareRead(path, std::move(loaded), diagnostics.take(), outputBase, random, steps);
 }
 
 void prepareRead(const std::string& path, LoadedDocument read, Findings reading, const std::string& outputBase,
-                 Toolkit& toolkit, SourceSteps& steps) {
+                 RandomSource& random, SourceSteps& steps) {
     Diagnostics diagnostics(path);
     warnIfDumpInOtherCase(path, diagnostics);
     const LoadedDocument& loaded = steps.loaded.emplace(std::move(read));
@@ -88,7 +89,7 @@ void prepareRead(const std::string& path, LoadedDocument read, Findings reading,
         steps.failures.push_back(i == 0 ? unusable[i].at(path, unusable[i].line())
                                         : unusable[i].at(path, unusable[i].line()).withoutConsoleLine());
     if (!unusable.empty()) return finish();
-    steps.names = drawScriptNames(menu, toolkit);
+    steps.names = drawScriptNames(menu, random);
     source.append(checkMenuTexts(menu, steps.names, path));
     steps.script = renderScript(menu, steps.names);
     const Status overwrite = refuseToOverwriteSource(steps.script, path);

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "document/document.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/script.h"
 #include "generator/script_names.h"
 #include "toolkit/finding_list.h"
 #include "toolkit/status.h"
 
-class Toolkit;
+class RandomSource;
 
 /// The steps' values, each filled as far as the steps went.
 struct SourceSteps {
@@ -49,7 +49,7 @@ struct SourceSteps {
 /// dump's marker lines and names is a dump under another name: its one
 /// failure says so, and the findings of reading it as a source are
 /// dropped.
-void prepareSource(const std::string& path, const std::string& outputBase, Toolkit& toolkit, SourceSteps& steps);
+void prepareSource(const std::string& path, const std::string& outputBase, RandomSource& random, SourceSteps& steps);
 
 struct ModeContext;
 
@@ -61,4 +61,4 @@ bool passedOver(const SourceSteps& steps, ModeContext& context);
 /// The same steps for the source file `path` read already into `loaded`,
 /// with what its reader found, `reading`.
 void prepareRead(const std::string& path, LoadedDocument loaded, Findings reading, const std::string& outputBase,
-                 Toolkit& toolkit, SourceSteps& steps);
+                 RandomSource& random, SourceSteps& steps);

@@ -66,7 +66,7 @@ int trySource(const std::string& path, ModeContext& context) {
         return 1;
     }
     SourceSteps steps;
-    prepareSource(path, std::string(), context.toolkit, steps);
+    prepareSource(path, std::string(), context.random, steps);
     if (passedOver(steps, context)) return 0;
     steps.findings.show(reporter);
     for (const Status& failure : steps.failures) showFailure(failure, path, reporter);

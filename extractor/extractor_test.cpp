@@ -9,7 +9,7 @@
 
 #include "document/document.h"
 #include "extractor/extract_file.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "tests/fixtures.h"
 #include "toolkit/line_reader.h"
 

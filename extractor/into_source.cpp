@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "extractor/extract_file.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/files.h"

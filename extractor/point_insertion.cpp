@@ -8,7 +8,7 @@
 #include "console/game_rules.h"
 #include "document/document.h"
 #include "document/source_format.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
 

@@ -8,14 +8,15 @@
 #include <iterator>
 #include <sstream>
 
+#include "toolkit/random.h"
 #include "document/document.h"
 #include "fuzz/fuzz_files.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/menu_checks.h"
 #include "generator/script.h"
 #include "generator/script_files.h"
 #include "generator/script_names.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 #include "generator/source_checks.h"
 #include "toolkit/report.h"
 #include "toolkit/toolkit.h"
@@ -33,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.output = fuzzFolder() + "/script.cfg";
     // Keep a run to a bounded number of follow-on files.
     if (settings.max_lines != 0 && settings.max_lines < 4) settings.max_lines = 4;
-    Toolkit toolkit;
-    const ScriptNames names = drawScriptNames(menu, toolkit);
+    RandomSource random;
+    const ScriptNames names = drawScriptNames(menu, random);
     (void)checkMenuTexts(menu, names, path);
     const Script script = renderScript(menu, names);
     std::ostringstream messages, warnings;

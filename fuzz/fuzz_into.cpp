@@ -20,7 +20,7 @@
 #include "document/source_format.h"
 #include "extractor/extract_file.h"
 #include "extractor/point_insertion.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -60,7 +60,7 @@ Points referenceScan(const std::string& path, std::size_t limit, std::ostream& o
             const std::string said = line[0] == ']' ? printedByTypedLine(line.substr(1)) : line;
             if (said.find(namingTag) == std::string::npos) continue;
             const std::string name =
-                globalToolkit.removeBlanks(said.substr(said.find(namingTag) + namingTag.size()), true);
+                std::string(trimBlanks(said.substr(said.find(namingTag) + namingTag.size())));
             if (named && name == lastName && !markerSinceName) {
                 ++again;
                 continue;

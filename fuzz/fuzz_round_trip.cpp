@@ -8,7 +8,7 @@
 #include "document/document.h"
 #include "extractor/extract_file.h"
 #include "fuzz/fuzz_files.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "toolkit/toolkit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

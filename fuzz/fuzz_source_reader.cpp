@@ -9,7 +9,7 @@
 #include "document/document.h"
 #include "fuzz/fuzz_files.h"
 #include "platform/files.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/source_checks.h"
 #include "toolkit/report.h"
 #include "toolkit/line_reader.h"
@@ -55,9 +55,9 @@ private:
 // answer with the plain scan's.
 void compareQueries(const Document& document, const PlainScan& plain, const std::string& section, const std::string& key) {
     const DocumentSection queries = document.section(section);
-    const std::string trimmed = globalToolkit.removeBlanks(section, true);
+    const std::string trimmed = std::string(trimBlanks(section));
     const std::string prefix = trimmed.empty() ? std::string() : trimmed + ".";
-    const std::string full = prefix + globalToolkit.removeBlanks(key, false);
+    const std::string full = prefix + withoutBlanks(key);
     const DocumentEntry* text = plain.last(full, EntryKind::Text);
     const DocumentEntry* number = plain.last(full, EntryKind::Number);
     if (queries.findText(key) != text || queries.findNumber(key) != number) __builtin_trap();

@@ -9,12 +9,12 @@
 
 #include "document/document.h"
 #include "generator/maps_and_points.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/script.h"
 #include "generator/script_files.h"
 #include "generator/script_head.h"
 #include "generator/script_names.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
 #include "toolkit/random.h"
@@ -80,12 +80,12 @@ TEST(ScriptHead, DrawsTheSuffixesInOrderFromTheSharedGenerator) {
     Menu menu = readMenu(loaded.document);
     menu.settings.output = folder / "tele.cfg";
     menu.settings.random_suffix_length = 1;
-    Toolkit toolkit;
-    toolkit.seeded = 1;
+    RandomSource random;
+    random.seeded = 1;
     seedSharedRandom(1);
     std::ostringstream messages, warnings;
     Reporter console(messages, warnings);
-    const Script rendered = renderScript(menu, drawScriptNames(menu, toolkit));
+    const Script rendered = renderScript(menu, drawScriptNames(menu, random));
     ASSERT_TRUE(commitScript(rendered, console).ok());
     const std::vector<ScriptFile>& files = rendered.files;
     // The six control names, then one map prefix per map.
@@ -99,7 +99,7 @@ TEST(ScriptHead, DrawsTheSuffixesInOrderFromTheSharedGenerator) {
     EXPECT_EQ(files[0].bytes, script.size());
 
     // With length 0 nothing is drawn: the generator's state stays where it is.
-    Toolkit fresh;
+    RandomSource fresh;
     EXPECT_EQ(makeControlNames(fresh, 0).nextPoint, "*next_point");
     EXPECT_EQ(fresh.seeded, 0);
 }

@@ -6,10 +6,10 @@
 
 #include "console/console_text.h"
 #include "document/document.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/script_names.h"
 #include "generator/script_output.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 #include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
 
@@ -26,7 +26,7 @@ std::int32_t previousIndex(std::int32_t index, std::int32_t last) { return index
 
 std::string repeatAfterSpaces(const std::string& text, const std::string& prefix, bool repeat) {
     if (!repeat) return text;
-    return globalToolkit.replace(" ", " " + prefix, text, -1, 0);
+    return replaceAll(text, " ", " " + prefix);
 }
 
 std::string echoText(const std::string& prefix, const std::string& text, bool repeat) {

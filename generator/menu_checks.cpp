@@ -4,9 +4,9 @@
 #include "console/game_console.h"
 #include "console/game_rules.h"
 #include "document/document.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/script_names.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "document/document.h"
 #include "generator/maps_and_points.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/script_head.h"
 #include "generator/script_names.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "generator/credits.h"
 #include "generator/script_names.h"
 #include "generator/script_output.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 #include "toolkit/numbers.h"
 
 namespace {

@@ -5,34 +5,34 @@
 
 #include "console/console_text.h"
 #include "console/game_rules.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "platform/files.h"
 #include "toolkit/random.h"
 #include "toolkit/toolkit.h"
 
-ControlNames makeControlNames(Toolkit& toolkit, std::uint32_t suffixLength) {
+ControlNames makeControlNames(RandomSource& random, std::uint32_t suffixLength) {
     ControlNames names;
-    names.mapSelect = "*map_select" + toolkit.randomText(suffixLength, randomAlphabet);
-    names.nextMap = "*next_map" + toolkit.randomText(suffixLength, randomAlphabet);
-    names.prevMap = "*prev_map" + toolkit.randomText(suffixLength, randomAlphabet);
-    names.gotoMap = "*goto_map" + toolkit.randomText(suffixLength, randomAlphabet);
-    names.prevPoint = "*prev_point" + toolkit.randomText(suffixLength, randomAlphabet);
-    names.nextPoint = "*next_point" + toolkit.randomText(suffixLength, randomAlphabet);
+    names.mapSelect = "*map_select" + random.randomText(suffixLength, randomAlphabet);
+    names.nextMap = "*next_map" + random.randomText(suffixLength, randomAlphabet);
+    names.prevMap = "*prev_map" + random.randomText(suffixLength, randomAlphabet);
+    names.gotoMap = "*goto_map" + random.randomText(suffixLength, randomAlphabet);
+    names.prevPoint = "*prev_point" + random.randomText(suffixLength, randomAlphabet);
+    names.nextPoint = "*next_point" + random.randomText(suffixLength, randomAlphabet);
     return names;
 }
 
-ScriptNames drawScriptNames(const Menu& menu, Toolkit& toolkit) {
+ScriptNames drawScriptNames(const Menu& menu, RandomSource& random) {
     const auto suffixLength = static_cast<std::uint32_t>(menu.settings.random_suffix_length);
     // Menus written in the same second into other files draw other names,
     // so that a game that runs both keeps their variables apart.
-    if (toolkit.seeded == 0) toolkit.seedText += fullPath(menu.settings.output);
+    if (random.seeded == 0) random.seedText += fullPath(menu.settings.output);
     ScriptNames names;
-    names.controls = makeControlNames(toolkit, suffixLength);
+    names.controls = makeControlNames(random, suffixLength);
     std::vector<std::string>& prefixes = names.mapPrefixes;
     std::map<std::string, std::size_t> taken;  // a lower-case start of names, by its map
     for (const MenuMap& map : menu.maps) {
         prefixes.push_back("*" + consoleSafe(map.name, ConsoleTextUse::VariableName) +
-                           toolkit.randomText(suffixLength, randomAlphabet));
+                           random.randomText(suffixLength, randomAlphabet));
         taken.emplace(caseFolded(prefixes.back() + "_"), prefixes.size() - 1);
     }
     for (std::size_t m = 0; m < prefixes.size(); ++m) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class Toolkit;
+class RandomSource;
 struct Menu;
 
 /// The six control variable names of a run, each with its random suffix.
@@ -23,7 +23,7 @@ struct ControlNames {
 
 /// Returns the six names, drawing their suffixes of `suffixLength`
 /// characters from randomAlphabet in the order of the fields.
-ControlNames makeControlNames(Toolkit& toolkit, std::uint32_t suffixLength);
+ControlNames makeControlNames(RandomSource& random, std::uint32_t suffixLength);
 
 /// Every variable name of a script.
 struct ScriptNames {
@@ -41,14 +41,14 @@ struct ScriptNames {
 };
 
 /// Draws the names of the script of `menu`: the control names first, then
-/// each map's suffix in the order of the maps. A toolkit that has not
+/// each map's suffix in the order of the maps. A source that has not
 /// seeded the generator yet seeds it from its seed text together with the
 /// output file's full path: menus written in the same second draw other
 /// names when they are written to other files, the same names to the same. The game compares variable
 /// names without letter case: where two different maps would share their
 /// names, the later one's get a tail that no other map's names begin with.
 /// The same map listed twice keeps one set of names.
-ScriptNames drawScriptNames(const Menu& menu, Toolkit& toolkit);
+ScriptNames drawScriptNames(const Menu& menu, RandomSource& random);
 
 /// Returns how many console variables the script of `menu` holds once
 /// every key has been pressed: the next-map variable, the previous-map one

@@ -7,7 +7,7 @@
 #include "console/console_text.h"
 #include "console/game_rules.h"
 #include "document/document.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "toolkit/numbers.h"
 
 #include <random>

@@ -10,7 +10,7 @@
 #include "picture/panel_layout.h"
 #include "picture/scale.h"
 #include "picture/text_width.h"
-#include "toolkit/report.h"
+#include "console/colour_codes.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string number(double value) {
 }
 
 // A text as the picture shows it: without colour codes, valid UTF-8.
-std::string shownText(const std::string& text) { return validText(withoutColourCodes(text)); }
+std::string pictureText(const std::string& text) { return validText(withoutColourCodes(text)); }
 
 // `text` (valid UTF-8) cut to at most `most` characters, "..." marking a cut.
 std::string shortened(const std::string& text, std::size_t most) {
@@ -159,7 +159,7 @@ std::string writtenXY(const std::string& coordinates) {
         at = coordinates.find_first_not_of(" \t", at);
         if (at == std::string::npos) break;
         const std::size_t end = std::min(coordinates.find_first_of(" \t", at), coordinates.size());
-        xy += (word > 0 ? " " : "") + shortened(shownText(coordinates.substr(at, end - at)), 16);
+        xy += (word > 0 ? " " : "") + shortened(pictureText(coordinates.substr(at, end - at)), 16);
         at = end;
     }
     return xy;
@@ -217,11 +217,11 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
     const auto px = [&](double x) { return left + sx.at(x) * plot; };
     const auto py = [&](double y) { return top + plot - sy.at(y) * plot; };
 
-    const std::string title = shownText(panel.title);
+    const std::string title = pictureText(panel.title);
     svg += "<text x=\"16\" y=\"22\" font-size=\"14\" font-weight=\"bold\">" + xmlText(title) + "</text>\n";
     double width = 16 + boldWidth(title, 14) + 16;
     if (!panel.shown.empty()) {
-        const std::string shownAs = "shown as: " + shownText(panel.shown);
+        const std::string shownAs = "shown as: " + pictureText(panel.shown);
         svg += "<text x=\"16\" y=\"40\">" + xmlText(shownAs) + "</text>\n";
         width = std::max(width, 16 + textWidth(shownAs, fontSize) + 16);
     }
@@ -354,7 +354,7 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
     std::vector<std::string> labels;
     for (std::size_t d = 0; d < dots.size(); ++d)
         for (const std::size_t i : dots[d].points) {
-            std::string label = shownText(points[i].label);
+            std::string label = pictureText(points[i].label);
             if (body.atEdge[i]) label += " " + std::string(rightArrow) + " " + writtenXY(points[i].coordinates);
             requests.push_back({dots[d].x, dots[d].y, textWidth(label, fontSize), textHeight * fontSize,
                                 d == firstDot ? firstRing + 1 : 0});
@@ -392,7 +392,7 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
         if (body.inBody[i]) continue;
         std::string& list = body.atEdge[i] ? atEdge : unreadable;
         std::size_t& counted = body.atEdge[i] ? far : unread;
-        if (counted++ < namedInNote) list += (list.empty() ? "" : ", ") + shortened(shownText(points[i].label), 40);
+        if (counted++ < namedInNote) list += (list.empty() ? "" : ", ") + shortened(pictureText(points[i].label), 40);
     }
     if (unread > namedInNote) unreadable += ", and " + std::to_string(unread - namedInNote) + " more";
     if (far > namedInNote) atEdge += ", and " + std::to_string(far - namedInNote) + " more";
@@ -529,7 +529,7 @@ std::string renderPicture(const std::vector<PicturePanel>& panels, const std::st
         rowHeight[p / columns] = std::max(rowHeight[p / columns], drawings[p].height);
     }
     // The head: the title, then the legend, a line to each mark.
-    const std::string heading = shownText(title);
+    const std::string heading = pictureText(title);
     MarksDrawn marks;
     for (const PanelDrawing& drawing : drawings) {
         marks.lines |= drawing.drawn.lines;

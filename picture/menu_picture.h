@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/menu.h"
+#include "menu/menu.h"
 
 /// How far from the middle of the game's world a point can lie, on each
 /// axis: a point further out (a number mistyped by many digits) is named

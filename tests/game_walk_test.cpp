@@ -8,12 +8,13 @@
 
 #include "console/game_console.h"
 #include "document/document.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/script.h"
 #include "generator/script_names.h"
 #include "toolkit/toolkit.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
+#include "toolkit/random.h"
 
 namespace {
 
@@ -219,8 +220,8 @@ TEST(MenuWalk, AKeyNameWithABlankOrACommentSignBindsNoOtherKey) {
     EXPECT_FALSE(pathExists(folder / "tele.cfg"));
     const Document document = readDocument("$ output = tele.cfg\n$ key_next_map = F5\n" + rest);
     const Menu menu = readMenu(document);
-    Toolkit toolkit;
-    const Script script = renderScript(menu, drawScriptNames(menu, toolkit));
+    RandomSource random;
+    const Script script = renderScript(menu, drawScriptNames(menu, random));
     GameConsole console;
     for (const ScriptFile& file : script.files) console.lendFile(file.path, file.text);
     console.exec("tele.cfg");

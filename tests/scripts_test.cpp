@@ -9,12 +9,12 @@
 
 #include "document/document.h"
 #include "generator/maps_and_points.h"
-#include "generator/menu.h"
+#include "menu/menu.h"
 #include "generator/script.h"
 #include "generator/script_files.h"
 #include "generator/script_head.h"
 #include "generator/script_names.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 #include "platform/files.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
@@ -363,13 +363,13 @@ TEST(Generation, DrawsItsSuffixesFromTheSeedTextTheOutputAndTheTime) {
     invocation.wrapper = pinned;
     invocation.environment = {{"TZ", "UTC"}};
     ASSERT_EQ(runTelvorinBinary(invocation).status, 0);
-    Toolkit toolkit;
-    toolkit.seedText += fullPath(folder / "tele.cfg");
-    seedSharedRandom(static_cast<std::uint32_t>(textHash(toolkit.seedText)) * 1767225600u);  // 2026-01-01 00:00:00 UTC
+    RandomSource random;
+    random.seedText += fullPath(folder / "tele.cfg");
+    seedSharedRandom(static_cast<std::uint32_t>(textHash(random.seedText)) * 1767225600u);  // 2026-01-01 00:00:00 UTC
     for (int i = 0; i < 3; ++i) drawSharedRandom();
-    toolkit.seeded = 1;
-    const std::string mapSelect = toolkit.randomText(4, randomAlphabet);
-    const std::string nextMap = toolkit.randomText(4, randomAlphabet);
+    random.seeded = 1;
+    const std::string mapSelect = random.randomText(4, randomAlphabet);
+    const std::string nextMap = random.randomText(4, randomAlphabet);
     const std::string script = readFile(folder / "tele.cfg");
     EXPECT_NE(script.find("seta *next_map" + nextMap + " \"vstr *map_select" + mapSelect + "0\"\n"), std::string::npos)
         << mapSelect << " " << nextMap << "\n" << script;

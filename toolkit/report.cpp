@@ -7,38 +7,6 @@
 Reporter::Reporter(std::ostream& out, std::ostream& err, bool flushEachProgress)
     : out_(out), err_(err), flushEachProgress_(flushEachProgress) {}
 
-std::string withoutColourCodes(const std::string& text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (gameColourAt(text, i) >= 0) {
-            ++i;
-            continue;
-        }
-        shown += text[i];
-    }
-    return shown;
-}
-
-std::string withTerminalColours(const std::string& text) {
-    // Black, red, green, yellow, blue, cyan, magenta, white.
-    static const char* const colours[] = {"30", "31", "32", "33", "34", "36", "35", "37"};
-    std::string shown;
-    bool coloured = false;
-    for (std::string::size_type i = 0; i < text.size(); ++i) {
-        const int colour = gameColourAt(text, i);
-        if (colour >= 0) {
-            shown += std::string("\033[") + colours[colour] + "m";
-            coloured = true;
-            ++i;
-            continue;
-        }
-        shown += text[i];
-    }
-    if (coloured) shown += "\033[0m";
-    return shown;
-}
-
 Reporter::~Reporter() { writeGathered(); }
 
 void Reporter::writeGathered() {

@@ -1,7 +1,8 @@
 // The reporter of a run: where its messages and warnings go, two streams
 // handed in by the caller, so that the library never reaches for the
 // process's own. (The terminal itself is platform/terminal.h; the game's
-// console and its rules, console/game_rules.h.)
+// console and its rules, console/game_rules.h; its colour codes,
+// console/colour_codes.h.)
 #pragma once
 
 #include <cstdint>
@@ -16,22 +17,6 @@
 
 #include "toolkit/findings.h"
 #include "toolkit/terminal_text.h"
-
-/// Returns the colour (0 to 7) of the game's colour code ("^0" to "^7")
-/// that begins at `at` in `text`; -1 when none begins there.
-inline int gameColourAt(std::string_view text, std::size_t at) {
-    if (at + 1 >= text.size() || text[at] != '^' || text[at + 1] < '0' || text[at + 1] > '7') return -1;
-    return text[at + 1] - '0';
-}
-
-/// Returns `text` without the game's colour codes "^0" to "^7": the text
-/// as the game shows it, its colours aside.
-std::string withoutColourCodes(const std::string& text);
-
-/// Returns `text` with the game's colour codes "^0" to "^7" in the colours
-/// the game gives them, as a terminal's escape codes, the terminal's own
-/// colour back at its end; a text without them as it is.
-std::string withTerminalColours(const std::string& text);
 
 /// The reporter of a run: messages on `out`, warnings on `err`.
 class Reporter {

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-
 #include "toolkit/line_reader.h"
 #include "toolkit/random.h"
 
-TEST(RemoveBlanks, TrimsEndsOrRemovesEveryBlank) {
+TEST(Blanks, TrimsTheEndsOrTakesOutEvery) {
     struct Case {
         std::string text, endsOnly, everywhere;
     };
@@ -18,65 +17,49 @@ TEST(RemoveBlanks, TrimsEndsOrRemovesEveryBlank) {
         {"a\r\n", "a\r\n", "a\r\n"},  // carriage return and line feed are not blanks
         {"\v x \f", "\v x \f", "\vx\f"},
     };
-    Toolkit toolkit;
     for (const Case& c : cases) {
-        EXPECT_EQ(toolkit.removeBlanks(c.text, true), c.endsOnly) << c.text;
-        EXPECT_EQ(toolkit.removeBlanks(c.text, false), c.everywhere) << c.text;
+        EXPECT_EQ(trimBlanks(c.text), c.endsOnly) << c.text;
+        EXPECT_EQ(withoutBlanks(c.text), c.everywhere) << c.text;
     }
+    const std::string many = std::string(1 << 20, ' ') + "x" + std::string(1 << 20, '\t');
+    EXPECT_EQ(trimBlanks(many), "x");
+    EXPECT_EQ(withoutBlanks(many), "x");
 }
 
-TEST(RemoveBlanks, HandlesTwoMegabytesOfBlanks) {
-    const std::string text = std::string(1 << 20, ' ') + "x" + std::string(1 << 20, '\t');
-    EXPECT_EQ(globalToolkit.removeBlanks(text, true), "x");
-    EXPECT_EQ(globalToolkit.removeBlanks(text, false), "x");
-}
-
-TEST(Replace, FollowsLimitAndStart) {
+TEST(ReplaceAll, ReplacesEachOccurrenceLeftToRightAndNeverAnInsertedOne) {
     struct Case {
         std::string what, by, text;
-        std::int32_t limit;
-        std::uint32_t start;
         std::string expected;
     };
     const Case cases[] = {
-        {"CR=", "", "CR=CR=x", 1, 0, "CR=x"},
-        {"CR=", "", "CR=CR=x", -1, 0, "x"},
-        {"CR=", "", "CR=CR=x", 0, 0, "CR=CR=x"},
-        {"a", "aa", "aaa", -1, 0, "aaaaaa"},  // inserted text is not searched again
-        {"ab", "X", "abab", -1, 3, "abab"},
-        {"ab", "X", "abab", -1, 2, "abX"},
-        {"ab", "X", "abab", -1, 99, "abab"},
-        {"abc", "X", "ab", -1, 0, "ab"},
-        {"", "X", "ab", -1, 0, "ab"},
-        {"x", "X", "", -1, 0, ""},
-        {"aa", "b", "aaaaa", -1, 0, "bba"},  // no overlapping matches
-        {"ab", "", "ab", -1, 0, ""},
-        {"||", "\n", "a||b||", -1, 0, "a\nb\n"},
-        {" ", " ^2", "two  spaces", -1, 0, "two ^2 ^2spaces"},
-        {"x", "yx", "xxx", 2, 0, "yxyxx"},
+        {"CR=", "", "CR=CR=x", "x"},
+        {"a", "aa", "aaa", "aaaaaa"},  // inserted text is not searched again
+        {"abc", "X", "ab", "ab"},
+        {"", "X", "ab", "ab"},
+        {"x", "X", "", ""},
+        {"aa", "b", "aaaaa", "bba"},  // no overlapping matches
+        {"ab", "", "ab", ""},
+        {"||", "\n", "a||b||", "a\nb\n"},
+        {" ", " ^2", "two  spaces", "two ^2 ^2spaces"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(globalToolkit.replace(c.what, c.by, c.text, c.limit, c.start), c.expected)
-            << c.what << " -> " << c.by << " in " << c.text;
-}
-
-TEST(Replace, IsLinearOnALongText) {
+        EXPECT_EQ(replaceAll(c.text, c.what, c.by), c.expected) << c.what << " -> " << c.by << " in " << c.text;
+    // Linear on a long text.
     std::string text;
     for (int i = 0; i < 500000; ++i) text += "a||";
-    const std::string replaced = globalToolkit.replace("||", "\n", text, -1, 0);
-    EXPECT_EQ(replaced.size(), 1000000u);
+    EXPECT_EQ(replaceAll(text, "||", "\n").size(), 1000000u);
 }
 
 TEST(CountOccurrences, CountsWithoutOverlap) {
     struct Case {
         std::string what, text;
-        std::int32_t count;
+        std::size_t count;
     };
     const Case cases[] = {
         {"aa", "aaaa", 2}, {"aa", "aaa", 1}, {"", "abc", 0}, {"abcd", "abc", 0},
         {"}", "}}x}", 3},  {"#", "", 0},     {"b", "abc", 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(globalToolkit.countOccurrences(c.what, c.text), c.count) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(countOccurrences(c.what, c.text), c.count) << c.text;
 }
 
 TEST(RandomText, DrawsFromTheSharedGenerator) {
@@ -85,31 +68,31 @@ TEST(RandomText, DrawsFromTheSharedGenerator) {
     EXPECT_EQ(drawSharedRandom(), 18467);
     EXPECT_EQ(drawSharedRandom(), 6334);
 
-    // A seeded toolkit draws on from the generator's state: 41 -> A (41*35/32767
+    // A seeded source draws on from the generator's state: 41 -> A (41*35/32767
     // is 0.04), 18467 -> U (19.7 rounds to 20), 6334 -> H (6.77 rounds to 7).
-    Toolkit toolkit;
-    toolkit.seeded = 1;
+    RandomSource random;
+    random.seeded = 1;
     seedSharedRandom(1);
-    EXPECT_EQ(toolkit.randomText(3, randomAlphabet), "AUH");
+    EXPECT_EQ(random.randomText(3, randomAlphabet), "AUH");
 }
 
 TEST(RandomText, NeverDrawsWhenNothingIsToBeDrawn) {
-    Toolkit toolkit;
-    EXPECT_EQ(toolkit.randomText(0, randomAlphabet), "");
-    EXPECT_EQ(toolkit.seeded, 0);
-    EXPECT_EQ(toolkit.randomText(4, "Q"), "QQQQ");
-    EXPECT_EQ(toolkit.seeded, 0);
+    RandomSource random;
+    EXPECT_EQ(random.randomText(0, randomAlphabet), "");
+    EXPECT_EQ(random.seeded, 0);
+    EXPECT_EQ(random.randomText(4, "Q"), "QQQQ");
+    EXPECT_EQ(random.seeded, 0);
 }
 
 TEST(RandomText, SeedsOnceAndDrawsOnlyFromTheAlphabet) {
-    Toolkit toolkit;
-    const std::string first = toolkit.randomText(64, randomAlphabet);
-    EXPECT_EQ(toolkit.seeded, 1);
+    RandomSource random;
+    const std::string first = random.randomText(64, randomAlphabet);
+    EXPECT_EQ(random.seeded, 1);
     ASSERT_EQ(first.size(), 64u);
     for (char c : first) EXPECT_NE(randomAlphabet.find(c), std::string::npos) << c;
 
     // Seeding again would restart the generator: a second call goes on instead.
-    const std::string second = toolkit.randomText(64, randomAlphabet);
+    const std::string second = random.randomText(64, randomAlphabet);
     EXPECT_NE(first, second);
 }
 
@@ -126,10 +109,10 @@ TEST(RandomText, MapsTheEndsOfTheDrawRange) {
             seedSharedRandom(seed);
             if (drawSharedRandom() == c.draw) break;
         }
-        Toolkit toolkit;
-        toolkit.seeded = 1;
+        RandomSource random;
+        random.seeded = 1;
         seedSharedRandom(seed);
-        EXPECT_EQ(toolkit.randomText(1, randomAlphabet), std::string(1, c.expected)) << c.draw;
+        EXPECT_EQ(random.randomText(1, randomAlphabet), std::string(1, c.expected)) << c.draw;
     }
 }
 

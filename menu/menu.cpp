@@ -1,4 +1,4 @@
-#include "generator/menu.h"
+#include "menu/menu.h"
 
 #include <cstdint>
 #include <cstring>

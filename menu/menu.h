@@ -13,7 +13,7 @@
 
 #include "console/console_text.h"
 #include "document/source_format.h"
-#include "generator/settings.h"
+#include "menu/settings.h"
 
 class Document;
 class DocumentSection;

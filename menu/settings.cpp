@@ -1,4 +1,4 @@
-#include "generator/settings.h"
+#include "menu/settings.h"
 
 #include "console/console_text.h"
 #include "toolkit/numbers.h"
