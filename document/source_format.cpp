@@ -106,3 +106,41 @@ std::string_view valueAfterEquals(std::string_view line) {
     const std::string_view::size_type equals = line.find('=');
     return equals == std::string_view::npos ? line : line.substr(equals + 1);
 }
+
+EntryLine readEntryLine(std::string_view trimmed) {
+    EntryLine entry;
+    std::string_view rest = trimBlanks(trimmed.substr(1));
+    entry.listStart = rest.substr(0, 2) == "()";
+    if (entry.listStart) rest = trimBlanks(rest.substr(2));
+    const std::string_view::size_type equals = rest.find('=');
+    entry.hasEquals = equals != std::string_view::npos;
+    if (!entry.hasEquals) return entry;
+    entry.name = trimBlanks(rest.substr(0, equals));
+    entry.value = rest.substr(equals + 1);
+    return entry;
+}
+
+bool lineBreakSignOf(std::string_view trimmed, std::string& sign) {
+    const std::string directive = withoutBlanks(trimmed.substr(1));
+    if (directive.compare(0, lineBreakDirective.size(), lineBreakDirective) != 0) return false;
+    sign = directive.substr(lineBreakDirective.size());
+    return true;
+}
+
+std::string_view sectionNameOf(std::string_view trimmed) { return trimBlanks(trimmed.substr(1)); }
+
+std::vector<std::string_view> sectionParts(std::string_view name) {
+    std::vector<std::string_view> parts;
+    std::string_view::size_type start = 0;
+    for (std::string_view::size_type dot; (dot = name.find('.', start)) != std::string_view::npos; start = dot + 1)
+        parts.push_back(name.substr(start, dot - start));
+    parts.push_back(name.substr(start));
+    return parts;
+}
+
+SectionClose readSectionEnd(std::string_view trimmed) {
+    SectionClose close;
+    close.all = trimmed.find('#') != std::string_view::npos;
+    close.count = countOccurrences("}", trimmed);
+    return close;
+}

@@ -90,6 +90,44 @@ inline bool closesBlockComment(std::string_view trimmed) { return trimmed == blo
 /// blanks are taken out: the sign is what follows, read as a value.
 constexpr std::string_view lineBreakDirective = "CR=";
 
+/// What a "$" or "%" line (`trimmed`: without blanks at its ends, its sign
+/// first) says: "$ name = value", or "$() name = first item" that starts a
+/// list. A name is what stands before the first "=", without blanks at its
+/// ends; a value all that follows it, as written (not yet read).
+struct EntryLine {
+    bool listStart = false;  ///< "$()" or "%()"
+    bool hasEquals = false;  ///< without its "=", the line gives nothing
+    std::string_view name;
+    std::string_view value;
+};
+
+/// Returns what the entry line `trimmed` says.
+EntryLine readEntryLine(std::string_view trimmed);
+
+/// Returns the line-break sign a directive line (`trimmed`, its "#" first)
+/// sets, as written (blanks taken out, not yet read as a value), and true;
+/// false for a directive of any other kind.
+bool lineBreakSignOf(std::string_view trimmed, std::string& sign);
+
+/// Returns the name of the section a "{" line (`trimmed`) opens: all that
+/// follows the "{", without blanks at its ends (it may be empty).
+std::string_view sectionNameOf(std::string_view trimmed);
+
+/// Returns the parts of a section's name: "base/arena1.lights" opens the
+/// section "lights" in "base/arena1"; each "." ends a part, and an empty
+/// part stays one.
+std::vector<std::string_view> sectionParts(std::string_view name);
+
+/// What a "}" line (`trimmed`) closes: every open section when it holds a
+/// "#" anywhere, else one for each "}" it holds.
+struct SectionClose {
+    bool all = false;
+    std::size_t count = 0;
+};
+
+/// Returns what the "}" line `trimmed` closes.
+SectionClose readSectionEnd(std::string_view trimmed);
+
 /// One line of a source file's bytes: where its text lies (its line end
 /// not included) and the line end after it ("\n", "\r\n", or "" for a last
 /// line without one).

@@ -163,7 +163,7 @@ bool SourceReader::passedOver(std::string_view start) const {
 
 bool SourceReader::roomForSection(const std::string& name) const {
     const Document& document = document_.document();
-    const auto parts = static_cast<std::int32_t>(std::count(name.begin(), name.end(), '.')) + 1;
+    const auto parts = static_cast<std::int32_t>(sectionParts(name).size());
     return document.pathCount() + parts <= sectionCapacity &&
            document.topLevelSections().size() < static_cast<std::size_t>(sectionCapacity);
 }
@@ -261,54 +261,49 @@ std::string_view SourceReader::cleanValue(std::string_view value) {
 
 void SourceReader::entryLine(const std::string& trimmed, EntryKind kind) {
     const bool text = kind == EntryKind::Text;
-    const std::string sign = text ? "$" : "%";
-    std::string rest = std::string(trimBlanks(trimmed.substr(1)));
-    const bool listStart = beginsWith(rest, "()");
-    if (listStart) {
-        rest = std::string(trimBlanks(rest.substr(2)));
+    const std::string sign(1, text ? textSign : numberSign);
+    const EntryLine entry = readEntryLine(trimmed);
+    if (entry.listStart) {
         listIndex_ = 0;
         listKind_ = kind;
     } else {
         closeList();
     }
-    const std::string::size_type equals = rest.find('=');
-    if (equals == std::string::npos) {
-        warn(listStart ? FindingId::ListStartWithoutEquals : FindingId::EntryWithoutEquals, {sign});
+    if (!entry.hasEquals) {
+        warn(entry.listStart ? FindingId::ListStartWithoutEquals : FindingId::EntryWithoutEquals, {sign});
         return;
     }
-    const std::string name = std::string(trimBlanks(rest.substr(0, equals)));
-    const std::string value = rest.substr(equals + 1);
-    if (listStart) {
+    const std::string name(entry.name);
+    if (entry.listStart) {
         listName_ = name;
         listClosedByBrace_ = false;
         warnIfStartedAgain();
         // A number list's first item is read as it stands, not cleaned.
-        if (!text) toNumber(value, listNumber_);
+        if (!text) toNumber(std::string(entry.value), listNumber_);
         form_ = EntryForm::ListStart;
-        storeItem(0, text ? cleanValue(value) : std::string_view(), listNumber_);
+        storeItem(0, text ? cleanValue(entry.value) : std::string_view(), listNumber_);
         listIndex_ = 1;
         return;
     }
     form_ = EntryForm::Plain;
     if (text) {
-        store(name, kind, cleanValue(value), 0);
+        store(name, kind, cleanValue(entry.value), 0);
     } else {
         double number = 0;  // an empty value too
-        toNumber(std::string(cleanValue(value)), number);
+        toNumber(std::string(cleanValue(entry.value)), number);
         store(name, kind, std::string_view(), number);
     }
 }
 
 void SourceReader::directive(const std::string& trimmed) {
     closeList();
-    const std::string d = withoutBlanks(trimmed.substr(1));
-    if (beginsWith(d, lineBreakDirective))
-        document_.setCrToken(std::string(cleanValue(d.substr(lineBreakDirective.size()))));
+    std::string sign;
+    if (lineBreakSignOf(trimmed, sign)) document_.setCrToken(std::string(cleanValue(sign)));
 }
 
 void SourceReader::sectionStart(const std::string& trimmed) {
     closeList(true);
-    const std::string name = std::string(trimBlanks(trimmed.substr(1)));
+    const std::string name(sectionNameOf(trimmed));
     if (!roomForSection(name)) {
         warn(FindingId::TooManySections, {toText(sectionCapacity)});
         sectionsFull_ = true;
@@ -319,23 +314,19 @@ void SourceReader::sectionStart(const std::string& trimmed) {
         document_.addTopLevelSection(name, lineNumber_);
         openedAt_ = lineNumber_;
     }
-    // Each "." of the name, and the one after it, ends a part of the path.
-    std::string::size_type start = 0;
-    for (std::string::size_type dot; (dot = name.find('.', start)) != std::string::npos; start = dot + 1)
-        section_ = document_.childPath(section_, name.substr(start, dot - start));
-    section_ = document_.childPath(section_, name.substr(start));
+    for (const std::string_view part : sectionParts(name)) section_ = document_.childPath(section_, std::string(part));
     if (topLevel) document_.markOpened(section_);
     lastSectionLine_ = lineNumber_;
 }
 
 void SourceReader::sectionEnd(const std::string& trimmed) {
-    if (countOccurrences("#", trimmed) > 0) {
+    const SectionClose close = readSectionEnd(trimmed);
+    if (close.all) {
         section_ = 0;
         openedAt_ = 0;
         return;
     }
-    const std::int32_t closings = countOccurrences("}", trimmed);
-    for (std::int32_t i = 0; i < closings; ++i) {
+    for (std::size_t i = 0; i < close.count; ++i) {
         if (section_ == 0) {
             warn(FindingId::BraceClosesNothing);
             return;  // an empty path stays empty

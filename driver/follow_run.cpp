@@ -14,6 +14,7 @@
 #include "extractor/extract_file.h"
 #include "extractor/into_source.h"
 #include "extractor/marker_scan.h"
+#include "menu/menu.h"
 #include "generator/script_files.h"
 #include "platform/change_watch.h"
 #include "platform/file_system.h"
@@ -53,9 +54,6 @@ constexpr std::size_t longestBurst = 16384;
 // source is read, so that the summary speaks of the source as it is.
 constexpr int sourceGroup = 1;
 
-// The place of a point as the marker gave it: "10 20 30" of "10 20 30 0".
-std::string markedPlace(const std::string& coordinates) { return placeOf(coordinates); }
-
 // A point read from the log, or "$$$ -", waiting to be put in.
 struct Action {
     bool takeBack = false;
@@ -65,7 +63,7 @@ struct Action {
     std::string gameMap;        // the map the log said the game was on, or ""
     std::string joined;         // the server the game had joined, whose map the log does not name
     std::string waiting;        // why it waits, as said last ("" until it waits)
-    std::string shown() const { return label + " (" + markedPlace(coordinates) + ")"; }
+    std::string shown() const { return label + " (" + placeOf(coordinates) + ")"; }
 };
 
 // What the follow says of a point it put in (or took back): its line, and
@@ -245,7 +243,7 @@ private:
         mark.joined = joined_;
         // A marker line cut short marks no place the game can go to.
         if (readCoordinateNumbers(coordinates).leadingNumbers < 3) {
-            reporter_.found(Finding{FindingId::LogPointNotPlaced, line_.follow, line, {mark.label, markedPlace(coordinates)},
+            reporter_.found(Finding{FindingId::LogPointNotPlaced, line_.follow, line, {mark.label, placeOf(coordinates)},
                                     {}, true});
             return;
         }
@@ -391,7 +389,7 @@ private:
                 // That point alone cannot go in: it is left out, named, and the others go in.
                 const Action& refused = queue_[group[result.refused]];
                 reporter_.found(Finding{FindingId::LogPointRefused, line_.follow, refused.line,
-                                        {refused.label, markedPlace(refused.coordinates), done.finding().words()},
+                                        {refused.label, placeOf(refused.coordinates), done.finding().words()},
                                         {}, true});
                 queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(group[result.refused]));
                 group.erase(group.begin() + static_cast<std::ptrdiff_t>(result.refused));
@@ -449,8 +447,8 @@ private:
             put.kind = Put::Kind::Moved;
             put.from = change->from;
             put.coordinates = change->to;
-            line = mark.label + " moved in " + map + " from " + placeOf(change->from, change->anglesKept) + " to " +
-                   placeOf(change->to, change->anglesKept);
+            line = mark.label + " moved in " + map + " from " + (change->anglesKept ? placeOf(change->from) : change->from) +
+                   " to " + (change->anglesKept ? placeOf(change->to) : change->to);
         } else {
             line = mark.shown() + " added to " + map;
         }
@@ -507,7 +505,7 @@ private:
             if (count > 0) --count;
         }
         said.push_back({shownOnTerminal(put.kind == Put::Kind::Added
-                                            ? put.label + " (" + markedPlace(put.coordinates) + ") taken back from " + put.map
+                                            ? put.label + " (" + placeOf(put.coordinates) + ") taken back from " + put.map
                                             : put.label + " taken back in " + put.map + " to " + placeOf(put.from) +
                                                   " (from " + placeOf(put.coordinates) + ")"),
                         put.map});
@@ -559,8 +557,7 @@ private:
     void showSourceFindings(const SourceSteps& steps) {
         reporter_.forget(sourceGroup);
         std::set<std::string> now;
-        const auto show = [&](Finding finding) {
-            if (finding.path.empty()) finding.path = line_.into;
+        const auto show = [&](const Finding& finding) {
             const std::string line = findingLine(finding);
             if (shownSource_.count(line) == 0)
                 reporter_.found(finding, sourceGroup);

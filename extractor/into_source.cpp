@@ -88,18 +88,6 @@ Status editSource(const IntoRequest& request, const Edit& edit, IntoResult& resu
 
 }  // namespace
 
-std::string placeOf(const std::string& coordinates, bool anglesKept) {
-    if (!anglesKept) return coordinates;
-    std::string words;
-    std::size_t at = 0;
-    for (int word = 0; word < 3 && at < coordinates.size(); ++word) {
-        const std::size_t end = std::min(coordinates.find(' ', at), coordinates.size());
-        words += (word == 0 ? "" : " ") + coordinates.substr(at, end - at);
-        at = end + 1;
-    }
-    return words;
-}
-
 std::string changeLine(const SourceChange& change) {
     const std::string line = std::to_string(change.line);
     switch (change.kind) {
@@ -110,8 +98,11 @@ std::string changeLine(const SourceChange& change) {
         case SourceChange::Kind::Moved: break;
     }
     // Where the view angles stay, the place is what changes.
-    return "line " + line + ", moved: " + change.label + " from " + placeOf(change.from, change.anglesKept) + " to " +
-           placeOf(change.to, change.anglesKept) + (change.anglesKept ? " (view angles kept)" : "");
+    const auto shown = [&change](const std::string& coordinates) {
+        return change.anglesKept ? placeOf(coordinates) : coordinates;
+    };
+    return "line " + line + ", moved: " + change.label + " from " + shown(change.from) + " to " + shown(change.to) +
+           (change.anglesKept ? " (view angles kept)" : "");
 }
 
 Status refuseInto(const IntoRequest& request, bool mapOptional) {

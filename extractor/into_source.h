@@ -69,7 +69,3 @@ Status takeOutOfSource(const IntoRequest& request, const std::string& label, Int
 /// Returns the line that says what `change` does to the source ("line 16,
 /// moved: Hall from 1020 -350 200 to 1210 -330 210 (view angles kept)").
 std::string changeLine(const SourceChange& change);
-
-/// Returns the first three words of `coordinates` where `anglesKept`: the
-/// place, which is what a marker changes; else `coordinates`.
-std::string placeOf(const std::string& coordinates, bool anglesKept = true);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/game_console.h"
+#include "menu/menu.h"
 #include "platform/files.h"
 #include "toolkit/report.h"
 #include "toolkit/line_reader.h"
@@ -121,8 +122,7 @@ private:
     void handleLine(std::string_view line) {
         if (line.size() > markerPrefix.size() && line.compare(0, markerPrefix.size(), markerPrefix) == 0) {
             // The rest without its last character, normally the closing bracket.
-            coordinates_.assign(line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1));
-            coordinates_ += " 0";
+            coordinates_ = markerCoordinates(line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1));
             if (sayProgress_) reporter_.progress("Detecting coordinates : '", coordinates_, "'\n");
             markerSinceName_ = true;
             markerSincePoint_ = true;
@@ -243,6 +243,13 @@ private:
     std::string_view::size_type nextTag_ = none;
     std::string_view::size_type nextMarker_ = none;
 };
+
+std::string markerCoordinates(std::string_view inside) { return std::string(inside) + " " + markedAngle; }
+
+bool givesPlaceOnly(std::string_view coordinates) {
+    const std::vector<std::string_view> words = coordinateWords(coordinates);
+    return words.size() == 4 && words.back() == markedAngle;
+}
 
 DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& reporter, const PointSink& sink,
                          const TakeBackSink& takeBack, bool sayProgress) {

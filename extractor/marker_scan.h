@@ -19,6 +19,18 @@ inline const std::string markerPrefix = "TELEPORT MARKER : (";
 /// What marks a naming instruction.
 inline const std::string namingTag = "$$$";
 
+/// The view angle the scan gives a point whose marker line gives its place
+/// alone: a marker "(1 2 3)" gives the coordinates "1 2 3 0".
+inline const std::string markedAngle = "0";
+
+/// Returns the coordinates of a point whose marker line holds `inside`
+/// between its brackets: `inside`, then markedAngle.
+std::string markerCoordinates(std::string_view inside);
+
+/// Returns true when `coordinates` are a marker's place alone with the
+/// angle the scan gives it: three words and markedAngle.
+bool givesPlaceOnly(std::string_view coordinates);
+
 /// The name that takes back the point named before it ("$$$ -"): a point
 /// named wrongly is taken back and named again, from inside the game.
 inline const std::string takeBackName = "-";

@@ -8,23 +8,12 @@
 #include "console/game_rules.h"
 #include "document/document.h"
 #include "document/source_format.h"
+#include "extractor/marker_scan.h"
 #include "menu/menu.h"
 #include "toolkit/numbers.h"
 #include "toolkit/toolkit.h"
 
 namespace {
-
-// The words of coordinates, apart by blanks.
-std::vector<std::string_view> wordsOf(std::string_view coordinates) {
-    std::vector<std::string_view> words;
-    for (std::size_t at = 0; at < coordinates.size();) {
-        while (at < coordinates.size() && isBlank(coordinates[at])) ++at;
-        const std::size_t start = at;
-        while (at < coordinates.size() && !isBlank(coordinates[at])) ++at;
-        if (at > start) words.push_back(coordinates.substr(start, at - start));
-    }
-    return words;
-}
 
 // A point of the dump as the map is to hold it.
 struct DumpPoint {
@@ -201,10 +190,10 @@ Status checkMapName(std::string_view map, const std::string& crToken) {
 
 std::string remarkedCoordinates(std::string_view earlier, std::string_view marked, bool& anglesKept) {
     anglesKept = false;
-    const std::vector<std::string_view> markedWords = wordsOf(marked);
-    const std::vector<std::string_view> earlierWords = wordsOf(earlier);
-    // A marker of a place only: x y z, and the "0" the scan adds.
-    if (markedWords.size() != 4 || markedWords.back() != "0" || earlierWords.size() <= 3) return std::string(marked);
+    const std::vector<std::string_view> markedWords = coordinateWords(marked);
+    const std::vector<std::string_view> earlierWords = coordinateWords(earlier);
+    // A marker of a place only, and the angle the scan gives it.
+    if (!givesPlaceOnly(marked) || earlierWords.size() <= 3) return std::string(marked);
     std::string coordinates;
     for (std::size_t i = 0; i < 3; ++i) coordinates += std::string(markedWords[i]) + " ";
     for (std::size_t i = 3; i < earlierWords.size(); ++i)
@@ -214,7 +203,7 @@ std::string remarkedCoordinates(std::string_view earlier, std::string_view marke
 }
 
 bool sameCoordinates(std::string_view a, std::string_view b) {
-    const std::vector<std::string_view> first = wordsOf(a), second = wordsOf(b);
+    const std::vector<std::string_view> first = coordinateWords(a), second = coordinateWords(b);
     if (first.size() != second.size()) return false;
     for (std::size_t i = 0; i < first.size(); ++i) {
         if (first[i] == second[i]) continue;

@@ -82,6 +82,24 @@ CoordinateNumbers readCoordinateNumbers(std::string_view coordinates) {
     return read;
 }
 
+std::vector<std::string_view> coordinateWords(std::string_view coordinates) {
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < coordinates.size();) {
+        while (at < coordinates.size() && isConsoleBlank(coordinates[at])) ++at;
+        const std::size_t start = at;
+        while (at < coordinates.size() && !isConsoleBlank(coordinates[at])) ++at;
+        if (at > start) words.push_back(coordinates.substr(start, at - start));
+    }
+    return words;
+}
+
+std::string placeOf(std::string_view coordinates) {
+    const std::vector<std::string_view> words = coordinateWords(coordinates);
+    std::string place;
+    for (std::size_t i = 0; i < words.size() && i < 3; ++i) place += (i == 0 ? "" : " ") + std::string(words[i]);
+    return place;
+}
+
 bool readPosition(std::string_view coordinates, PointPosition& position) {
     const CoordinateNumbers read = readCoordinateNumbers(coordinates);
     if (read.leadingNumbers < 3) return false;

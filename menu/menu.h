@@ -52,6 +52,15 @@ struct CoordinateNumbers {
 /// coordinates that the checks, the same-place index and the picture share.
 CoordinateNumbers readCoordinateNumbers(std::string_view coordinates);
 
+/// Returns the words of `coordinates` as the game's console parts them, at
+/// the bytes it reads as blanks: views of `coordinates`. Every part that
+/// splits coordinates into words asks here.
+std::vector<std::string_view> coordinateWords(std::string_view coordinates);
+
+/// Returns the place of `coordinates`, its x y z: its first three words
+/// (coordinateWords), apart by single spaces, its view angles left out.
+std::string placeOf(std::string_view coordinates);
+
 /// Reads the position from `coordinates` (readCoordinateNumbers); false
 /// when they do not begin with three finite numbers.
 bool readPosition(std::string_view coordinates, PointPosition& position);

@@ -11,6 +11,7 @@
 #include "picture/scale.h"
 #include "picture/text_width.h"
 #include "console/colour_codes.h"
+#include "menu/menu.h"
 
 namespace {
 
@@ -154,14 +155,9 @@ struct PlotDot {
 // each cut to 16 characters.
 std::string writtenXY(const std::string& coordinates) {
     std::string xy;
-    std::size_t at = 0;
-    for (int word = 0; word < 2; ++word) {
-        at = coordinates.find_first_not_of(" \t", at);
-        if (at == std::string::npos) break;
-        const std::size_t end = std::min(coordinates.find_first_of(" \t", at), coordinates.size());
-        xy += (word > 0 ? " " : "") + shortened(pictureText(coordinates.substr(at, end - at)), 16);
-        at = end;
-    }
+    const std::vector<std::string_view> words = coordinateWords(coordinates);
+    for (std::size_t word = 0; word < 2 && word < words.size(); ++word)
+        xy += (word > 0 ? " " : "") + shortened(pictureText(std::string(words[word])), 16);
     return xy;
 }
 

@@ -599,7 +599,7 @@ std::vector<Row> rows() {
          "(...)\"), so it has no place and is not put in: mark it in the game again, then name it",
          -1, {}, true});
     add({FindingId::LogPointNotPlaced, "a marker cut short", followed("TELEPORT MARKER : (3\n$$$ Door\n"), {following},
-         "qconsole.log:2: error: the point \"Door\" has no place the game can teleport to (\" 0\"): its marker line was "
+         "qconsole.log:2: error: the point \"Door\" has no place the game can teleport to (\"0\"): its marker line was "
          "cut short, so it is not put in; mark it in the game again",
          -1, {}, true});
     add({FindingId::LogPointRefused, "a point the source cannot hold",
