@@ -21,6 +21,17 @@
 
 namespace {
 
+// The words of each difference the walk found.
+std::vector<std::string> wordsOf(const std::vector<Finding>& differences) {
+    std::vector<std::string> words;
+    for (const Finding& difference : differences) words.push_back(difference.words());
+    return words;
+}
+
+}  // namespace
+
+namespace {
+
 const std::string settings = "$ output = tele.cfg\n" + allKeys;
 
 const std::string threeMaps = settings +
@@ -76,7 +87,7 @@ TEST(Check, NamesEveryFaultOfTheRenderer) {
         const Script script = renderScript(faulty, drawScriptNames(faulty, random));
         const MenuInGame game = playMenu(expectedMenu(source.menu), script.files, source.menu.settings);
         if (fault.least == 0)
-            EXPECT_EQ(game.differences, std::vector<std::string>());
+            EXPECT_EQ(wordsOf(game.differences), std::vector<std::string>());
         else
             EXPECT_GE(game.differences.size(), fault.least);
     }
@@ -146,7 +157,7 @@ TEST(Check, NamesEveryFaultOfTheRenderersOwnHelpers) {
         const Script script = renderScript(source.menu, drawScriptNames(source.menu, random), &plant.texts);
         const MenuInGame game = playMenu(expectedMenu(source.menu), script.files, source.menu.settings);
         if (plant.least == 0)
-            EXPECT_EQ(game.differences, std::vector<std::string>());
+            EXPECT_EQ(wordsOf(game.differences), std::vector<std::string>());
         else
             EXPECT_GE(game.differences.size(), plant.least);
     }

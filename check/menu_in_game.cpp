@@ -27,7 +27,7 @@ struct Press {
     std::vector<std::string> teleports;
 };
 
-// Names a step of the walk.
+// Names a step of the walk (a part of the table of findings).
 using Naming = std::function<std::string()>;
 
 class Player {
@@ -53,11 +53,15 @@ public:
         const bool right = done.teleports.empty() &&
                            (expected == nullptr ? done.echoes.empty() : done.echoes.size() == 1 && done.echoes[0] == want);
         if (!right) {
-            std::string did = done.echoes.empty() ? "shows nothing" : "shows " + quoted(done.echoes[0]);
-            if (done.echoes.size() > 1) did += " and " + std::to_string(done.echoes.size() - 1) + " more lines";
-            if (!done.teleports.empty()) did += " and teleports to " + quoted(done.teleports[0]);
-            differ("In the game, " + shownOnTerminal(key) + " " + what() + " " + did + " where the menu " +
-                   (expected == nullptr ? std::string("shows nothing") : "shows " + quoted(want)));
+            std::string did = done.echoes.empty()
+                                  ? partWords(FindingId::ShowsNothing)
+                                  : partWords(FindingId::Shows, {quoted(done.echoes[0]),
+                                                                 done.echoes.size() > 1 ? std::to_string(done.echoes.size() - 1)
+                                                                                        : std::string()});
+            if (!done.teleports.empty()) did += partWords(FindingId::AndTeleportsTo, {quoted(done.teleports[0])});
+            differ(FindingId::GameShowsOtherwise,
+                   {shownOnTerminal(key), what(), did,
+                    expected == nullptr ? partWords(FindingId::ShowsNothing) : partWords(FindingId::Shows, {quoted(want)})});
         }
         return done.echoes.empty() ? std::string() : done.echoes[0];
     }
@@ -67,24 +71,30 @@ public:
         const Press done = press(key);
         const std::string want = shownByEcho(expected);
         if (!(done.echoes.empty() && done.teleports.size() == 1 && done.teleports[0] == want))
-            differ("In the game, " + shownOnTerminal(key) + " " + what() + " " +
-                   (done.teleports.empty() ? std::string("teleports nowhere") : "teleports to " + quoted(done.teleports[0])) +
-                   (done.echoes.empty() ? std::string() : " and shows " + quoted(done.echoes[0])) +
-                   " where the menu teleports to " + quoted(want));
+            differ(FindingId::GameTeleportsOtherwise,
+                   {shownOnTerminal(key), what(),
+                    done.teleports.empty() ? partWords(FindingId::TeleportsNowhere)
+                                           : partWords(FindingId::TeleportsTo, {quoted(done.teleports[0])}),
+                    done.echoes.empty() ? std::string() : partWords(FindingId::AndShows, {quoted(done.echoes[0])}),
+                    quoted(want)});
         return done.teleports.empty() ? std::string() : done.teleports[0];
     }
 
-    void differ(const std::string& text) { result_.differences.push_back(text); }
+    void differ(FindingId id, std::vector<std::string> subjects) {
+        Finding finding;
+        finding.id = id;
+        finding.subjects = std::move(subjects);
+        result_.differences.push_back(std::move(finding));
+    }
 
 private:
     GameConsole& console_;
     MenuInGame& result_;
 };
 
-std::string onMap(const OutlineMap& map) { return "on map " + quoted(map.name); }
-
-std::string point(const OutlineMap& map, std::size_t index) {
-    return "point " + quoted(map.points[index].label) + " of map " + quoted(map.name);
+// The part `id` that names the point `index` of `map`.
+std::string point(FindingId id, const OutlineMap& map, std::size_t index) {
+    return partWords(id, {quoted(map.points[index].label), quoted(map.name)});
 }
 
 }  // namespace
@@ -108,45 +118,50 @@ MenuInGame playMenu(const std::vector<OutlineMap>& maps, const std::vector<Scrip
     const std::string& nextPoint = settings.key_next_point;
     const std::string& previousPoint = settings.key_previous_point;
     if (mapCount == 0) {
-        player.expectEcho(nextMap, nullptr, [] { return std::string("with no map"); });
+        player.expectEcho(nextMap, nullptr, [] { return partWords(FindingId::StepWithNoMap); });
     } else {
-        if (!previousMap.empty()) player.expectEcho(previousMap, &maps.back().echo, [] { return std::string("first of all, to the last map,"); });
+        if (!previousMap.empty()) player.expectEcho(previousMap, &maps.back().echo, [] { return partWords(FindingId::StepToLastMapFirst); });
         for (std::size_t m = 0; m < mapCount && !console.stopped(); ++m) {
             const OutlineMap& map = maps[m];
-            OutlineMap shown{map.name, player.expectEcho(nextMap, &map.echo, [&map] { return "to map " + quoted(map.name); }), {}};
+            OutlineMap shown{map.name, player.expectEcho(nextMap, &map.echo, [&map] { return partWords(FindingId::StepToMap, {quoted(map.name)}); }), {}};
             const std::size_t pointCount = map.points.size();
-            if (pointCount == 0) player.expectEcho(nextPoint, nullptr, [&map] { return onMap(map) + ", which has no points,"; });
+            if (pointCount == 0) player.expectEcho(nextPoint, nullptr, [&map] { return partWords(FindingId::StepOnMapWithoutPoints, {quoted(map.name)}); });
             for (std::size_t p = 0; p < pointCount; ++p) {
                 const OutlinePoint& mapPoint = map.points[p];
-                const std::string echo = player.expectEcho(nextPoint, &mapPoint.echo, [&map, p] { return "to " + point(map, p); });
+                const std::string echo = player.expectEcho(nextPoint, &mapPoint.echo, [&map, p] { return point(FindingId::StepToPoint, map, p); });
                 shown.points.push_back(
-                    {echo, player.expectTeleport(settings.key_go, mapPoint.coordinates, [&map, p] { return "on " + point(map, p); }), mapPoint.label});
+                    {echo, player.expectTeleport(settings.key_go, mapPoint.coordinates, [&map, p] { return point(FindingId::StepOnPoint, map, p); }), mapPoint.label});
             }
             if (!previousPoint.empty() && pointCount > 0) {
                 for (std::size_t k = 1; k <= pointCount; ++k) {
                     const std::size_t p = (pointCount - 1 + pointCount - k) % pointCount;
-                    player.expectEcho(previousPoint, &map.points[p].echo, [&map, p] { return "back to " + point(map, p); });
+                    player.expectEcho(previousPoint, &map.points[p].echo, [&map, p] { return point(FindingId::StepBackToPoint, map, p); });
                 }
-                player.expectEcho(nextPoint, &map.points.front().echo, [&map] { return "round to " + point(map, 0); });
+                player.expectEcho(nextPoint, &map.points.front().echo, [&map] { return point(FindingId::StepRoundToPoint, map, 0); });
             }
             result.shown.push_back(std::move(shown));
         }
-        player.expectEcho(nextMap, &maps.front().echo, [&maps] { return "round to map " + quoted(maps.front().name); });
+        player.expectEcho(nextMap, &maps.front().echo, [&maps] { return partWords(FindingId::StepRoundToMap, {quoted(maps.front().name)}); });
         if (!previousMap.empty())
             for (std::size_t k = 1; k <= mapCount; ++k) {
                 const OutlineMap& map = maps[(mapCount - k) % mapCount];
-                player.expectEcho(previousMap, &map.echo, [&map] { return "back to map " + quoted(map.name); });
+                player.expectEcho(previousMap, &map.echo, [&map] { return partWords(FindingId::StepBackToMap, {quoted(map.name)}); });
             }
     }
-    // What the console printed about its failures comes first.
-    std::vector<std::string> printed;
+    // What the console printed about its failures comes first, each once.
+    std::vector<Finding> printed;
     for (const std::string& problem : console.problems) {
-        std::string line = "In the game, the console prints: " + shownOnTerminal(problem);
-        if (console.stopped() && &problem == &console.problems.back())
-            line = "The game would end with \"" + problem + "\": it holds " + std::to_string(gameVariableLimit) +
-                   " console variables in all, its own included, which leaves about " +
-                   std::to_string(scriptVariableLimit) + " for a menu: spread the maps over several menus";
-        if (std::find(printed.begin(), printed.end(), line) == printed.end()) printed.push_back(line);
+        Finding line;
+        line.id = FindingId::GamePrintsProblem;
+        line.subjects = {shownOnTerminal(problem)};
+        if (console.stopped() && &problem == &console.problems.back()) {
+            line.id = FindingId::GameEndsOutOfVariables;
+            line.subjects = {problem, std::to_string(gameVariableLimit), std::to_string(scriptVariableLimit)};
+        }
+        if (std::none_of(printed.begin(), printed.end(), [&line](const Finding& other) {
+                return other.id == line.id && other.subjects == line.subjects;
+            }))
+            printed.push_back(line);
     }
     result.differences.insert(result.differences.begin(), printed.begin(), printed.end());
     return result;

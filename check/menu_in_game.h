@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/expected_menu.h"
+#include "toolkit/findings.h"
 
 class GameConsole;
 struct GeneratorSettings;
@@ -20,10 +21,11 @@ struct MenuInGame {
     /// selected each; a point's `coordinates` is where the go key then
     /// teleported, "" when it did not.
     std::vector<OutlineMap> shown;
-    /// Each way the game went wrong: what its console printed about a
+    /// Each way the game went wrong, as a finding about the source file
+    /// (its path left to the caller): what its console printed about a
     /// failure, and each step that showed or teleported otherwise than the
     /// source file says, naming the map, the point and the key.
-    std::vector<std::string> differences;
+    std::vector<Finding> differences;
 };
 
 /// Returns the command that runs the script in the game's console, as the

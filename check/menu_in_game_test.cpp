@@ -9,6 +9,17 @@
 
 namespace {
 
+// The words of each difference the walk found.
+std::vector<std::string> wordsOf(const std::vector<Finding>& differences) {
+    std::vector<std::string> words;
+    for (const Finding& difference : differences) words.push_back(difference.words());
+    return words;
+}
+
+}  // namespace
+
+namespace {
+
 GeneratorSettings keys() {
     GeneratorSettings settings;
     settings.key_next_map = "F5";
@@ -46,7 +57,7 @@ const std::string pointLines = "seta *m_0 \"echo A;set *next_point vstr *m_1;set
 
 TEST(MenuInGame, ASoundScriptShowsTheMenu) {
     const MenuInGame game = playMenu(script(binds + mapLine + "exec tele.cfg_1\n", pointLines), keys());
-    EXPECT_EQ(game.differences, std::vector<std::string>());
+    EXPECT_EQ(wordsOf(game.differences), std::vector<std::string>());
     ASSERT_EQ(game.shown.size(), 1u);
     EXPECT_EQ(game.shown[0].echo, "Arena");
     ASSERT_EQ(game.shown[0].points.size(), 2u);
@@ -71,32 +82,32 @@ TEST(MenuInGame, NamesEachStepOfABrokenScript) {
     const std::string previousPointLine =
         "seta *m_0 \"echo A;set *next_point vstr *m_1;set *prev_point vstr *m_1;set *goto amtele 1 2 3 0\"\n";
     const std::string noPoints[] = {
-        "In the game, F7 to point \"A\" of map \"m\" shows nothing where the menu shows \"A\"",
-        "In the game, F9 on point \"A\" of map \"m\" teleports nowhere where the menu teleports to \"1 2 3 0\"",
-        "In the game, F7 to point \"B\" of map \"m\" shows nothing where the menu shows \"B\"",
-        "In the game, F9 on point \"B\" of map \"m\" teleports nowhere where the menu teleports to \"4 5 6 0\"",
+        "in the game, F7 to point \"A\" of map \"m\" shows nothing where the menu shows \"A\"",
+        "in the game, F9 on point \"A\" of map \"m\" teleports nowhere where the menu teleports to \"1 2 3 0\"",
+        "in the game, F7 to point \"B\" of map \"m\" shows nothing where the menu shows \"B\"",
+        "in the game, F9 on point \"B\" of map \"m\" teleports nowhere where the menu teleports to \"4 5 6 0\"",
     };
     const Case cases[] = {
         {"a chain whose exec names a missing file", script(binds + mapLine + "exec tele.cfg_2\n", pointLines),
-         {"In the game, the console prints: couldn't exec tele.cfg_2", noPoints[0], noPoints[1], noPoints[2],
+         {"in the game, the console prints: couldn't exec tele.cfg_2", noPoints[0], noPoints[1], noPoints[2],
           noPoints[3]}},
         {"a variable that runs itself",
          script("seta *next_map \"vstr *next_map\"\n" + binds.substr(binds.find('\n') + 1) + mapLine + pointLines),
-         {"In the game, the console prints: Cbuf_InsertText overflowed",
-          "In the game, F5 to map \"m\" shows nothing where the menu shows \"Arena\"", noPoints[0], noPoints[1],
-          noPoints[2], noPoints[3], "In the game, F5 round to map \"m\" shows nothing where the menu shows \"Arena\""}},
+         {"in the game, the console prints: Cbuf_InsertText overflowed",
+          "in the game, F5 to map \"m\" shows nothing where the menu shows \"Arena\"", noPoints[0], noPoints[1],
+          noPoints[2], noPoints[3], "in the game, F5 round to map \"m\" shows nothing where the menu shows \"Arena\""}},
         {"a point that shows another label",
          script(binds + mapLine + pointLines + "seta *m_1 \"echo C;set *next_point vstr *m_0;set *goto amtele 4 5 6 0\"\n"),
-         {"In the game, F7 to point \"B\" of map \"m\" shows \"C\" where the menu shows \"B\""}},
+         {"in the game, F7 to point \"B\" of map \"m\" shows \"C\" where the menu shows \"B\""}},
         {"a point that teleports elsewhere and says more",
          script(binds + mapLine + pointLines + "seta *m_1 \"echo B;echo again;set *next_point vstr *m_0;set *goto "
                                                "amtele 4 5 6\"\n"),
-         {"In the game, F7 to point \"B\" of map \"m\" shows \"B\" and 1 more lines where the menu shows \"B\"",
-          "In the game, F9 on point \"B\" of map \"m\" teleports to \"4 5 6\" where the menu teleports to \"4 5 6 0\""}},
+         {"in the game, F7 to point \"B\" of map \"m\" shows \"B\" and 1 more lines where the menu shows \"B\"",
+          "in the game, F9 on point \"B\" of map \"m\" teleports to \"4 5 6\" where the menu teleports to \"4 5 6 0\""}},
         {"a previous-point key that stays on its point",
          script(previousBinds + previousMapLine + previousPointLine +
                 "seta *m_1 \"echo B;set *next_point vstr *m_0;set *prev_point vstr *m_1;set *goto amtele 4 5 6 0\"\n"),
-         {"In the game, F8 back to point \"A\" of map \"m\" shows \"B\" where the menu shows \"A\""}, previousPoint},
+         {"in the game, F8 back to point \"A\" of map \"m\" shows \"B\" where the menu shows \"A\""}, previousPoint},
         {"a sound previous-point key",
          script(previousBinds + previousMapLine + previousPointLine +
                 "seta *m_1 \"echo B;set *next_point vstr *m_0;set *prev_point vstr *m_0;set *goto amtele 4 5 6 0\"\n"),
@@ -104,6 +115,6 @@ TEST(MenuInGame, NamesEachStepOfABrokenScript) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(playMenu(c.script, c.settings).differences, c.differences);
+        EXPECT_EQ(wordsOf(playMenu(c.script, c.settings).differences), c.differences);
     }
 }

@@ -1,5 +1,6 @@
 #include "document/source_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "toolkit/line_reader.h"
@@ -136,6 +137,10 @@ std::vector<std::string_view> sectionParts(std::string_view name) {
         parts.push_back(name.substr(start, dot - start));
     parts.push_back(name.substr(start));
     return parts;
+}
+
+std::size_t sectionPartCount(std::string_view name) {
+    return static_cast<std::size_t>(std::count(name.begin(), name.end(), '.')) + 1;
 }
 
 SectionClose readSectionEnd(std::string_view trimmed) {

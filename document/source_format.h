@@ -118,6 +118,9 @@ std::string_view sectionNameOf(std::string_view trimmed);
 /// part stays one.
 std::vector<std::string_view> sectionParts(std::string_view name);
 
+/// Returns how many parts sectionParts gives `name`, without making them.
+std::size_t sectionPartCount(std::string_view name);
+
 /// What a "}" line (`trimmed`) closes: every open section when it holds a
 /// "#" anywhere, else one for each "}" it holds.
 struct SectionClose {

@@ -163,7 +163,7 @@ bool SourceReader::passedOver(std::string_view start) const {
 
 bool SourceReader::roomForSection(const std::string& name) const {
     const Document& document = document_.document();
-    const auto parts = static_cast<std::int32_t>(sectionParts(name).size());
+    const auto parts = static_cast<std::int64_t>(sectionPartCount(name));
     return document.pathCount() + parts <= sectionCapacity &&
            document.topLevelSections().size() < static_cast<std::size_t>(sectionCapacity);
 }

@@ -101,7 +101,8 @@ int checkSource(const std::string& path, ModeContext& context) {
     }
     std::vector<Finding> differences;
     for (std::size_t i = 0; i < game.differences.size() && i < shownDifferences; ++i) {
-        differences.push_back(Finding{FindingId::GameDiffersFromMenu, path, 0, {game.differences[i]}, {}, true});
+        differences.push_back(game.differences[i]);
+        differences.back().path = path;
         listing += errorListingLine(differences.back());
     }
     const std::size_t more = game.differences.size() - differences.size();

@@ -622,9 +622,29 @@ std::vector<Row> rows() {
          -1, {}, true});
 
     // --check's walk.
-    add({FindingId::GameDiffersFromMenu, "a go key that is the next point key",
+    add({FindingId::GameShowsOtherwise, "a go key that is the next point key",
          source(minimalSource + "$ key_go = F7\n"), {with(check, "menu.txt")},
-         "menu.txt: error: In the game, F7 to point \"A\" of map \"m\" shows nothing where the menu shows \"A\"", 1});
+         "menu.txt: error: in the game, F7 to point \"A\" of map \"m\" shows nothing where the menu shows \"A\"", 1});
+    add({FindingId::GameTeleportsOtherwise, "a next point key that is the go key",
+         source(minimalSource + "$ key_next_point = F9\n"), {with(check, "menu.txt")},
+         "menu.txt: error: in the game, F9 on point \"A\" of map \"m\" teleports nowhere where the menu teleports to "
+         "\"1 2 3 0\"",
+         1});
+    {
+        std::string large = "$() points = P0 ; 0 0 0\n";
+        for (int i = 1; i < 900; ++i)
+            large += "Point number " + std::to_string(i) + " at the far end of the long hall by the red door under the "
+                     "bridge ; " + std::to_string(i) + " 0 0\n";
+        add({FindingId::GamePrintsProblem, "a script the console's buffer cannot take", source(menuOf(large)),
+             {with(check, "menu.txt")}, "menu.txt: error: in the game, the console prints: Cbuf_InsertText overflowed", 1});
+        std::string many = "$() points = P0 ; 0 0 0\n";
+        for (int i = 1; i < 1400; ++i) many += "P" + std::to_string(i) + " ; " + std::to_string(i) + " 0 0\n";
+        add({FindingId::GameEndsOutOfVariables, "a script of more variables than the game leaves it", source(menuOf(many)),
+             {with(check, "menu.txt")},
+             "menu.txt: error: the game would end with \"Too many cvars, cannot create a new one!\": it holds 2048 console "
+             "variables in all, its own included, which leaves about 1280 for a menu: spread the maps over several menus",
+             1});
+    }
     return rows;
 }
 
@@ -686,6 +706,8 @@ TEST(Findings, EachIsSaidInTheSameWordsAndSeverityInEveryModeThatMeetsIt) {
     for (std::size_t id = 0; id < static_cast<std::size_t>(FindingId::Count); ++id) {
         const auto finding = static_cast<FindingId>(id);
         if (finding == FindingId::MoreStepsDiffer) continue;
+        // A part of other rows' words, met in theirs.
+        if (findingRow(finding).severity == Severity::Part) continue;
         if (finding == FindingId::CannotReadToTheEnd && straceForTests().empty()) continue;
         if ((finding == FindingId::ScriptUnreadable || finding == FindingId::CannotKeepEarlier) && getuid() != 0) continue;
         // Why points wait, said in the line that names each one waiting.

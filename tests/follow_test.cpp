@@ -730,3 +730,27 @@ TEST(Follow, AnEveningWithTheGameOnRealMaps) {
                   "$() maps = oa_dm1\noa_dm4\n{ oa_dm1\n$ name = Aggressor\n$() points = Hall ; 1 2 3 0\nRed door ; 10 "
                   "20 30 0\n}\n{ oa_dm4\n$ name = oa_dm4\n$() points = Blue ; 1 2 3 0\n}\n");
 }
+
+TEST(Follow, AGameThatJoinsAnotherServerNamesNoMap) {
+    // A game that joins another's server writes its address and never the
+    // map: points marked there wait, saying so; a map the game then loads
+    // itself takes the points marked on it, not the earlier ones.
+    const std::string two = "$ output = tele.cfg\n" + requiredKeys +
+                            "$() maps = q3dm6\nq3dm7\n{ q3dm6\n$() points = Hall ; 1 2 3 0\n}\n{ q3dm7\n}\n";
+    Followed follow({}, two);
+    append(follow.log, "192.0.2.7:27960 resolved to 192.0.2.7:27960\n");
+    EXPECT_TRUE(follow.waitFor("The game joined the server 192.0.2.7:27960, whose map its log does not name"));
+    follow.mark("1 1 1", "There");
+    EXPECT_TRUE(follow.waitFor("There (1 1 1) waits: the log does not name the map of the server 192.0.2.7:27960 (give "
+                               "--map MAP to name it)"));
+    append(follow.log, "localhost resolved to loopback\n------ Server Initialization ------\nServer: q3dm7\n");
+    EXPECT_TRUE(follow.waitFor("The game is on q3dm7 now: points go into map q3dm7\n"));
+    follow.mark("2 2 2", "Here");
+    EXPECT_TRUE(follow.waitFor("Here (2 2 2) added to q3dm7: 1 point"));
+    const Outcome& ended = follow.run->stop();
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_NE(ended.err.find("the point \"There\" (1 1 1 0) marked here is not in the source file, because the log does "
+                             "not name the map of the server 192.0.2.7:27960"),
+              std::string::npos)
+        << ended.err;
+}

@@ -90,6 +90,10 @@ std::string fillPlaceholders(const char* text, const std::vector<std::string>& s
     return fill(text, subjects, reason, words);
 }
 
+std::string partWords(FindingId id, const std::vector<std::string>& subjects) {
+    return fill(findingRow(id).words, subjects, std::string(), std::string());
+}
+
 std::string Finding::words() const { return fill(findingRow(id).words, subjects, reason, std::string()); }
 
 namespace {

@@ -11,9 +11,10 @@
 #include <vector>
 
 /// How bad a finding is. A warning changes nothing a run writes; an error
-/// makes the call's exit status 1 (a run that can still write its files
-/// writes them, and says that the game will not run them as written).
-enum class Severity : std::uint8_t { Warning, Error };
+/// makes the call's exit status 1, and a run with one writes no script. A
+/// part is no finding of its own: its words are a piece of other rows'
+/// words (partWords), kept in the table with every other sentence.
+enum class Severity : std::uint8_t { Warning, Error, Part };
 
 /// Each warning and error, a row of the table each (findingRow), in the
 /// order of toolkit/findings.def.
@@ -90,6 +91,10 @@ std::string summaryLine(const Finding& finding);
 /// check's listing, safe for a terminal: its console line where the run's
 /// transcript has one, else "ERROR : WORDS"; with a line feed.
 std::string errorListingLine(const Finding& finding);
+
+/// Returns the words of the part `id` (Severity::Part), its placeholders
+/// filled by `subjects`: a piece of another finding's words.
+std::string partWords(FindingId id, const std::vector<std::string>& subjects = {});
 
 /// Returns `text` with the placeholders of a row ("{1}", "{N?A|B}",
 /// "{reason}", "{words}") filled from `subjects`, `reason` and `words`.

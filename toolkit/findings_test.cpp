@@ -11,10 +11,13 @@ TEST(FindingTable, HoldsEachFindingInItsPlaceWithWordsOfItsOwn) {
         EXPECT_EQ(static_cast<std::size_t>(row.id), id);
         ASSERT_NE(row.words, nullptr);
         EXPECT_NE(std::string(row.words), "") << id;
-        // A compiler's line begins in lower case (or with a subject or an option).
-        EXPECT_TRUE(row.words[0] == '{' || row.words[0] == '-' || row.words[0] == '"' ||
-                    (row.words[0] >= 'a' && row.words[0] <= 'z'))
-            << row.words;
+        // A compiler's line begins in lower case (or with a subject or an
+        // option); a part stands inside other words.
+        if (row.severity != Severity::Part) {
+            EXPECT_TRUE(row.words[0] == '{' || row.words[0] == '-' || row.words[0] == '"' ||
+                        (row.words[0] >= 'a' && row.words[0] <= 'z'))
+                << row.words;
+        }
         // Only an error has a line of the console's transcript.
         if (row.console != nullptr) {
             EXPECT_EQ(row.severity, Severity::Error) << row.words;
