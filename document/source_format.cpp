@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/findings.h"
 #include "toolkit/line_reader.h"
 
 std::vector<SourceLine> sourceLines(std::string_view bytes) {
@@ -51,10 +52,15 @@ std::string readBackAs(std::string_view text, const std::string& crToken) {
 
 std::string unwritableText(std::string_view text, const std::string& crToken) {
     if (text.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos)
-        return "it holds a line break, a carriage return or a NUL byte";
+        return partWords(FindingId::TextHoldsLineBreak);
     if (!crToken.empty() && text.find(crToken) != std::string_view::npos)
-        return "it holds \"" + crToken + "\", which the source file reads as a line break";
+        return partWords(FindingId::TextHoldsLineBreakSign, {crToken});
     return std::string();
+}
+
+bool holdsLineBreakSign(std::string_view text, const std::string& crToken) {
+    return !crToken.empty() && text.find(crToken) != std::string_view::npos &&
+           text.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
 }
 
 PointView splitPointView(std::string_view value) {

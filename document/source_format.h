@@ -177,6 +177,10 @@ std::string readBackAs(std::string_view text, const std::string& crToken);
 /// sign, which reads as a line break. Empty when it can.
 std::string unwritableText(std::string_view text, const std::string& crToken);
 
+/// Returns true when what keeps `text` from being written (unwritableText)
+/// is the line-break sign alone: another sign would let it be written.
+bool holdsLineBreakSign(std::string_view text, const std::string& crToken);
+
 /// What separates a point's label from its coordinates in a point value.
 constexpr char pointSeparator = ';';
 

@@ -83,7 +83,8 @@ Status checkPoints(const PointsPlan& plan, const std::string& crToken, std::size
             if (!problem.empty()) {
                 refused = point.index;
                 return Status::failure(FindingId::LabelUnwritable,
-                                       {point.label, std::to_string(point.dumpLine), part, problem});
+                                       {point.label, std::to_string(point.dumpLine), part, problem,
+                                        holdsLineBreakSign(*text, crToken) ? "yes" : ""});
             }
         }
         return Status();
@@ -119,10 +120,10 @@ std::vector<std::string> itemsAfter(std::string_view lastLine, const DocumentEnt
     return lines;
 }
 
-// `text` in double quotes.
-std::string named(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-Status cannotEdit(const std::string& what) { return Status::failure(FindingId::IntoUnsafe, {what}); }
+// --into's refusal, for the cause `cause` (a part of the table of findings).
+Status cannotEdit(FindingId cause, const std::vector<std::string>& subjects = {}) {
+    return Status::failure(FindingId::IntoUnsafe, {partWords(cause, subjects)});
+}
 
 // The map `map` of a menu, as a name compares.
 bool isMap(const MenuMap& candidate, std::string_view map) {
@@ -173,12 +174,12 @@ std::vector<std::string> mapNames(const Document& document) {
 
 std::string mapNameProblem(std::string_view map, const std::string& crToken) {
     const std::string_view name = trimBlanks(map);
-    if (name.empty()) return "it is empty";
+    if (name.empty()) return partWords(FindingId::NameEmpty);
     const std::string unwritable = unwritableText(name, crToken);
     if (!unwritable.empty()) return unwritable;
     if (isLineSign(name.front()) || name.front() == '"')
-        return "it begins with \"" + std::string(1, name.front()) + "\", which makes a line of another kind";
-    if (closesBlockComment(name)) return "it is the line that ends a block comment";
+        return partWords(FindingId::NameBeginsWithSign, {std::string(1, name.front())});
+    if (closesBlockComment(name)) return partWords(FindingId::NameEndsBlockComment);
     return std::string();
 }
 
@@ -275,10 +276,10 @@ Status insertPoints(const std::string& source, const Document& document, const s
     if (!listed) {
         // After the last map, written as it is.
         const MenuMap& last = menu.maps.back();
-        if (last.nameEntry == nullptr) return cannotEdit("the list maps ends in a number, after which no map can be added");
+        if (last.nameEntry == nullptr) return cannotEdit(FindingId::UnsafeMapsEndInNumber);
         const std::string_view lastLine = textOf(last.nameEntry->line);
         const std::vector<std::string> added = itemsAfter(lastLine, *last.nameEntry, indentOf(lastLine), {itemAsWritten(map)});
-        if (added.empty()) return cannotEdit("the last map of the list maps is written in a way a map cannot follow");
+        if (added.empty()) return cannotEdit(FindingId::UnsafeLastMapForm);
         put(last.nameEntry->line, SourceChange::Kind::Map, added.front());
         result.mapAdded = true;
     }
@@ -294,13 +295,13 @@ Status insertPoints(const std::string& source, const Document& document, const s
         };
         if (!existing.empty()) {
             const DocumentEntry* last = existing.back().entry;
-            if (last == nullptr) return cannotEdit("the list of points of map " + map + " ends in a number");
+            if (last == nullptr) return cannotEdit(FindingId::UnsafePointsEndInNumber, {map});
             // As the list's own items are indented; a list of one item, as the file's others.
             const std::string_view indent =
                 last->form == EntryForm::Continuation ? indentOf(textOf(last->line)) : indents.item;
             const std::vector<std::string> added = itemsAfter(textOf(last->line), *last, indent, items);
             if (added.empty())
-                return cannotEdit("the last point of map " + map + " is written in a way no point can follow");
+                return cannotEdit(FindingId::UnsafeLastPointForm, {map});
             putPoints(last->line, added);
         } else {
             // A list of its own: in the map's section, or in a new one at the end.
@@ -411,8 +412,8 @@ std::vector<ExpectedPoint> expectedPoints(const std::vector<MenuPoint>& existing
 }
 
 std::string whereFrom(const ExpectedPoint& point) {
-    if (point.sourceLine != 0) return " (line " + std::to_string(point.sourceLine) + " of the source file)";
-    return " (line " + std::to_string(point.dumpLine) + " of the dump)";
+    if (point.sourceLine != 0) return partWords(FindingId::LineOfSource, {std::to_string(point.sourceLine)});
+    return partWords(FindingId::LineOfDump, {std::to_string(point.dumpLine)});
 }
 
 // What differs between the expected points of map `map` and `actual`; empty when nothing.
@@ -422,14 +423,14 @@ std::string pointsDiffer(const std::string& map, const std::vector<ExpectedPoint
         const ExpectedPoint& want = expected[i];
         refused = want.index;
         if (i >= actual.size() || actual[i].label != want.label)
-            return "point " + named(want.label) + whereFrom(want) + " would be lost from map " + named(map);
+            return partWords(FindingId::UnsafePointLost, {want.label, whereFrom(want), map});
         if (actual[i].coordinates != want.coordinates)
-            return "point " + named(want.label) + whereFrom(want) + " of map " + named(map) + " would be at " +
-                   named(actual[i].coordinates) + " instead of " + named(want.coordinates);
+            return partWords(FindingId::UnsafePointElsewhere,
+                             {want.label, whereFrom(want), map, std::string(actual[i].coordinates), want.coordinates});
     }
     refused = noPoint;
     if (actual.size() > expected.size())
-        return "map " + named(map) + " would gain a point " + named(actual[expected.size()].label) + " the dump does not hold";
+        return partWords(FindingId::UnsafePointGained, {map, std::string(actual[expected.size()].label)});
     return std::string();
 }
 
@@ -470,20 +471,19 @@ Status compareMenus(const Document& before, const std::vector<ExpectedMap>& expe
         const bool same = field.text != nullptr    ? earlier.settings.*field.text == now.settings.*field.text
                           : field.number != nullptr ? earlier.settings.*field.number == now.settings.*field.number
                                                     : earlier.settings.*field.count == now.settings.*field.count;
-        if (!same) return cannotEdit("the setting " + std::string(field.key) + " would change");
+        if (!same) return cannotEdit(FindingId::UnsafeSettingChanged, {field.key});
     }
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const ExpectedMap& want = expected[i];
         if (i >= now.maps.size() || trimBlanks(now.maps[i].name) != want.name)
-            return cannotEdit("map " + named(want.name) + " would be lost from the list maps");
+            return cannotEdit(FindingId::UnsafeMapLost, {want.name});
         if (textOfEntry(now.maps[i].displayEntry) != want.display)
-            return cannotEdit("map " + named(want.name) + " would change its name to " +
-                              named(textOfEntry(now.maps[i].displayEntry)));
+            return cannotEdit(FindingId::UnsafeMapRenamed, {want.name, textOfEntry(now.maps[i].displayEntry)});
         const std::string differ = pointsDiffer(want.name, want.points, now.maps[i].points, refused);
-        if (!differ.empty()) return cannotEdit(differ);
+        if (!differ.empty()) return Status::failure(FindingId::IntoUnsafe, {differ});
     }
     if (now.maps.size() > expected.size())
-        return cannotEdit("the list maps would gain a map " + named(now.maps[expected.size()].name));
+        return cannotEdit(FindingId::UnsafeMapGained, {now.maps[expected.size()].name});
     return Status();
 }
 
@@ -494,8 +494,7 @@ Status proveMenu(const Document& before, const std::vector<ExpectedMap>& expecte
     const Status proved = compareMenus(before, expected, written, refused);
     // What the table cannot hold is the likeliest cause.
     if (!proved.ok() && written.entryCount() >= documentCapacity)
-        return cannotEdit("the source would hold more than the " + std::to_string(documentCapacity) +
-                          " entries a source file can; split its maps over several source files");
+        return cannotEdit(FindingId::UnsafeTableFull, {std::to_string(documentCapacity)});
     return proved;
 }
 
@@ -517,7 +516,7 @@ Status removePoint(const std::string& source, const Document& document, const st
     std::size_t at = existing.size();
     for (std::size_t i = existing.size(); i-- > 0 && at == existing.size();)
         if (existing[i].entry != nullptr && existing[i].label == label) at = i;
-    if (at == existing.size()) return cannotEdit("map " + named(map) + " holds no point " + named(label) + " any more");
+    if (at == existing.size()) return cannotEdit(FindingId::UnsafePointGone, {map, label});
     const DocumentEntry& entry = *existing[at].entry;
     const std::vector<SourceLine> lines = sourceLines(source);
     const auto textOf = [&source, &lines](std::int32_t line) {
@@ -527,14 +526,12 @@ Status removePoint(const std::string& source, const Document& document, const st
     std::int32_t gone = entry.line;  // the line taken out
     std::string firstLine;           // where the list's first item goes: its line anew
     if (entry.form == EntryForm::Indexed && at + 1 != existing.size())
-        return cannotEdit("the point " + named(label) + " of map " + named(map) +
-                          " is an item given by its index, which the items after it would lose");
+        return cannotEdit(FindingId::UnsafeIndexedItem, {label, map});
     if (entry.form == EntryForm::ListStart && at + 1 < existing.size()) {
         // The next item takes the first one's place on the list's first line.
         const DocumentEntry* next = existing[at + 1].entry;
         if (next == nullptr || next->form != EntryForm::Continuation)
-            return cannotEdit("the point " + named(label) + " of map " + named(map) +
-                              " begins a list whose next item cannot take its place");
+            return cannotEdit(FindingId::UnsafeListStart, {label, map});
         firstLine = itemLineWithValue(textOf(entry.line), false, trimBlanks(textOf(next->line)));
         gone = next->line;
     }

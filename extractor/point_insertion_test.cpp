@@ -79,3 +79,28 @@ TEST(Into, RefusesPointsPastWhatASourceFileHolds) {
     // Two fit.
     EXPECT_TRUE(insertPoints(source, document, "m", {points[0], points[1]}, insertion).ok());
 }
+
+TEST(Into, SaysWhatKeepsAPointOrAMapOutInWordsThatCanHelp) {
+    // A label the file would read as two lines: rename it, or give the file
+    // another line-break sign; a NUL byte no sign helps with: rename it. A
+    // map in other letters asks "did you mean", once.
+    const std::string source = "# CR = ||\n$() maps = m\n{ m\n$() points = A ; 1 2 3\n}\n";
+    const Document document = readDocument(source);
+    Insertion insertion;
+    const Status sign = insertPoints(source, document, "m", {{"a||b", "1 1 1 0", 4}}, insertion);
+    EXPECT_EQ(sign.finding().words(),
+              "the point \"a||b\" (line 4 of the dump) cannot be written into the source file: in its label, it holds "
+              "\"||\", which the source file reads as a line break; rename the point, or give the file another "
+              "line-break sign");
+    EXPECT_EQ(insertion.refused, 0u);
+    const Status nul = insertPoints(source, document, "m", {{"A", "1 1 1 0", 2}, {std::string("a\0b", 3), "1 1 1 0", 4}},
+                                    insertion);
+    EXPECT_EQ(nul.finding().words(), std::string("the point \"a\0b", 13) +
+                                         "\" (line 4 of the dump) cannot be written into the source file: in its label, "
+                                         "it holds a line break, a carriage return or a NUL byte; rename the point");
+    EXPECT_EQ(insertion.refused, 1u);
+    const Status letters = insertPoints(source, document, "M", {{"B", "1 1 1 0", 2}}, insertion);
+    EXPECT_EQ(letters.finding().consoleText(),
+              "ERROR : The map \"M\" differs from the map \"m\" of the source file in letter case only, and the game would "
+              "give both one set of console variables: did you mean \"m\"?\n");
+}

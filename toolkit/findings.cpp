@@ -18,6 +18,15 @@ const FindingRow rows[] = {
 #undef FINDING
 };
 
+// The name of each row, as the table gives it, for a row that quotes another.
+const char* const names[] = {
+#define FINDING(name, severity, words, console) #name,
+#include "toolkit/findings.def"
+#undef FINDING
+};
+
+const char* nameOf(FindingId id) { return names[static_cast<std::size_t>(id)]; }
+
 // The text from `at` (just after a "{") to its matching "}", and where
 // it ends; npos when it does not end.
 std::size_t matchingBrace(const std::string& text, std::size_t at) {
@@ -66,6 +75,10 @@ std::string fill(const std::string& text, const std::vector<std::string>& subjec
             const std::string given = inside.substr(digits + 1, bar == std::string::npos ? std::string::npos : bar - digits - 1);
             const std::string otherwise = bar == std::string::npos ? std::string() : inside.substr(bar + 1);
             filled += fill(subject().empty() ? otherwise : given, subjects, reason, words);
+        } else if (!inside.empty() && inside[0] == '@') {
+            // Another row's words, by its name, with the same subjects.
+            for (const FindingRow& row : rows)
+                if (inside.compare(1, std::string::npos, nameOf(row.id)) == 0) filled += fill(row.words, subjects, reason, words);
         } else if (inside == "reason") {
             filled += reason;
         } else if (inside == "words") {

@@ -8,10 +8,6 @@
 #include <string>
 #include <string_view>
 
-/// What is said of a file whose lines end in a carriage return alone.
-inline const std::string carriageReturnsAlone =
-    "the lines of this file end in a carriage return alone, without a line feed, so the whole file reads as one line";
-
 /// Returns true when `firstLine`, the first line of a file as a reader
 /// hands it over (or all the file holds before its first line feed), holds
 /// a carriage return that more text follows: the file's lines end in a
