@@ -95,7 +95,7 @@ TEST(Into, SaysWhatKeepsAPointOrAMapOutInWordsThatCanHelp) {
     EXPECT_EQ(insertion.refused, 0u);
     const Status nul = insertPoints(source, document, "m", {{"A", "1 1 1 0", 2}, {std::string("a\0b", 3), "1 1 1 0", 4}},
                                     insertion);
-    EXPECT_EQ(nul.finding().words(), std::string("the point \"a\0b", 13) +
+    EXPECT_EQ(nul.finding().words(), std::string("the point \"a\0b", 14) +
                                          "\" (line 4 of the dump) cannot be written into the source file: in its label, "
                                          "it holds a line break, a carriage return or a NUL byte; rename the point");
     EXPECT_EQ(insertion.refused, 1u);
