@@ -18,12 +18,11 @@ struct Option {
     std::string CommandLine::*value;
 };
 
+// The options every mode may take, or some do; each mode's own option is
+// in the table of modes.
 const Option options[] = {
     {"--help", "-h", &CommandLine::help, nullptr},
     {"--version", "-V", &CommandLine::version, nullptr},
-    {"--check", nullptr, &CommandLine::check, nullptr},
-    {"--plot", nullptr, &CommandLine::plot, nullptr},
-    {"--try", nullptr, &CommandLine::tryMenu, nullptr},
     {"--quiet", "-q", &CommandLine::quiet, nullptr},
     {"--no-pause", nullptr, &CommandLine::noPause, nullptr},
     {"--no-open", nullptr, &CommandLine::noOpen, nullptr},
@@ -31,11 +30,14 @@ const Option options[] = {
     {"--into", nullptr, nullptr, &CommandLine::into},
     {"--map", nullptr, nullptr, &CommandLine::map},
     {"--keys", nullptr, nullptr, &CommandLine::keys},
-    {"--follow", nullptr, nullptr, &CommandLine::follow},
     {"--from-start", nullptr, &CommandLine::fromStart, nullptr},
 };
 
 }  // namespace
+
+bool checking(const CommandLine& line) {
+    return std::find(line.modes.begin(), line.modes.end(), modeByOption("--check")) != line.modes.end();
+}
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
@@ -48,6 +50,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         }
         if (argument == "--") {
             optionsEnd = true;
+            continue;
+        }
+        // A mode's own option, and its value where it takes one.
+        if (const Mode* mode = modeByOption(argument)) {
+            if (std::find(line.modes.begin(), line.modes.end(), mode) == line.modes.end()) line.modes.push_back(mode);
+            if (mode->value != nullptr) {
+                if (i + 1 < arguments.size())
+                    line.*mode->value = arguments[++i];
+                else if (line.missingValue.empty())
+                    line.missingValue = argument;
+            }
             continue;
         }
         const Option* option = nullptr;
@@ -68,6 +81,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             if (argument == "--batch") line.noOpen = true;
         }
     }
+    // In the table's order: --follow before the --check it takes.
+    std::sort(line.modes.begin(), line.modes.end());
     return line;
 }
 
@@ -75,12 +90,14 @@ Status usageError(const CommandLine& line) {
     if (!line.unknownOption.empty()) {
         // The nearest option the program knows, when one is near.
         std::vector<std::string> known;
+        for (const Mode& mode : modes())
+            if (mode.option != nullptr) known.push_back(mode.option);
         for (const Option& option : options) known.push_back(option.name);
         return Status::failure(FindingId::UnknownOption, {line.unknownOption, nearestName(line.unknownOption, known)});
     }
     if (!line.missingValue.empty()) return Status::failure(FindingId::OptionWithoutValue, {line.missingValue});
     if (line.help || line.version) return Status();
-    const std::vector<const Mode*> given = modesGiven(line);
+    const std::vector<const Mode*> given = modesTogether(line);
     if (given.size() > 1) return Status::failure(FindingId::ModesTogether, {given[0]->shown, given[1]->shown});
     const Mode& mode = modeOf(line);
     // What each option the mode may not take is for.

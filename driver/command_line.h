@@ -8,13 +8,14 @@
 
 #include "toolkit/status.h"
 
+struct Mode;
+
 /// The options and files of a command line.
 struct CommandLine {
     bool help = false;
     bool version = false;
-    bool check = false;
-    bool plot = false;     ///< --plot: a picture of the file's points
-    bool tryMenu = false;  ///< --try: the menu played in the terminal, or with --keys
+    /// The modes whose options it gives (modes.h), in the table's order.
+    std::vector<const Mode*> modes;
     bool quiet = false;    ///< --quiet: only warnings, errors and what a run wrote
     bool noPause = false;  ///< --no-pause or --batch: no wait for a key at the end
     bool noOpen = false;   ///< --no-open or --batch: no desktop shell
@@ -29,9 +30,14 @@ struct CommandLine {
     std::string missingValue;        ///< the first option given without the value it takes, or empty
 };
 
+/// Returns true when `line` gives --check: the mode, or the option of
+/// another mode that says what it would do (--follow --check).
+bool checking(const CommandLine& line);
+
 /// Returns what `arguments` (without the program's own name) ask for. An
 /// argument that begins with "-" and is longer than "-" is an option, up to
-/// a "--" after which every argument is a file; --into and --map take the
+/// a "--" after which every argument is a file; --into, --map, --keys and a
+/// mode's option that takes one (the table of modes says which) take the
 /// argument after them as their value.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 

@@ -303,7 +303,7 @@ private:
 
     // --- Putting points in.
 
-    IntoRequest request(const std::string& map) const { return IntoRequest{line_.into, map, line_.check, false}; }
+    IntoRequest request(const std::string& map) const { return IntoRequest{line_.into, map, checking(line_), false}; }
 
     // Says once for each reason that `mark` waits, and why.
     void waits(Action& mark, const std::string& why) {
@@ -324,12 +324,12 @@ private:
         waitingForTurn_ = false;
         if (queue_.empty()) return;
         FolderLock lock;
-        if (!line_.check && !lock.take(line_.into, false)) {
+        if (!checking(line_) && !lock.take(line_.into, false)) {
             waitAll(Status::failure(FindingId::SourceBusy, {line_.into}).finding().words());
             waitingForTurn_ = true;
             return;
         }
-        if (!line_.check && watch_.beingWritten(line_.into)) {
+        if (!checking(line_) && watch_.beingWritten(line_.into)) {
             waitAll(Status::failure(FindingId::SourceBeingWritten, {line_.into}).finding().words());
             return;
         }
@@ -360,7 +360,7 @@ private:
             if (group.empty()) break;
             if (!putIn(map, group, said, changed)) break;
         }
-        if (line_.check) {
+        if (checking(line_)) {
             for (const Said& line : said) reporter_.message(line.text);
             return;
         }
@@ -401,8 +401,8 @@ private:
                 for (const std::size_t i : group) waits(queue_[i], done.finding().words());
                 return false;
             }
-            if (result.mapAdded && !line_.check) reporter_.found(*result.mapAdded);
-            if (line_.check) {
+            if (result.mapAdded && !checking(line_)) reporter_.found(*result.mapAdded);
+            if (checking(line_)) {
                 std::string text = "What --into would change in " + shownOnTerminal(line_.into) + ", map " +
                                    shownOnTerminal(map) + " (nothing is written):\n";
                 for (const SourceChange& change : result.changes) text += "  " + shownOnTerminal(changeLine(change)) + "\n";
@@ -604,7 +604,7 @@ private:
     // The script follows the source: a source the player saved is read
     // anew and its script written.
     void followSource() {
-        if (line_.check) return;
+        if (checking(line_)) return;
         FileStamp now;
         const bool there = fileStamp(line_.into, now);
         if (there == sourceKnown_ && (!there || now == sourceStamp_)) return;
@@ -639,9 +639,9 @@ private:
                                                                             : " (" + shownOnTerminal(gameMap_) + " now)")
                                                     : "map " + shownOnTerminal(line_.map) + " of " + shownOnTerminal(line_.into);
         return "Following " + shownOnTerminal(line_.follow) +
-               (line_.check ? ": what each point marked in the game would change in " + where
+               (checking(line_) ? ": what each point marked in the game would change in " + where
                             : ": each point marked in the game goes into " + where) +
-               (line_.check ? ", and nothing is written" : ", and its script is written anew") +
+               (checking(line_) ? ", and nothing is written" : ", and its script is written anew") +
                (keysActive_ || keys ? "; q ends it\n" : "; Ctrl+C ends it\n");
     }
 
@@ -650,7 +650,7 @@ private:
         for (const auto& [map, count] : putInto_) total += count;
         std::string end = "Stopped following " + shownOnTerminal(line_.follow) + ": " + std::to_string(total) +
                           (total == 1 ? " point" : " points");
-        if (line_.check) {
+        if (checking(line_)) {
             end += " marked";
         } else if (putInto_.size() == 1 || (putInto_.empty() && !line_.map.empty())) {
             end += " put into map " + shownOnTerminal(putInto_.empty() ? line_.map : putInto_.begin()->first);

@@ -17,40 +17,68 @@
 const std::vector<Mode>& modes() {
     static const std::vector<Mode> table = {
         // --follow first: with --check, it says what it would do.
-        {"--follow", "--follow", "follow", "followed", "followed", takesInto | takesFromStart, false, false, nullptr, nullptr,
-         follow},
-        {"--check", "--check", "check", "would be written", "would not be written", takesInto, true, false, checkSource,
-         checkDump, nullptr},
-        {"--plot", "--plot", "picture", "drawn", "not drawn", 0, true, false, plotSource, plotDump, nullptr},
-        {"--try", "--try", "play", "played", "not played", takesKeys, false, false, trySource, nullptr, nullptr},
-        {nullptr, "a run", "read", "written", "not written", takesInto, true, true, runSource, runDump, nullptr},
+        {"--follow", &CommandLine::follow, "--follow", "follow", "followed", "followed",
+         "--follow LOG --into SOURCE [--map MAP]",
+         "  --follow LOG --into SOURCE [--map MAP]\n"
+         "                 follow the game's console log LOG as the game writes it\n"
+         "                 (/seta logfile 2 in the game's console): each point\n"
+         "                 marked in the game (its marker line, then \"/echo $$$\n"
+         "                 NAME\") goes into SOURCE, in the map the game is on (or\n"
+         "                 MAP), and the script is written anew beside LOG, where\n"
+         "                 the game's exec finds it; \"/echo $$$ -\" takes the last\n"
+         "                 point back; a point that cannot go in yet waits, named;\n"
+         "                 Ctrl+C or q ends it, once the log is read to its end;\n"
+         "                 with --check, say what each point would change and write\n"
+         "                 nothing\n"
+         "  --from-start   with --follow: read LOG from its start\n",
+         takesInto | takesFromStart | takesCheck, false, false, Ending::SummaryThenPause, nullptr, nullptr, follow},
+        {"--check", nullptr, "--check", "check", "would be written", "would not be written", "--check FILE...",
+         "  --check FILE   read FILE as a run would and write nothing: run the script\n"
+         "                 in a model of the game's console and press every key;\n"
+         "                 show the keys, the script files, the command to type in\n"
+         "                 the game, and the menu as the game shows it (or the\n"
+         "                 points of a console dump), then the count of warnings\n"
+         "                 and errors; exit status 0 when a run would write without\n"
+         "                 warnings, 2 when it would warn, 1 when it would fail or\n"
+         "                 the game would show another menu\n",
+         takesInto, true, false, Ending::Summary, checkSource, checkDump, nullptr},
+        {"--plot", nullptr, "--plot", "picture", "drawn", "not drawn", "--plot FILE...",
+         "  --plot FILE    draw the points of FILE (a source file or a console dump)\n"
+         "                 from above, one panel per map, into FILE's name with\n"
+         "                 .svg beside it, and open it; points at one place and\n"
+         "                 far from the others are ringed in red\n",
+         0, true, false, Ending::Summary, plotSource, plotDump, nullptr},
+        {"--try", nullptr, "--try", "play", "played", "not played", "--try FILE [--keys KEYS]",
+         "  --try FILE     play the menu of the source file FILE in the terminal\n"
+         "                 before the game: press its keys and see what the game\n"
+         "                 prints and where it teleports; q quits (Ctrl+C or Esc\n"
+         "                 Esc when the menu binds q); nothing is written\n"
+         "  --keys KEYS    with --try: press KEYS (the game's key names apart by\n"
+         "                 blanks, as in --keys \"F7 F7 F9\") in order and print\n"
+         "                 what each did\n",
+         takesKeys, false, false, Ending::Summary, trySource, nullptr, nullptr},
+        {nullptr, nullptr, "a run", "read", "written", "not written", "[OPTION]... [FILE]...", nullptr, takesInto, true,
+         true, Ending::Transcript, runSource, runDump, nullptr},
     };
     return table;
 }
 
-namespace {
-
-bool chooses(const Mode& mode, const CommandLine& line) {
-    if (mode.option == nullptr) return false;
-    const std::string option = mode.option;
-    return (option == "--check" && line.check) || (option == "--plot" && line.plot) || (option == "--try" && line.tryMenu) ||
-           (option == "--follow" && !line.follow.empty());
-}
-
-}  // namespace
-
-std::vector<const Mode*> modesGiven(const CommandLine& line) {
-    std::vector<const Mode*> given;
+const Mode* modeByOption(const std::string& option) {
     for (const Mode& mode : modes())
-        // --check with --follow is no mode of its own: the follow writes nothing.
-        if (chooses(mode, line) && !(mode.source == checkSource && !line.follow.empty())) given.push_back(&mode);
-    return given;
+        if (mode.option != nullptr && option == mode.option) return &mode;
+    return nullptr;
 }
 
-const Mode& modeOf(const CommandLine& line) {
-    const std::vector<const Mode*> given = modesGiven(line);
-    return given.empty() ? modes().back() : *given.front();
+std::vector<const Mode*> modesTogether(const CommandLine& line) {
+    std::vector<const Mode*> together;
+    for (const Mode* mode : line.modes)
+        // --check with a mode that takes it is that mode's option.
+        if (together.empty() || !(mode == modeByOption("--check") && (line.modes.front()->options & takesCheck) != 0))
+            together.push_back(mode);
+    return together;
 }
+
+const Mode& modeOf(const CommandLine& line) { return line.modes.empty() ? modes().back() : *line.modes.front(); }
 
 int worseStatus(int a, int b) {
     if (a == 1 || b == 1) return 1;

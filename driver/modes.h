@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/command_line.h"
 #include "toolkit/status.h"
 
-struct CommandLine;
 class Reporter;
 class RandomSource;
 
@@ -68,18 +68,37 @@ enum ModeOptions : unsigned {
     takesInto = 1,       ///< --into SOURCE --map MAP, with a console dump
     takesKeys = 2,       ///< --keys KEYS
     takesFromStart = 4,  ///< --from-start
+    takesCheck = 8,      ///< --check: says what it would do, and writes nothing
 };
 
-/// One mode.
+/// How a mode begins and ends a call.
+enum class Ending {
+    /// As a window a file was dropped on: the console's colours and title,
+    /// the credits, "Input :" for each file, "Terminating program" and the
+    /// pause the files ask for, with the summary before it.
+    Transcript,
+    /// The summary at the end, and nothing else.
+    Summary,
+    /// The summary; in a window of its own, the pause after it.
+    SummaryThenPause,
+};
+
+/// One mode: everything a call of it needs to know, in one row.
 struct Mode {
-    const char* option;  ///< the option that chooses it; null for a run
+    const char* option;  ///< the option that chooses it; null for a run, the mode when none is given
+    /// Where the argument after the option goes (--follow LOG); null for an
+    /// option that takes none.
+    std::string CommandLine::*value;
     const char* shown;   ///< how an error names it: "--check", "a run"
     const char* verb;    ///< what it does with a file: "check", "read"
     const char* done;    ///< a file's verdict when it has no error: "written", "would be written"
     const char* undone;  ///< and when it has: "not written", "would not be written"
+    const char* synopsis;  ///< its line of the usage's synopsis, after "telvorin "
+    const char* help;      ///< its lines among the usage's options, each ending in a line feed; null for none
     unsigned options;    ///< ModeOptions it takes
     bool severalFiles;   ///< reads each of several files in turn
     bool prompts;        ///< asks for a file when none is named
+    Ending ending;
     /// Runs the mode on a source file or a console dump; returns the exit
     /// status (0, 1, or 2 for a check that warns). Every mode reads a
     /// source; `dump` is null for a mode that reads no dump.
@@ -94,11 +113,16 @@ struct Mode {
 const std::vector<Mode>& modes();
 
 /// Returns the mode `line` chooses: the first mode whose option it gives,
-/// else a run. (usageError refuses two of them.)
+/// else a run. (usageError refuses two of them, but for one that another
+/// takes as its option, such as --check with --follow.)
 const Mode& modeOf(const CommandLine& line);
 
-/// Returns the modes whose options `line` gives, in the table's order.
-std::vector<const Mode*> modesGiven(const CommandLine& line);
+/// Returns the mode whose option is `option`, or null.
+const Mode* modeByOption(const std::string& option);
+
+/// Returns the modes `line` gives that it cannot take together: all of them
+/// but one that the first takes as its option.
+std::vector<const Mode*> modesTogether(const CommandLine& line);
 
 /// The end of every console-dump file name.
 inline const std::string consoleDumpSuffix = "condump.txt";

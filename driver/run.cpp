@@ -122,7 +122,7 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
         return 1;
     }
     if (line.help) {
-        reporter.message(usageText);
+        reporter.message(usageText());
         return 0;
     }
     if (line.version) {
@@ -131,7 +131,7 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
     }
     if (!line.into.empty()) {
         // A follow finds its map in the game's log when --map names none.
-        const Status into = refuseInto(intoRequest(line, line.check), !line.follow.empty());
+        const Status into = refuseInto(intoRequest(line, checking(line)), !line.follow.empty());
         if (!into.ok()) {
             reporter.found(into.finding());
             return 1;
@@ -145,15 +145,15 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
     // its own, it ends on its summary and waits for a key, as a run does.
     if (mode.call != nullptr) {
         int status = mode.call(context);
-        if (startedByDesktop() && !line.noPause) {
+        if (mode.ending == Ending::SummaryThenPause && startedByDesktop() && !line.noPause) {
             closeCall(line, summary, reporter, status);
             pauseConsole(reporter);
         }
         return status;
     }
     // A run says what it does on its console, and ends as a window does.
-    const bool run = mode.option == nullptr;
-    if (run) {
+    const bool transcript = mode.ending == Ending::Transcript;
+    if (transcript) {
         context.closing.pause = !line.noPause;
         context.closing.fromDesktop = startedByDesktop();
         setConsoleColours();
@@ -176,9 +176,9 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
     // does not stop the next.
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
-        if (run && !line.files.empty()) reporter.message("\nInput : " + shownOnTerminal(path) + "\n");
+        if (transcript && !line.files.empty()) reporter.message("\nInput : " + shownOnTerminal(path) + "\n");
         if (paths.size() > 1) {
-            if (!run) reporter.message(std::string(i == 0 ? "" : "\n") + "Input : " + shownOnTerminal(path) + "\n");
+            if (!transcript) reporter.message(std::string(i == 0 ? "" : "\n") + "Input : " + shownOnTerminal(path) + "\n");
             reporter.message("File " + std::to_string(i + 1) + " of " + std::to_string(paths.size()) + "\n");
         }
         const std::size_t warnings = reporter.warningCount(), errors = reporter.errorCount();
@@ -190,7 +190,7 @@ int runAll(const CommandLine& line, Reporter& reporter, Summary& summary) {
         verdict.errors = reporter.errorCount() - errors;
         status = worseStatus(status, fileStatus);
     }
-    if (!run) return status;
+    if (!transcript) return status;
     reporter.message("Terminating program\n");
     if ((context.pauseAsked || paths.empty()) && context.closing.pause) {
         // What the window shows last before the key: the summary.

@@ -1,13 +1,10 @@
 #include "driver/usage.h"
 
-const char usageText[] =
-    "Usage: telvorin [OPTION]... [FILE]...\n"
-    "       telvorin --check FILE...\n"
-    "       telvorin DUMP --into SOURCE --map MAP\n"
-    "       telvorin --plot FILE...\n"
-    "       telvorin --try FILE [--keys KEYS]\n"
-    "       telvorin --follow LOG --into SOURCE [--map MAP]\n"
-    "\n"
+#include "driver/modes.h"
+
+namespace {
+
+const char head[] =
     "Writes a teleport menu script for the game console from a source file, or\n"
     "extracts the points marked in the game from a dump of the game console.\n"
     "Several FILEs are each read in turn. Without FILE, asks for it at a prompt.\n"
@@ -30,44 +27,17 @@ const char usageText[] =
     "errors the game will not run past writes no script: the one there stays);\n"
     "of several files, the worst. An output that Telvorin did not write is kept\n"
     "as NAME.bak before the script takes its name.\n"
-    "\n"
-    "  --check FILE   read FILE as a run would and write nothing: run the script\n"
-    "                 in a model of the game's console and press every key;\n"
-    "                 show the keys, the script files, the command to type in\n"
-    "                 the game, and the menu as the game shows it (or the\n"
-    "                 points of a console dump), then the count of warnings\n"
-    "                 and errors; exit status 0 when a run would write without\n"
-    "                 warnings, 2 when it would warn, 1 when it would fail or\n"
-    "                 the game would show another menu\n"
+    "\n";
+
+const char into[] =
     "  --into SOURCE --map MAP\n"
     "                 with a console dump: put its points into the map MAP of\n"
     "                 the source file SOURCE, after the last point of the\n"
     "                 map's list (a point it has already gets the new\n"
     "                 coordinates); every other byte of SOURCE stays; with\n"
-    "                 --check, say what would change and write nothing\n"
-    "  --follow LOG --into SOURCE [--map MAP]\n"
-    "                 follow the game's console log LOG as the game writes it\n"
-    "                 (/seta logfile 2 in the game's console): each point\n"
-    "                 marked in the game (its marker line, then \"/echo $$$\n"
-    "                 NAME\") goes into SOURCE, in the map the game is on (or\n"
-    "                 MAP), and the script is written anew beside LOG, where\n"
-    "                 the game's exec finds it; \"/echo $$$ -\" takes the last\n"
-    "                 point back; a point that cannot go in yet waits, named;\n"
-    "                 Ctrl+C or q ends it, once the log is read to its end;\n"
-    "                 with --check, say what each point would change and write\n"
-    "                 nothing\n"
-    "  --from-start   with --follow: read LOG from its start\n"
-    "  --plot FILE    draw the points of FILE (a source file or a console dump)\n"
-    "                 from above, one panel per map, into FILE's name with\n"
-    "                 .svg beside it, and open it; points at one place and\n"
-    "                 far from the others are ringed in red\n"
-    "  --try FILE     play the menu of the source file FILE in the terminal\n"
-    "                 before the game: press its keys and see what the game\n"
-    "                 prints and where it teleports; q quits (Ctrl+C or Esc\n"
-    "                 Esc when the menu binds q); nothing is written\n"
-    "  --keys KEYS    with --try: press KEYS (the game's key names apart by\n"
-    "                 blanks, as in --keys \"F7 F7 F9\") in order and print\n"
-    "                 what each did\n"
+    "                 --check, say what would change and write nothing\n";
+
+const char general[] =
     "  -q, --quiet    nothing on standard output: the warnings, the errors and\n"
     "                 the closing summary, on standard error\n"
     "  --no-pause     do not wait for a key at the end\n"
@@ -77,3 +47,18 @@ const char usageText[] =
     "  -V, --version  show the version\n"
     "\n"
     "NO_COLOR set in the environment switches every colour off.\n";
+
+}  // namespace
+
+std::string usageText() {
+    // The synopsis: the run first, then each mode as the table has it.
+    std::string text = "Usage: telvorin " + std::string(modes().back().synopsis) + "\n";
+    for (const Mode& mode : modes())
+        if (mode.option != nullptr) text += std::string("       telvorin ") + mode.synopsis + "\n";
+    text += "       telvorin DUMP --into SOURCE --map MAP\n\n";
+    text += head;
+    // Each mode's options, in the table's order; then those of a run.
+    for (const Mode& mode : modes())
+        if (mode.help != nullptr) text += mode.help;
+    return text + into + general;
+}

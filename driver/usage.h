@@ -1,5 +1,8 @@
 // The short usage that --help shows.
 #pragma once
 
-/// The usage text, ending with a line feed.
-extern const char usageText[];
+#include <string>
+
+/// Returns the usage text, ending with a line feed: the synopsis and the
+/// options of each mode as the table of modes gives them.
+std::string usageText();
