@@ -66,13 +66,12 @@ int checkSource(const std::string& path, ModeContext& context) {
     steps.findings.show(reporter);
     std::size_t warnings = steps.findings.count() - steps.findings.errorCount();
     if (!steps.failures.empty()) {
-        // Each console line ends its own line in a listing.
-        for (const Status& failure : steps.failures) {
-            Finding finding = failure.finding();
+        // Each console line ends its own line in a listing: the first only.
+        for (std::size_t i = 0; i < steps.failures.size(); ++i) {
+            Finding finding = steps.failures[i].finding();
             if (finding.path.empty()) finding.path = path;
-            if (finding.console && findingRow(finding.id).console != nullptr) reporter.message(errorListingLine(finding));
-            finding.console = false;
-            reporter.found(finding);
+            if (i == 0 && findingRow(finding.id).console != nullptr) reporter.message(errorListingLine(finding));
+            reporter.found(finding, 0, false);
         }
         return countLine(warnings, steps.failures.size() + steps.findings.errorCount(), reporter);
     }
@@ -107,13 +106,10 @@ int checkSource(const std::string& path, ModeContext& context) {
     }
     const std::size_t more = game.differences.size() - differences.size();
     if (more > 0)
-        listing += errorListingLine(Finding{FindingId::MoreStepsDiffer, path, 0, {std::to_string(more)}, {}, true});
+        listing += errorListingLine(Finding{FindingId::MoreStepsDiffer, path, 0, {std::to_string(more)}, {}});
     reporter.message(listing);
     // Each shown on standard error too, where the summary counts them.
-    for (Finding& difference : differences) {
-        difference.console = false;  // in the listing already
-        reporter.found(difference);
-    }
+    for (const Finding& difference : differences) reporter.found(difference, 0, false);  // in the listing already
     reporter.countUnshown(more);
     return countLine(warnings, errors + game.differences.size(), reporter);
 }

@@ -49,7 +49,7 @@ int putDumpInto(const std::vector<ExtractedPoint>& points, bool check, ModeConte
     if (result.mapAdded) reporter.found(*result.mapAdded);
     if (result.written) context.summary.wrote(fullPath(path));
     if (result.otherNames && !result.changes.empty())
-        reporter.found(Finding{FindingId::IntoSourceHasOtherNames, path, 0, {}, {}, true});
+        reporter.found(Finding{FindingId::IntoSourceHasOtherNames, path, 0, {}, {}});
     std::string said = check ? "What --into would change in " + shownOnTerminal(path) + ", map " +
                                    shownOnTerminal(request.map) + " (nothing is written):\n"
                              : "Into " + shownOnTerminal(path) + ", map " + shownOnTerminal(request.map) + ":\n";

@@ -112,9 +112,10 @@ public:
             flush();
             followSource();
             if (quit || stopAsked()) {
-                // What the log holds already goes in before the end.
+                // What the log holds already goes in before the end, after
+                // another run's turn on the source if it has one.
                 readLog();
-                flush();
+                flush(true);
                 break;
             }
             const Wake wake = watch_.wait(waitingForTurn_ ? turnMilliseconds : idleMilliseconds, keysActive_);
@@ -229,7 +230,7 @@ private:
         cut_ = true;
         if (!past && !inHistory_)
             reporter_.found(Finding{FindingId::DumpLineTooLong, line_.follow, scanner_->lineNumber(),
-                                    {std::to_string(longestLine)}, {}, true});
+                                    {std::to_string(longestLine)}, {}});
     }
 
     // --- What the log says.
@@ -244,7 +245,7 @@ private:
         // A marker line cut short marks no place the game can go to.
         if (readCoordinateNumbers(coordinates).leadingNumbers < 3) {
             reporter_.found(Finding{FindingId::LogPointNotPlaced, line_.follow, line, {mark.label, placeOf(coordinates)},
-                                    {}, true});
+                                    {}});
             return;
         }
         queue_.push_back(std::move(mark));
@@ -320,11 +321,13 @@ private:
     // Puts in what waits, in the order the log gave it, and writes the
     // script once anything changed; under the source folder's lock, so
     // that no other run puts its points in between the edit and the script.
-    void flush() {
+    void flush(bool waitForTurn = false) {
         waitingForTurn_ = false;
         if (queue_.empty()) return;
         FolderLock lock;
-        if (!checking(line_) && !lock.take(line_.into, false)) {
+        if (!checking(line_) && waitForTurn) {
+            lockFolderOf(lock, line_.into, reporter_);
+        } else if (!checking(line_) && !lock.take(line_.into, false)) {
             waitAll(Status::failure(FindingId::SourceBusy, {line_.into}).finding().words());
             waitingForTurn_ = true;
             return;
@@ -390,7 +393,7 @@ private:
                 const Action& refused = queue_[group[result.refused]];
                 reporter_.found(Finding{FindingId::LogPointRefused, line_.follow, refused.line,
                                         {refused.label, placeOf(refused.coordinates), done.finding().words()},
-                                        {}, true});
+                                        {}});
                 queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(group[result.refused]));
                 group.erase(group.begin() + static_cast<std::ptrdiff_t>(result.refused));
                 for (std::size_t k = result.refused; k < group.size(); ++k) --group[k];
@@ -468,7 +471,7 @@ private:
         Action& back = queue_.front();
         if (done_.empty()) {
             reporter_.found(Finding{FindingId::TakeBackOfNothing, line_.follow, back.line,
-                                    {namingTag + " " + takeBackName}, {}, true});
+                                    {namingTag + " " + takeBackName}, {}});
             return true;
         }
         const Put put = done_.back();
@@ -490,7 +493,7 @@ private:
             if (done.id() == FindingId::IntoUnsafe) {
                 // It cannot be taken back as the source is now: said, and let be.
                 reporter_.found(Finding{FindingId::TakeBackRefused, line_.follow, back.line,
-                                        {put.label, put.map, done.finding().words()}, {}, true});
+                                        {put.label, put.map, done.finding().words()}, {}});
                 done_.pop_back();
                 return true;
             }
@@ -566,7 +569,7 @@ private:
             now.insert(line);
         };
         for (const Finding& finding : steps.findings.kept()) show(finding);
-        for (const Status& failure : steps.failures) show(failure.finding());
+        for (const Status& failure : steps.failures) show(failure.finding());  // each with its file (prepareSource)
         shownSource_.swap(now);
     }
 
@@ -668,7 +671,7 @@ private:
             reporter_.found(Finding{FindingId::PointStillWaiting, line_.follow, waiting.line,
                                     {waiting.label, waiting.coordinates,
                                      waiting.waiting.empty() ? std::string("the follow ended first") : waiting.waiting},
-                                    {}, true});
+                                    {}});
         }
         return reporter_.errorCount() > 0 ? 1 : 0;
     }

@@ -102,10 +102,14 @@ int runMode(const Mode& mode, const std::string& path, ModeContext& context) {
     return 1;
 }
 
-void showFailure(const Status& failure, const std::string& path, Reporter& reporter) {
+void showFailure(const Status& failure, const std::string& path, Reporter& reporter, bool consoleLine) {
     Finding finding = failure.finding();
     if (finding.path.empty()) finding.path = path;
-    reporter.found(finding);
+    reporter.found(finding, 0, consoleLine);
+}
+
+void showFailures(const std::vector<Status>& failures, const std::string& path, Reporter& reporter) {
+    for (std::size_t i = 0; i < failures.size(); ++i) showFailure(failures[i], path, reporter, i == 0);
 }
 
 void display(const std::string& path, Reporter& reporter) {
@@ -124,7 +128,7 @@ void nameInFull(const std::string& path, Reporter& reporter) {
 bool noteOutput(const std::string& output, const std::string& path, std::int64_t line, ModeContext& context) {
     const auto [earlier, fresh] = context.outputs.emplace(output, path);
     if (fresh || earlier->second == path) return false;
-    context.reporter.found(Finding{FindingId::SameOutputTwice, path, line, {earlier->second, output}, {}, true});
+    context.reporter.found(Finding{FindingId::SameOutputTwice, path, line, {earlier->second, output}, {}});
     earlier->second = path;
     return true;
 }

@@ -143,9 +143,14 @@ int worseStatus(int a, int b);
 int runMode(const Mode& mode, const std::string& path, ModeContext& context);
 
 /// Shows `failure`, an error about the file `path` unless it names a file
-/// of its own: its console line on standard output (muted when quiet),
-/// its line on standard error.
-void showFailure(const Status& failure, const std::string& path, Reporter& reporter);
+/// of its own: its console line on standard output (muted when quiet, and
+/// left out with `consoleLine` false), its line on standard error. The one
+/// place a failure gets its file before it is shown.
+void showFailure(const Status& failure, const std::string& path, Reporter& reporter, bool consoleLine = true);
+
+/// Shows each of `failures` about the file `path`, as showFailure does: the
+/// console's transcript names the first only.
+void showFailures(const std::vector<Status>& failures, const std::string& path, Reporter& reporter);
 
 /// Opens `path` in the desktop shell, or says once that there is none.
 void display(const std::string& path, Reporter& reporter);

@@ -105,7 +105,7 @@ void closeCall(const CommandLine& line, Summary& summary, Reporter& reporter, in
     // a console window shows what it can, and one that goes away ends the run.
     const std::string lost = reporter.outputFailure();
     if (!lost.empty() && !standardOutputIsTerminal()) {
-        reporter.found(Finding{FindingId::StandardOutputLost, std::string(), 0, {}, lost, true});
+        reporter.found(Finding{FindingId::StandardOutputLost, std::string(), 0, {}, lost});
         status = 1;
     }
     if (!(status == 0 && (line.help || line.version))) writeSummary(summary, modeOf(line), reporter);

@@ -19,7 +19,7 @@ int runSource(const std::string& path, ModeContext& context) {
     // A source file read to its end names the output file its settings give.
     if (steps.readAsSource()) reporter.message("\nOutput file : " + shownOnTerminal(settings.output) + "\n");
     steps.findings.show(reporter);
-    for (const Status& failure : steps.failures) showFailure(failure, path, reporter);
+    showFailures(steps.failures, path, reporter);
     if (!steps.failures.empty()) return 1;
     const ScriptFile& first = steps.script.files.front();
     // A menu with an error writes nothing over the script there: the last

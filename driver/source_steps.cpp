@@ -72,7 +72,7 @@ void prepareRead(const std::string& path, LoadedDocument read, Findings reading,
     menu = readMenu(loaded.document);
     // An extract of a dump, its point lines to paste: no menu, passed over.
     if (menu.settings.output.empty() && looksLikeExtract(path)) {
-        steps.skipped = Finding{FindingId::ExtractGivenAsSource, path, 0, {path}, {}, true};
+        steps.skipped = Finding{FindingId::ExtractGivenAsSource, path, 0, {path}, {}};
         return;
     }
     // A console dump saved under another name: that is all there is to say.
@@ -85,9 +85,7 @@ void prepareRead(const std::string& path, LoadedDocument read, Findings reading,
         menu.settings.output = pathBeside(outputBase, menu.settings.output);
     // The settings a run cannot do without: the console names the first.
     const std::vector<Status> unusable = checkGeneratorSettings(menu.settings);
-    for (std::size_t i = 0; i < unusable.size(); ++i)
-        steps.failures.push_back(i == 0 ? unusable[i].at(path, unusable[i].line())
-                                        : unusable[i].at(path, unusable[i].line()).withoutConsoleLine());
+    for (const Status& failure : unusable) steps.failures.push_back(failure.at(path, failure.line()));
     if (!unusable.empty()) return finish();
     steps.names = drawScriptNames(menu, random);
     source.append(checkMenuTexts(menu, steps.names, path));

@@ -69,7 +69,7 @@ int trySource(const std::string& path, ModeContext& context) {
     prepareSource(path, std::string(), context.random, steps);
     if (passedOver(steps, context)) return 0;
     steps.findings.show(reporter);
-    for (const Status& failure : steps.failures) showFailure(failure, path, reporter);
+    showFailures(steps.failures, path, reporter);
     if (!steps.failures.empty()) return 1;
     MenuTrial trial(steps.menu, steps.script.files);
     const std::vector<MenuKey> keys = menuKeys(steps.menu);

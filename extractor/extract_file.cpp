@@ -64,7 +64,7 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
     Status written = extract.open();
     if (check != nullptr) extract.discard();
     if (written.ok() && extract.hadOtherNames())
-        reporter.found(Finding{FindingId::ExtractHasOtherNames, inputPath, 0, {path}, {}, true});
+        reporter.found(Finding{FindingId::ExtractHasOtherNames, inputPath, 0, {path}, {}});
     // The last point waits for the next naming line, which may take it back.
     std::string point;  // the point line, its memory kept from one to the next
     bool waiting = false;
@@ -83,7 +83,7 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
         [&](const std::string& name, const std::string& coordinates, std::int64_t line) {
             handOn();
             if (name.find(';') != std::string::npos)
-                reporter.found(Finding{FindingId::NameWithSemicolon, inputPath, line, {name}, {}, true});
+                reporter.found(Finding{FindingId::NameWithSemicolon, inputPath, line, {name}, {}});
             point.clear();
             appendPointLine(point, name, coordinates);
             if (points != nullptr) points->push_back({pointLabel(name), coordinates, line});
@@ -93,13 +93,13 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
         },
         [&](std::int64_t line) {
             if (!waiting) {
-                reporter.found(Finding{FindingId::TakeBackOfNothing, inputPath, line, {namingTag + " " + takeBackName}, {}, true});
+                reporter.found(Finding{FindingId::TakeBackOfNothing, inputPath, line, {namingTag + " " + takeBackName}, {}});
                 return;
             }
             waiting = false;
             if (points != nullptr) points->pop_back();
             reporter.found(Finding{FindingId::PointTakenBack, inputPath, line,
-                                   {lastName, std::to_string(lastLine), namingTag + " " + takeBackName}, {}, true});
+                                   {lastName, std::to_string(lastLine), namingTag + " " + takeBackName}, {}});
         },
         check == nullptr);
     handOn();
@@ -108,7 +108,7 @@ Status extractConsoleDump(const std::string& inputPath, Reporter& reporter, cons
     // earlier one, likely not yet pasted: it stays.
     if (found.markers == 0 && found.names == 0 && inspectTarget(path).kind == FileTarget::Kind::Regular) {
         extract.discard();
-        reporter.found(Finding{FindingId::DumpWithoutPoints, inputPath, 0, {path}, {}, true});
+        reporter.found(Finding{FindingId::DumpWithoutPoints, inputPath, 0, {path}, {}});
         if (kept != nullptr) *kept = true;
         return Status();
     }

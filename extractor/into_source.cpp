@@ -127,7 +127,7 @@ Status putIntoSource(const IntoRequest& request, const std::vector<ExtractedPoin
         result.mapAdded.reset();
         if (inserted.ok() && insertion.mapAdded) {
             const std::string map(trimBlanks(request.map));
-            Finding added{FindingId::MapAdded, request.source, 0, {map, nearestName(map, mapNames(document))}, {}, true};
+            Finding added{FindingId::MapAdded, request.source, 0, {map, nearestName(map, mapNames(document))}, {}};
             for (const SourceChange& change : insertion.changes)
                 if (change.kind == SourceChange::Kind::Map) added.line = change.line;
             result.mapAdded = added;

@@ -258,13 +258,13 @@ DumpScan scanConsoleDump(LineReader& dump, const std::string& path, Reporter& re
     bool cut = false;
     for (bool first = true; dump.nextBlock(block, &cut); first = false) {
         if (first && block.find('\n') == none && endsLinesInCarriageReturns(block)) {
-            reporter.found(Finding{FindingId::DumpCarriageReturnsAlone, path, 1, {}, {}, true});
+            reporter.found(Finding{FindingId::DumpCarriageReturnsAlone, path, 1, {}, {}});
             scan.readsAsOneLine();
         }
         scan.scanBlock(block);
         scan.blockDone(block);
         if (cut)
-            reporter.found(Finding{FindingId::DumpLineTooLong, path, scan.lineNumber(), {std::to_string(block.size())}, {}, true});
+            reporter.found(Finding{FindingId::DumpLineTooLong, path, scan.lineNumber(), {std::to_string(block.size())}, {}});
     }
     return scan.finish();
 }

@@ -284,8 +284,10 @@ TEST(Follow, TwoFollowsOfOneSourceBothPutEachPointInOnce) {
     append(folder / "qconsole.log", "TELEPORT MARKER : (1 2 3)\n$$$ Door\n");
     EXPECT_TRUE(first.watch.waitFor("Door (1 2 3) "));
     EXPECT_TRUE(second.watch.waitFor("Door (1 2 3) "));
-    EXPECT_EQ(first.stop().status, 0);
-    EXPECT_EQ(second.stop().status, 0);
+    const Outcome& firstEnded = first.stop();
+    EXPECT_EQ(firstEnded.status, 0) << firstEnded.out << firstEnded.err;
+    const Outcome& secondEnded = second.stop();
+    EXPECT_EQ(secondEnded.status, 0) << secondEnded.out << secondEnded.err;
     const std::string source = readFile(folder / "menu.txt");
     EXPECT_EQ(source.find("Door ; 1 2 3 0"), source.rfind("Door ; 1 2 3 0"));
     EXPECT_NE(source.find("Door ; 1 2 3 0"), std::string::npos);

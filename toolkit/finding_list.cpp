@@ -18,23 +18,21 @@ void Findings::add(Finding finding) {
 }
 
 void Findings::append(const Findings& other) {
-    for (const Finding& finding : other.kept_) add(finding);
-    dropped_ += other.dropped_;
-    errors_ += other.errors_ - std::count_if(other.kept_.begin(), other.kept_.end(), [](const Finding& finding) {
-                   return finding.severity() == Severity::Error;
-               });
+    Findings copy = other;
+    append(std::move(copy));
 }
 
 void Findings::append(Findings&& other) {
-    if (kept_.empty() && dropped_ == 0) {
-        *this = std::move(other);
-        return;
+    // Each list counts its own: the counts add up, the findings kept up to
+    // the most a list keeps.
+    for (Finding& finding : other.kept_) {
+        if (kept_.size() < keptFindings)
+            kept_.push_back(std::move(finding));
+        else
+            ++dropped_;
     }
-    for (Finding& finding : other.kept_) add(std::move(finding));
     dropped_ += other.dropped_;
-    errors_ += other.errors_ - std::count_if(other.kept_.begin(), other.kept_.end(), [](const Finding& finding) {
-                   return finding.severity() == Severity::Error;
-               });
+    errors_ += other.errors_;
 }
 
 void Findings::sortByLine() {

@@ -132,7 +132,7 @@ std::string placeOf(const Finding& finding) {
 
 std::string Finding::consoleText() const {
     const char* text = findingRow(id).console;
-    return text == nullptr || !console ? std::string() : shownFilled(text, *this);
+    return text == nullptr ? std::string() : shownFilled(text, *this);
 }
 
 std::string findingLine(const Finding& finding) {

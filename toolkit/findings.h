@@ -49,9 +49,6 @@ struct Finding {
     std::int64_t line = 0;              ///< from 1; 0 for the whole file
     std::vector<std::string> subjects;  ///< what fills "{1}", "{2}", ...
     std::string reason;                 ///< what the system said went wrong; may be empty
-    /// False for a failure whose console line another failure of the same
-    /// step says already (the run's transcript names the first only).
-    bool console = true;
 
     /// The severity of its row.
     Severity severity() const { return findingRow(id).severity; }
@@ -59,7 +56,7 @@ struct Finding {
     /// safe for a terminal).
     std::string words() const;
     /// Its line of the run's console transcript, filled in; empty when the
-    /// row has none (or `console` is false).
+    /// row has none.
     std::string consoleText() const;
 };
 

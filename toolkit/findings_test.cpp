@@ -50,7 +50,7 @@ TEST(FindingTable, FillsSubjectsChoicesAndTheReason) {
 }
 
 TEST(FindingTable, ShowsAFindingAsACompilerDoesAndShortInTheSummary) {
-    Finding warning{FindingId::NotASetting, "menu.txt", 12, {"outptu", "output"}, {}, true};
+    Finding warning{FindingId::NotASetting, "menu.txt", 12, {"outptu", "output"}, {}};
     EXPECT_EQ(findingLine(warning),
               "menu.txt:12: warning: \"outptu\" is not a setting, so this line is not read: did you mean \"output\"?");
     EXPECT_EQ(summaryLine(warning), "menu.txt:12: \"outptu\" is not a setting, so this line is not read: did you mean "
@@ -58,23 +58,21 @@ TEST(FindingTable, ShowsAFindingAsACompilerDoesAndShortInTheSummary) {
     EXPECT_EQ(warning.consoleText(), "");
     // The call itself is "telvorin"; a control byte in a subject is shown as "?", the line feeds of
     // the console's line kept.
-    Finding error{FindingId::CannotWriteScript, "", 0, {"a\x1B[2J.cfg"}, "No space left on device", true};
+    Finding error{FindingId::CannotWriteScript, "", 0, {"a\x1B[2J.cfg"}, "No space left on device"};
     EXPECT_EQ(findingLine(error), "telvorin: error: cannot write a?[2J.cfg: No space left on device");
     EXPECT_EQ(error.consoleText(), "ERROR : Cannot write the script file a?[2J.cfg\n");
-    error.console = false;
-    EXPECT_EQ(error.consoleText(), "");
     EXPECT_EQ(errorListingLine(error), "ERROR : Cannot write the script file a?[2J.cfg\n");
-    const Finding unknown{FindingId::UnknownKey, "m.txt", 3, {"F77", "key_go", "F7"}, {}, true};
+    const Finding unknown{FindingId::UnknownKey, "m.txt", 3, {"F77", "key_go", "F7"}, {}};
     EXPECT_EQ(errorListingLine(unknown), "ERROR : \"F77\" is no key the game knows, so key_go binds nothing: did you mean "
                                          "\"F7\"?\n");
     // A long line is cut between two letters, "..." at its end.
-    const Finding label{FindingId::MapWithoutPoints, "m.txt", 1, {std::string(178, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9"}, {}, true};
+    const Finding label{FindingId::MapWithoutPoints, "m.txt", 1, {std::string(178, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9"}, {}};
     const std::string cut = summaryLine(label);
     EXPECT_EQ(cut.size(), summaryLineLength - 1);
     EXPECT_EQ(cut.substr(cut.size() - 5), "aa...");  // not half of the "\xC3\xA9" that stood there
     // A finding quotes the first kilobyte of a text, shown and kept alike.
     const std::string huge = std::string(quotedLength - 4, 'b') + "\xC3\xA9" + std::string(5000, 'c');
-    const Finding quoting{FindingId::MapWithoutPoints, "m.txt", 1, {huge}, {}, true};
+    const Finding quoting{FindingId::MapWithoutPoints, "m.txt", 1, {huge}, {}};
     const std::string line = findingLine(quoting);
     EXPECT_NE(line.find("\"" + std::string(quotedLength - 4, 'b') + "...\""), std::string::npos) << line;
     Findings kept;

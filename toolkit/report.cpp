@@ -84,8 +84,8 @@ void Reporter::progress(std::string_view head, std::string_view text, std::strin
     if (flushEachProgress_) flush();
 }
 
-void Reporter::found(const Finding& finding, int group) {
-    const std::string console = finding.consoleText();
+void Reporter::found(const Finding& finding, int group, bool consoleLine) {
+    const std::string console = consoleLine ? finding.consoleText() : std::string();
     if (!console.empty()) message(console);
     flush();  // so that the line stands after the messages before it
     // One write: the standard error stream writes each piece at once.

@@ -72,10 +72,11 @@ public:
     }
 
     /// Shows `finding`: its line of the console transcript on `out` where
-    /// it has one (muted when quiet), then its line on `err` (findingLine),
-    /// after everything already written to `out`, quiet or not. Counts it,
-    /// and keeps its line for the summary, in `group` (see forget).
-    void found(const Finding& finding, int group = 0);
+    /// it has one and `consoleLine` asks for it (muted when quiet), then its
+    /// line on `err` (findingLine), after everything already written to
+    /// `out`, quiet or not. Counts it, and keeps its line for the summary,
+    /// in `group` (see forget).
+    void found(const Finding& finding, int group = 0, bool consoleLine = true);
 
     /// Counts `finding` and keeps its line for the summary, in `group`,
     /// without showing it again: it was shown before, and holds still.

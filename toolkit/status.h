@@ -47,13 +47,6 @@ public:
         status.finding_.id = id;
         return status;
     }
-    /// Returns this failure with its console line left to another failure
-    /// of the same step.
-    Status withoutConsoleLine() const {
-        Status status = *this;
-        status.finding_.console = false;
-        return status;
-    }
 
     /// Returns true when the operation succeeded.
     bool ok() const { return !failed_; }
