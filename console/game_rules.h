@@ -1,7 +1,7 @@
 // The rules of the game's console that every script must live by, in one
 // place: how long a command line may be, how large a file it runs, how many
 // variables it holds. What a text may hold where it is inserted, and how it
-// is rewritten when it may not, is generator/console_text.h.
+// is rewritten when it may not, is console/console_text.h.
 #pragma once
 
 #include <cstddef>

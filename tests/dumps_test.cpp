@@ -289,6 +289,9 @@ TEST(Extraction, ReadsLinesAcrossTheReadersBuffer) {
                        "read, so a marker or a name after them is missed\n"
                        "condump.txt:30001: warning: this line is longer than 262144 bytes: only its first 262144 are "
                        "read, so a marker or a name after them is missed\n");
+    // A block past the first that holds a carriage return and no line feed
+    // is no file of lines ended by carriage returns alone.
+    EXPECT_EQ(run.err.find("carriage return alone"), std::string::npos) << run.err.substr(0, 2000);
 }
 
 TEST(Extraction, ADumpNotNamedAsOneIsNamedAsOne) {
