@@ -59,9 +59,9 @@ Status AtomicFile::open() {
         file_ = createNewFile(name, where_.permissions, reason, binary_);
         if (file_ != nullptr) {
             temporary_ = std::move(name);
-            // The file gathers small pieces itself and puts large ones as
-            // they are: a script of a megabyte in a few writes, no copy.
-            std::setvbuf(file_, nullptr, _IONBF, 0);
+            // The stream gathers small pieces in its buffer and puts large
+            // ones as they are.
+            std::setvbuf(file_, nullptr, _IOFBF, bufferSize);
             return Status();
         }
         keepOnInterrupt(name);
@@ -89,23 +89,11 @@ bool AtomicFile::put(std::string_view text) {
 bool AtomicFile::write(std::string_view text) {
     // Nothing before open() or after finish().
     if (file_ == nullptr || syncing_ || !reason_.empty()) return false;
-    if (gathered_.size() + text.size() < bufferSize) {
-        if (gathered_.capacity() < bufferSize) gathered_.reserve(bufferSize);
-        gathered_ += text;
-        return true;
-    }
-    const bool ok = put(gathered_);
-    gathered_.clear();
-    if (!ok) return false;
-    if (text.size() >= bufferSize) return put(text);
-    gathered_ += text;
-    return true;
+    return put(text);
 }
 
 Status AtomicFile::finish() {
     if (file_ == nullptr || syncing_) return reason_.empty() ? Status() : failed(reason_);
-    if (reason_.empty()) put(gathered_);
-    std::string().swap(gathered_);  // its room given back: a run may hold many finished files
     const bool flushed = reason_.empty() && std::fflush(file_) == 0;
     if (!flushed && reason_.empty()) reason_ = systemReason();
     // A file that replaces an earlier one is on the disk before it does:
@@ -150,7 +138,6 @@ void AtomicFile::discard() {
         std::fclose(file_);
         file_ = nullptr;
         syncing_ = false;
-        std::string().swap(gathered_);
     }
     if (temporary_.empty()) return;
     removeFile(temporary_);

@@ -63,9 +63,8 @@ public:
     /// True once open() found a target with other names (hard links).
     bool hadOtherNames() const { return where_.otherNames; }
 
-    /// The size of the file's buffer: small pieces are gathered up to it,
-    /// and a piece given to write() at least this large goes to the file
-    /// without a copy.
+    /// The size of the file's buffer: the stream gathers small pieces up to
+    /// it, and puts larger ones as they are.
     static constexpr std::size_t bufferSize = 1 << 16;
 
 private:
@@ -81,8 +80,7 @@ private:
     bool binary_;
     FileTarget where_;
     std::string temporary_;  // empty when writing directly, or once gone
-    std::FILE* file_ = nullptr;  // unbuffered: each put goes to the system
-    std::string gathered_;       // small pieces not yet put
+    std::FILE* file_ = nullptr;
     std::size_t notOnItsWay_ = 0;  // bytes put since the system last began writing the file out
     bool syncing_ = false;  // finished, open, on its way to the disk: sync() waits for it
     std::string reason_;  // of the first failure

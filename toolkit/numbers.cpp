@@ -55,6 +55,38 @@ std::size_t numberLength(std::string_view text) {
     return i;
 }
 
+namespace {
+
+// Of the number `text` (its sign taken off), whose value lies past a
+// double's range: true when it is too large, false when it is nearer 0
+// than the smallest double, from the power of ten of its first digit.
+bool pastLargest(std::string_view text) {
+    std::int64_t power = 0;
+    std::size_t at = 0;
+    bool digit = false;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        if (digit || text[at] != '0') {
+            digit = true;
+            ++power;
+        }
+    if (at < text.size() && text[at] == '.') ++at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && !digit; ++at)
+        if (text[at] == '0') --power; else digit = true;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        const bool negative = at < text.size() && text[at] == '-';
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+        std::int64_t exponent = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+            exponent = std::min<std::int64_t>(exponent * 10 + (text[at] - '0'), 1000000000);
+        power += negative ? -exponent : exponent;
+    }
+    return power > 0;
+}
+
+}  // namespace
+
 bool readNumber(std::string_view text, double& value) {
     const char* at = text.data();
     double plain = 0;
@@ -63,9 +95,17 @@ bool readNumber(std::string_view text, double& value) {
         return true;
     }
     if (text.empty() || numberLength(text) != text.size()) return false;
+    const bool negative = text.front() == '-';
     if (text.front() == '+') text.remove_prefix(1);  // from_chars takes a "-" only
     double read = 0;
     const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Nearer 0 than a double holds: 0, as the game's own reading gives;
+        // too large: no number.
+        if (pastLargest(text.substr(negative ? 1 : 0))) return false;
+        value = negative ? -0.0 : 0.0;
+        return true;
+    }
     if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(read)) return false;
     value = read;
     return true;
@@ -74,12 +114,9 @@ bool readNumber(std::string_view text, double& value) {
 void toNumber(const std::string& text, double& target) {
     std::string::size_type at = 0;
     while (at < text.size() && isSpace(text[at])) ++at;
-    const std::string::size_type length = numberLength(std::string_view(text).substr(at));
-    if (length == 0) return;
-    const std::string number = text.substr(at, length);
-    const double value = std::strtod(number.c_str(), nullptr);
-    if (std::isinf(value)) return;  // overflow
-    target = value;
+    const std::string_view rest = std::string_view(text).substr(at);
+    double value = 0;
+    if (readNumber(rest.substr(0, numberLength(rest)), value)) target = value;
 }
 
 std::int32_t roundHalfAway(double x) {

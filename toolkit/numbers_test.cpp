@@ -32,6 +32,9 @@ TEST(ToNumber, ReadsTheLeadingNumberOrLeavesTheTarget) {
         {"", 7},          {"abc", 7},          {"-", 7},      {".", 7},       {"1e", 7},
         {"1e+", 7},       {"e5", 7},           {"1e400", 7},  {"-1e400", 7},  {"inf", 7},
         {"nan", 7},       {"\"5\"", 7},        {"+-1", 7},
+        // Nearer 0 than a double holds: 0; too large, written out: no number.
+        {"1e-400", 0},    {"-1e-400", 0},      {"0." + std::string(400, '0') + "1", 0},
+        {"1" + std::string(400, '0'), 7},      {"0.001e400", 7}, {"1000e-400", 0}, {"1e-310", 1e-310},
     };
     for (const Case& c : cases) {
         double target = 7;

@@ -10,12 +10,12 @@ Reporter::Reporter(std::ostream& out, std::ostream& err, bool flushEachProgress)
 Reporter::~Reporter() { writeGathered(); }
 
 void Reporter::writeGathered() {
-    if (gatheredSize_ == 0) return;
+    if (gathered_.empty()) return;
     errno = 0;
-    out_.write(gathered_.get(), static_cast<std::streamsize>(gatheredSize_));
+    out_.write(gathered_.data(), static_cast<std::streamsize>(gathered_.size()));
     noticeFailure();
-    lineOpen_ = gathered_[gatheredSize_ - 1] != '\n';
-    gatheredSize_ = 0;
+    lineOpen_ = gathered_.back() != '\n';
+    gathered_.clear();  // its room kept for the next
 }
 
 std::ostream& Reporter::out() {
@@ -59,29 +59,17 @@ void Reporter::progress(const std::string& text) { progress(text, std::string_vi
 
 void Reporter::progress(std::string_view head, std::string_view text, std::string_view tail) {
     if (quiet_) return;
-    // The three pieces copied into room made once for many messages; a
-    // message larger than the room is written as it comes.
+    // Many messages gathered into one write; what would pass the room goes
+    // out first.
     const std::size_t size = head.size() + text.size() + tail.size();
-    if (gatheredSize_ + size > gatheredRoom) writeGathered();
-    if (size > gatheredRoom) {
-        std::string whole;
-        whole.reserve(size);
-        whole.append(head);
-        appendShownOnTerminal(whole, text);
-        whole.append(tail);
-        errno = 0;
-        out_.write(whole.data(), static_cast<std::streamsize>(whole.size()));
-        noticeFailure();
-    } else {
-        if (!gathered_) gathered_.reset(new char[gatheredRoom]);
-        if (isShownAsItIs(text)) {
-            gather(head, text, tail);
-        } else {
-            const std::string shown = shownOnTerminal(text);  // never longer than the text
-            gather(head, shown, tail);
-        }
-    }
-    if (flushEachProgress_) flush();
+    if (gathered_.size() + size > gatheredRoom) writeGathered();
+    gathered_.append(head);
+    if (isShownAsItIs(text))
+        gathered_.append(text);
+    else
+        appendShownOnTerminal(gathered_, text);
+    gathered_.append(tail);
+    if (flushEachProgress_ || gathered_.size() > gatheredRoom) flush();
 }
 
 void Reporter::found(const Finding& finding, int group, bool consoleLine) {

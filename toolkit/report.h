@@ -6,9 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <ostream>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <map>
@@ -66,9 +64,8 @@ public:
     /// shown as it is: put together where it is gathered, without a look.
     void progressPrintable(std::string_view head, std::string_view text, std::string_view tail) {
         const std::size_t size = head.size() + text.size() + tail.size();
-        if (quiet_ || flushEachProgress_ || !gathered_ || gatheredSize_ + size > gatheredRoom)
-            return progress(head, text, tail);
-        gather(head, text, tail);
+        if (quiet_ || flushEachProgress_ || gathered_.size() + size > gatheredRoom) return progress(head, text, tail);
+        gathered_.append(head).append(text).append(tail);
     }
 
     /// Shows `finding`: its line of the console transcript on `out` where
@@ -123,22 +120,9 @@ private:
     std::ostream& err_;
     void writeGathered();
     void noticeFailure();
-    // Copies the three pieces after what is gathered, which has room for
-    // them, and returns where they begin.
-    char* gather(std::string_view head, std::string_view text, std::string_view tail) {
-        char* const at = gathered_.get() + gatheredSize_;
-        // An empty view may point nowhere.
-        if (!head.empty()) std::memcpy(at, head.data(), head.size());
-        if (!text.empty()) std::memcpy(at + head.size(), text.data(), text.size());
-        if (!tail.empty()) std::memcpy(at + head.size() + text.size(), tail.data(), tail.size());
-        gatheredSize_ += head.size() + text.size() + tail.size();
-        return at;
-    }
-
     bool flushEachProgress_;
     static constexpr std::size_t gatheredRoom = 1 << 16;  // how much is gathered before it is written
-    std::unique_ptr<char[]> gathered_;  // progress messages not yet written: room made once
-    std::size_t gatheredSize_ = 0;      // how many bytes of it
+    std::string gathered_;  // progress messages not yet written
     // What a summary says of the warnings or the errors: how many, and the
     // first lines.
     struct Seen {
