@@ -168,195 +168,252 @@ std::string inDot(double x, double y, const std::string& text) {
            number(size) + "\" font-weight=\"bold\" fill=\"white\" text-anchor=\"middle\">" + xmlText(text) + "</text>\n";
 }
 
-PanelDrawing drawPanel(const PicturePanel& panel) {
-    PanelDrawing drawing;
-    std::string& svg = drawing.svg;
-    const std::vector<PicturePoint>& points = panel.points;
-    const std::vector<PointMarks> marks = markPoints(points);
-    const PanelBody body = panelBody(points, marks);
-    const auto isShown = [&](std::size_t i) { return body.inBody[i] || body.atEdge[i]; };
-    std::size_t shown = 0;
+// A panel laid out: its points, where each is drawn, the scales and the
+// plot, and the dots, each of one point or of several too near to part.
+struct PanelPlot {
+    const std::vector<PicturePoint>& points;
+    std::vector<PointMarks> marks;
+    PanelBody body;
+    std::size_t shown = 0;  // points drawn, in the body or at the edge
+    bool numbered = false;  // the walk as numbers in the dots, not as lines
+    double radius = 5, firstRing = 9, apart = 11;
+    // The heights the colours run over: of the body's points, but those far
+    // from the rest in height, which take the colour of the nearer end.
     bool heights = false;
     double lowest = 0, highest = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!isShown(i)) continue;
-        ++shown;
-        const double z = points[i].position.z;
-        if (!body.inBody[i] || std::fabs(z) > worldLimit) continue;
-        lowest = heights ? std::min(lowest, z) : z;
-        highest = heights ? std::max(highest, z) : z;
-        heights = true;
+    Scale sx, sy;
+    double cx = 0, cy = 0;  // the body's middle, in the game's units
+    double plot = 400, left = 80, top = 70;
+    Box area;
+    std::vector<PlotDot> dots;
+    std::vector<std::size_t> dotOf;  // each point's dot, before dots are grouped
+    std::vector<std::size_t> group;  // each dot's group: the dot drawn for it
+    std::size_t firstDot = 0;        // the dot of the first point, or dots.size()
+
+    bool isShown(std::size_t i) const { return body.places[i] != PlotPlace::Nowhere; }
+    double px(double x) const { return left + sx.at(x) * plot; }
+    double py(double y) const { return top + plot - sy.at(y) * plot; }
+};
+
+// The heights the colours of `plot` run over.
+void measureHeights(PanelPlot& plot) {
+    for (std::size_t i = 0; i < plot.points.size(); ++i) {
+        if (!plot.isShown(i)) continue;
+        ++plot.shown;
+        const double z = plot.points[i].position.z;
+        if (!plot.body.inBody(i) || plot.marks[i].farInHeight || std::fabs(z) > worldLimit) continue;
+        plot.lowest = plot.heights ? std::min(plot.lowest, z) : z;
+        plot.highest = plot.heights ? std::max(plot.highest, z) : z;
+        plot.heights = true;
     }
-    const bool numbered = shown > walkLinesUpTo;
-    const double radius = numbered ? 7 : 5;
-    const double firstRing = radius + 4;  // around the first point's dot
-    const double apart = 2 * radius + 1;  // dots nearer than this are drawn as one
+}
 
-    // The scales fit the body: x to the right, y up, as much of the game's
-    // units on each. A twentieth of the span is left free on each side, so
-    // that no dot lies on the plot's frame.
+// The scales and the plot's size of `plot`: the scales fit the body, x to
+// the right, y up, as much of the game's units on each, a twentieth of the
+// span free on each side so that no dot lies on the frame; the plot grows
+// with the square root of its points (about as much room around each
+// however many there are), and further until no two dots lie on each
+// other, up to 1200 pixels.
+void scalePlot(PanelPlot& plot) {
+    const PanelBody& body = plot.body;
     const double span = std::max(body.mostX - body.leastX, body.mostY - body.leastY) * 1.1;
-    const double cx = (body.leastX + body.mostX) / 2, cy = (body.leastY + body.mostY) / 2;
-    const Scale sx = roundScale(cx - span / 2, cx + span / 2), sy = roundScale(cy - span / 2, cy + span / 2);
-    // The plot grows with the square root of its points (about as much room
-    // around each however many there are), and further until no two dots
-    // lie on each other, up to 1200 pixels.
+    plot.cx = (body.leastX + body.mostX) / 2;
+    plot.cy = (body.leastY + body.mostY) / 2;
+    plot.sx = roundScale(plot.cx - span / 2, plot.cx + span / 2);
+    plot.sy = roundScale(plot.cy - span / 2, plot.cy + span / 2);
     std::vector<std::pair<double, double>> shares;
-    for (std::size_t i = 0; i < points.size(); ++i)
-        if (body.inBody[i]) shares.push_back({sx.at(points[i].position.x), sy.at(points[i].position.y)});
-    const double least = std::round(std::clamp(400 * std::sqrt(static_cast<double>(shown) / 30), 400.0, 1200.0));
-    const double plot = plotSizeApart(shares, apart, least, 1200);
+    for (std::size_t i = 0; i < plot.points.size(); ++i)
+        if (body.inBody(i)) shares.push_back({plot.sx.at(plot.points[i].position.x), plot.sy.at(plot.points[i].position.y)});
+    const double least = std::round(std::clamp(400 * std::sqrt(static_cast<double>(plot.shown) / 30), 400.0, 1200.0));
+    plot.plot = plotSizeApart(shares, plot.apart, least, 1200);
     double tickWidth = 0;
-    for (const double tick : sy.ticks) tickWidth = std::max(tickWidth, textWidth(number(tick), fontSize));
-    const double left = std::max(80.0, 30 + tickWidth + 10), top = 70;
-    const Box area{left, top, left + plot, top + plot};
-    const auto px = [&](double x) { return left + sx.at(x) * plot; };
-    const auto py = [&](double y) { return top + plot - sy.at(y) * plot; };
+    for (const double tick : plot.sy.ticks) tickWidth = std::max(tickWidth, textWidth(number(tick), fontSize));
+    plot.left = std::max(80.0, 30 + tickWidth + 10);
+    plot.area = Box{plot.left, plot.top, plot.left + plot.plot, plot.top + plot.plot};
+}
 
+// The dots of `plot`: the body's points where they lie, then each point at
+// the edge where its direction from the body's middle points; dots that
+// would lie on each other are drawn as one.
+void placeDots(PanelPlot& plot) {
+    const std::vector<PicturePoint>& points = plot.points;
+    plot.dotOf.assign(points.size(), 0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!plot.body.inBody(i)) continue;
+        plot.dotOf[i] = plot.dots.size();
+        plot.dots.push_back({plot.px(points[i].position.x), plot.py(points[i].position.y), false, 0, 0, {i}});
+    }
+    const double ox = plot.px(plot.cx), oy = plot.py(plot.cy);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!plot.body.atEdge(i)) continue;
+        const auto [x, y] = edgePoint(plot.area, plot.radius + 2, ox, oy, points[i].position.x - plot.cx,
+                                      plot.cy - points[i].position.y);
+        const double length = std::hypot(x - ox, y - oy);
+        plot.dotOf[i] = plot.dots.size();
+        plot.dots.push_back({x, y, true, length > 0 ? (x - ox) / length : 1, length > 0 ? (y - oy) / length : 0, {i}});
+    }
+    std::vector<std::pair<double, double>> centres;
+    centres.reserve(plot.dots.size());
+    for (const PlotDot& dot : plot.dots) centres.push_back({dot.x, dot.y});
+    plot.group = groupDots(centres, plot.apart);
+    for (std::size_t d = 0; d < plot.dots.size(); ++d) {
+        if (plot.group[d] == d) continue;
+        plot.dots[plot.group[d]].points.push_back(plot.dots[d].points.front());
+        plot.dots[d].points.clear();
+    }
+    for (PlotDot& dot : plot.dots) std::sort(dot.points.begin(), dot.points.end());
+    std::size_t first = points.size();
+    for (std::size_t i = 0; i < points.size() && first == points.size(); ++i)
+        if (plot.isShown(i)) first = i;
+    plot.firstDot = first < points.size() ? plot.group[plot.dotOf[first]] : plot.dots.size();
+}
+
+// Lays out `panel`: its marks, its body, its heights, its scales and its dots.
+PanelPlot layOut(const PicturePanel& panel) {
+    PanelPlot plot{panel.points, markPoints(panel.points), {}, 0, false, 5, 9, 11, false, 0, 0, {}, {}, 0, 0, 400, 80,
+                   70, {}, {}, {}, {}, 0};
+    plot.body = panelBody(plot.points, plot.marks);
+    measureHeights(plot);
+    plot.numbered = plot.shown > walkLinesUpTo;
+    plot.radius = plot.numbered ? 7 : 5;
+    plot.firstRing = plot.radius + 4;   // around the first point's dot
+    plot.apart = 2 * plot.radius + 1;   // dots nearer than this are drawn as one
+    scalePlot(plot);
+    placeDots(plot);
+    return plot;
+}
+
+// The title, the plot's frame and its axes; returns the baseline under
+// them and widens `width` to the title's.
+double drawFrame(const PicturePanel& panel, const PanelPlot& plot, std::string& svg, double& width) {
     const std::string title = pictureText(panel.title);
     svg += "<text x=\"16\" y=\"22\" font-size=\"14\" font-weight=\"bold\">" + xmlText(title) + "</text>\n";
-    double width = 16 + boldWidth(title, 14) + 16;
+    width = 16 + boldWidth(title, 14) + 16;
     if (!panel.shown.empty()) {
         const std::string shownAs = "shown as: " + pictureText(panel.shown);
         svg += "<text x=\"16\" y=\"40\">" + xmlText(shownAs) + "</text>\n";
         width = std::max(width, 16 + textWidth(shownAs, fontSize) + 16);
     }
-    svg += "<rect class=\"plot\" x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(plot) +
-           "\" height=\"" + number(plot) + "\" fill=\"#f6f6f6\" stroke=\"#999\"/>\n";
-    double below = top + plot + 16;  // the baseline of the x ticks
-    for (const double tick : sx.ticks)
-        svg += "<text x=\"" + number(px(tick)) + "\" y=\"" + number(below) + "\" text-anchor=\"middle\">" + number(tick) +
-               "</text>\n";
-    for (const double tick : sy.ticks)
-        svg += "<text x=\"" + number(left - 6) + "\" y=\"" + number(py(tick) + 4) + "\" text-anchor=\"end\">" +
+    svg += "<rect class=\"plot\" x=\"" + number(plot.left) + "\" y=\"" + number(plot.top) + "\" width=\"" +
+           number(plot.plot) + "\" height=\"" + number(plot.plot) + "\" fill=\"#f6f6f6\" stroke=\"#999\"/>\n";
+    double below = plot.top + plot.plot + 16;  // the baseline of the x ticks
+    for (const double tick : plot.sx.ticks)
+        svg += "<text x=\"" + number(plot.px(tick)) + "\" y=\"" + number(below) + "\" text-anchor=\"middle\">" +
+               number(tick) + "</text>\n";
+    for (const double tick : plot.sy.ticks)
+        svg += "<text x=\"" + number(plot.left - 6) + "\" y=\"" + number(plot.py(tick) + 4) + "\" text-anchor=\"end\">" +
                number(tick) + "</text>\n";
     below += 16;
-    svg += "<text x=\"" + number(left + plot / 2) + "\" y=\"" + number(below) + "\" text-anchor=\"middle\">x (game units)</text>\n";
-    svg += "<text x=\"20\" y=\"" + number(top + plot / 2) + "\" text-anchor=\"middle\" transform=\"rotate(-90 20 " +
-           number(top + plot / 2) + ")\">y</text>\n";
+    svg += "<text x=\"" + number(plot.left + plot.plot / 2) + "\" y=\"" + number(below) +
+           "\" text-anchor=\"middle\">x (game units)</text>\n";
+    svg += "<text x=\"20\" y=\"" + number(plot.top + plot.plot / 2) + "\" text-anchor=\"middle\" transform=\"rotate(-90 20 " +
+           number(plot.top + plot.plot / 2) + ")\">y</text>\n";
+    return below;
+}
 
-    // The dots: the body's points where they lie, then each far point at
-    // the edge, where its direction from the body's middle points. Dots
-    // that would lie on each other are drawn as one.
-    std::vector<PlotDot> dots;
-    std::vector<std::size_t> dotOf(points.size(), 0);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!body.inBody[i]) continue;
-        dotOf[i] = dots.size();
-        dots.push_back({px(points[i].position.x), py(points[i].position.y), false, 0, 0, {i}});
-    }
-    const double ox = px(cx), oy = py(cy);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!body.atEdge[i]) continue;
-        const auto [x, y] = edgePoint(area, radius + 2, ox, oy, points[i].position.x - cx, cy - points[i].position.y);
-        const double length = std::hypot(x - ox, y - oy);
-        dotOf[i] = dots.size();
-        dots.push_back({x, y, true, length > 0 ? (x - ox) / length : 1, length > 0 ? (y - oy) / length : 0, {i}});
-    }
-    std::vector<std::pair<double, double>> centres;
-    centres.reserve(dots.size());
-    for (const PlotDot& dot : dots) centres.push_back({dot.x, dot.y});
-    const std::vector<std::size_t> group = groupDots(centres, apart);
-    for (std::size_t d = 0; d < dots.size(); ++d) {
-        if (group[d] == d) continue;
-        dots[group[d]].points.push_back(dots[d].points.front());
-        dots[d].points.clear();
-    }
-    for (PlotDot& dot : dots) std::sort(dot.points.begin(), dot.points.end());
-
-    // The walk of the next-point key, faint under the dots, an arrow halfway
-    // along each step long enough to hold one; past walkLinesUpTo points
-    // the numbers in the dots tell it instead.
-    if (!numbered && shown > 1) {
-        std::string walk, arrows;
-        double lastX = 0, lastY = 0;
-        bool started = false;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            if (!isShown(i)) continue;
-            const double x = dots[dotOf[i]].x, y = dots[dotOf[i]].y;
-            walk += number(x) + "," + number(y) + " ";
-            const double length = std::hypot(x - lastX, y - lastY);
-            if (started && length > 24) {
-                const double ux = (x - lastX) / length, uy = (y - lastY) / length;
-                const double mx = (x + lastX) / 2, my = (y + lastY) / 2;
-                arrows += "M " + number(mx + 4 * ux) + " " + number(my + 4 * uy) + " L " + number(mx - 4 * ux - 3 * uy) +
-                          " " + number(my - 4 * uy + 3 * ux) + " L " + number(mx - 4 * ux + 3 * uy) + " " +
-                          number(my - 4 * uy - 3 * ux) + " Z ";
-            }
-            lastX = x;
-            lastY = y;
-            started = true;
+// The walk of the next-point key, faint under the dots, an arrow halfway
+// along each step long enough to hold one.
+std::string drawWalk(const PanelPlot& plot) {
+    std::string walk, arrows;
+    double lastX = 0, lastY = 0;
+    bool started = false;
+    for (std::size_t i = 0; i < plot.points.size(); ++i) {
+        if (!plot.isShown(i)) continue;
+        const double x = plot.dots[plot.dotOf[i]].x, y = plot.dots[plot.dotOf[i]].y;
+        walk += number(x) + "," + number(y) + " ";
+        const double length = std::hypot(x - lastX, y - lastY);
+        if (started && length > 24) {
+            const double ux = (x - lastX) / length, uy = (y - lastY) / length;
+            const double mx = (x + lastX) / 2, my = (y + lastY) / 2;
+            arrows += "M " + number(mx + 4 * ux) + " " + number(my + 4 * uy) + " L " + number(mx - 4 * ux - 3 * uy) + " " +
+                      number(my - 4 * uy + 3 * ux) + " L " + number(mx - 4 * ux + 3 * uy) + " " +
+                      number(my - 4 * uy - 3 * ux) + " Z ";
         }
-        svg += "<polyline class=\"walk\" points=\"" + walk +
-               "\" fill=\"none\" stroke=\"#999\" stroke-width=\"0.7\" stroke-opacity=\"0.6\"/>\n";
-        if (!arrows.empty()) svg += "<path d=\"" + arrows + "\" fill=\"#999\" fill-opacity=\"0.8\"/>\n";
-        drawing.drawn.lines = true;
+        lastX = x;
+        lastY = y;
+        started = true;
     }
-    drawing.drawn.numbers = numbered;
+    std::string svg = "<polyline class=\"walk\" points=\"" + walk +
+                      "\" fill=\"none\" stroke=\"#999\" stroke-width=\"0.7\" stroke-opacity=\"0.6\"/>\n";
+    if (!arrows.empty()) svg += "<path d=\"" + arrows + "\" fill=\"#999\" fill-opacity=\"0.8\"/>\n";
+    return svg;
+}
 
-    // The first point's ring, then each dot, its tooltip naming each of its
-    // points.
-    std::size_t first = points.size();
-    for (std::size_t i = 0; i < points.size() && first == points.size(); ++i)
-        if (isShown(i)) first = i;
-    const std::size_t firstDot = first < points.size() ? group[dotOf[first]] : dots.size();
-    if (firstDot < dots.size())
-        svg += "<circle class=\"first\" cx=\"" + number(dots[firstDot].x) + "\" cy=\"" + number(dots[firstDot].y) +
-               "\" r=\"" + number(firstRing) + "\" fill=\"none\" stroke=\"black\"/>\n";
-    const auto red = [&](std::size_t i) { return marks[i].samePlace || marks[i].far || !points[i].drawn(); };
-    for (const PlotDot& dot : dots) {
+// The tooltip of `dot`: a line for each of its points ("&#10;" breaks a
+// line in a tooltip), saying why it is ringed in red.
+std::string tooltipOf(const PanelPlot& plot, const PlotDot& dot) {
+    std::string tooltip = dot.points.size() > 1 ? std::to_string(dot.points.size()) + " points here:" : "";
+    for (const std::size_t i : dot.points) {
+        const PicturePoint& point = plot.points[i];
+        std::string line = plot.numbered ? "#" + std::to_string(i + 1) + " " : "";
+        line += point.label + ": " + point.coordinates;
+        if (plot.marks[i].samePlace) line += " (at the place of another point)";
+        if (plot.marks[i].farOnPlan) line += " (far from the others)";
+        if (plot.marks[i].farInHeight && !plot.marks[i].farOnPlan) line += " (its height far from the others')";
+        if (!point.drawn()) line += " (past the game's world)";
+        tooltip += (tooltip.empty() ? "" : "&#10;") + xmlText(line);
+    }
+    return "<title>" + tooltip + "</title>";
+}
+
+// The first point's ring, then each dot, coloured by its height and ringed
+// in red where a point of it is marked; a point at the edge an arrowhead
+// pointing out of the plot.
+std::string drawDots(const PanelPlot& plot, MarksDrawn& drawn) {
+    std::string svg;
+    const std::vector<PicturePoint>& points = plot.points;
+    if (plot.firstDot < plot.dots.size())
+        svg += "<circle class=\"first\" cx=\"" + number(plot.dots[plot.firstDot].x) + "\" cy=\"" +
+               number(plot.dots[plot.firstDot].y) + "\" r=\"" + number(plot.firstRing) +
+               "\" fill=\"none\" stroke=\"black\"/>\n";
+    const double radius = plot.radius;
+    for (const PlotDot& dot : plot.dots) {
         if (dot.points.empty()) continue;
-        // A line for each point: "&#10;" is a line break in a tooltip.
-        std::string tooltip = dot.points.size() > 1 ? std::to_string(dot.points.size()) + " points here:" : "";
-        bool anyRed = false;
-        for (const std::size_t i : dot.points) {
-            std::string line = numbered ? "#" + std::to_string(i + 1) + " " : "";
-            line += points[i].label + ": " + points[i].coordinates;
-            if (marks[i].samePlace) line += " (at the place of another point)";
-            if (marks[i].far) line += " (far from the others)";
-            if (!points[i].drawn()) line += " (past the game's world)";
-            tooltip += (tooltip.empty() ? "" : "&#10;") + xmlText(line);
-            anyRed |= red(i);
-        }
-        const std::string title = "<title>" + tooltip + "</title>";
+        const std::string title = tooltipOf(plot, dot);
         if (dot.edge) {
-            // An arrowhead pointing out of the plot, its tip at the dot's side.
+            // Its tip at the dot's side.
             const double tx = dot.x + radius * dot.dx, ty = dot.y + radius * dot.dy;
             const double bx = dot.x - radius * dot.dx, by = dot.y - radius * dot.dy;
             svg += "<path class=\"far\" d=\"M " + number(tx) + " " + number(ty) + " L " + number(bx - radius * dot.dy) + " " +
                    number(by + radius * dot.dx) + " L " + number(bx + radius * dot.dy) + " " + number(by - radius * dot.dx) +
                    " Z\" fill=\"red\">" + title + "</path>\n";
-            drawing.drawn.edge = true;
+            drawn.edge = true;
             continue;
         }
+        bool anyRed = false;
+        for (const std::size_t i : dot.points) anyRed |= plot.marks[i].samePlace || plot.marks[i].far() || !points[i].drawn();
         const std::string stroke = anyRed ? " stroke=\"red\" stroke-width=\"2.5\"" : "";
         const std::string circle = "<circle class=\"dot\" cx=\"" + number(dot.x) + "\" cy=\"" + number(dot.y) + "\" r=\"" +
                                    number(radius) + "\" fill=\"";
         if (dot.points.size() > 1) {
-            svg += circle + "#333\"" + stroke + ">" + title + "</circle>\n" +
-                   inDot(dot.x, dot.y, std::to_string(dot.points.size()));
-            drawing.drawn.groups = true;
+            svg += circle + "#333\"" + stroke + ">" + title + "</circle>\n" + inDot(dot.x, dot.y, std::to_string(dot.points.size()));
+            drawn.groups = true;
             continue;
         }
         const std::size_t i = dot.points.front();
-        const double share = highest > lowest ? (points[i].position.z - lowest) / (highest - lowest) : 0.5;
+        const double share =
+            plot.highest > plot.lowest ? (points[i].position.z - plot.lowest) / (plot.highest - plot.lowest) : 0.5;
         svg += circle + heightColour(share) + "\"" + stroke + ">" + title + "</circle>\n";
-        if (numbered) svg += inDot(dot.x, dot.y, std::to_string(i + 1));
+        if (plot.numbered) svg += inDot(dot.x, dot.y, std::to_string(i + 1));
     }
+    return svg;
+}
 
-    // The labels, each beside its dot where it covers no other label and no
-    // dot, or on a short leader line; a far point's label gives its x and y.
+// The labels, each beside its dot where it covers no other label and no
+// dot, or on a short leader line; a point at the edge gives its x and y.
+// Returns how many found no place, and stay in their tooltips.
+std::size_t drawLabels(const PanelPlot& plot, std::string& svg) {
     std::vector<LabelRequest> requests;
     std::vector<std::string> labels;
-    for (std::size_t d = 0; d < dots.size(); ++d)
-        for (const std::size_t i : dots[d].points) {
-            std::string label = pictureText(points[i].label);
-            if (body.atEdge[i]) label += " " + std::string(rightArrow) + " " + writtenXY(points[i].coordinates);
-            requests.push_back({dots[d].x, dots[d].y, textWidth(label, fontSize), textHeight * fontSize,
-                                d == firstDot ? firstRing + 1 : 0});
+    for (std::size_t d = 0; d < plot.dots.size(); ++d)
+        for (const std::size_t i : plot.dots[d].points) {
+            std::string label = pictureText(plot.points[i].label);
+            if (plot.body.atEdge(i)) label += " " + std::string(rightArrow) + " " + writtenXY(plot.points[i].coordinates);
+            requests.push_back({plot.dots[d].x, plot.dots[d].y, textWidth(label, fontSize), textHeight * fontSize,
+                                d == plot.firstDot ? plot.firstRing + 1 : 0});
             labels.push_back(std::move(label));
         }
-    const std::vector<LabelPlace> places = placeLabels(requests, radius + 1, area, 6 * radius);
+    const std::vector<LabelPlace> places = placeLabels(requests, plot.radius + 1, plot.area, 6 * plot.radius);
     std::size_t inTooltips = 0;
     for (std::size_t r = 0; r < requests.size(); ++r) {
         const LabelPlace& place = places[r];
@@ -367,49 +424,76 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
         const double x = requests[r].x, y = requests[r].y;
         if (place.leader) {
             const double lx = std::clamp(x, place.box.left, place.box.right), ly = std::clamp(y, place.box.top, place.box.bottom);
-            svg += "<line class=\"leader\" x1=\"" + number(x) + "\" y1=\"" + number(y) + "\" x2=\"" + number(lx) + "\" y2=\"" +
-                   number(ly) + "\" stroke=\"#666\" stroke-width=\"0.5\"/>\n";
+            svg += "<line class=\"leader\" x1=\"" + number(x) + "\" y1=\"" + number(y) + "\" x2=\"" + number(lx) +
+                   "\" y2=\"" + number(ly) + "\" stroke=\"#666\" stroke-width=\"0.5\"/>\n";
         }
         svg += "<text class=\"label\" x=\"" + number(place.box.left) + "\" y=\"" +
                number(place.box.top + ascent * fontSize) + "\">" + xmlText(labels[r]) + "</text>\n";
     }
-    const std::string count = std::to_string(shown) + (shown == 1 ? " point" : " points");
-    svg += "<text x=\"" + number(left) + "\" y=\"" + number(top - 8) + "\">" + xmlText(count) + "</text>\n";
+    return inTooltips;
+}
 
-    // Under the plot: the labels in tooltips, the points at the edge, those
-    // not drawn and why.
+// The notes under the plot: the labels in tooltips, the points at the
+// edge, those not drawn and why.
+std::vector<std::string> notesOf(const PanelPlot& plot, std::size_t inTooltips) {
     std::vector<std::string> notes;
     if (inTooltips > 0)
         notes.push_back(std::to_string(inTooltips) + (inTooltips == 1 ? " label" : " labels") +
                         " in tooltips (no free place beside the dot: point at it to read it)");
     std::string unreadable, atEdge;
     std::size_t unread = 0, far = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (body.inBody[i]) continue;
-        std::string& list = body.atEdge[i] ? atEdge : unreadable;
-        std::size_t& counted = body.atEdge[i] ? far : unread;
-        if (counted++ < namedInNote) list += (list.empty() ? "" : ", ") + shortened(pictureText(points[i].label), 40);
+    for (std::size_t i = 0; i < plot.points.size(); ++i) {
+        if (plot.body.inBody(i)) continue;
+        std::string& list = plot.body.atEdge(i) ? atEdge : unreadable;
+        std::size_t& counted = plot.body.atEdge(i) ? far : unread;
+        if (counted++ < namedInNote) list += (list.empty() ? "" : ", ") + shortened(pictureText(plot.points[i].label), 40);
     }
     if (unread > namedInNote) unreadable += ", and " + std::to_string(unread - namedInNote) + " more";
     if (far > namedInNote) atEdge += ", and " + std::to_string(far - namedInNote) + " more";
     if (unread > 0) notes.push_back("not drawn (their coordinates do not begin with three numbers): " + unreadable);
     if (far > 0) notes.push_back("at the plot's edge (too far out for its scale): " + atEdge);
-    for (const std::string& note : notes) {
-        below += noteLine;
-        svg += "<text x=\"" + number(left) + "\" y=\"" + number(below) + "\">" + xmlText(note) + "</text>\n";
-        width = std::max(width, left + textWidth(note, fontSize) + 16);
-    }
+    return notes;
+}
 
-    // The scale of heights, beside the plot.
-    double right = left + plot;
-    if (heights) {
-        const double bar = left + plot + 10;
-        svg += "<rect x=\"" + number(bar) + "\" y=\"" + number(top) + "\" width=\"10\" height=\"120\" fill=\"url(#heights)\"/>\n";
-        const std::string high = "z " + number(highest), low = "z " + number(lowest);
-        svg += "<text x=\"" + number(bar) + "\" y=\"" + number(top - 4) + "\">" + high + "</text>\n";
-        svg += "<text x=\"" + number(bar) + "\" y=\"" + number(top + 134) + "\">" + low + "</text>\n";
-        right = bar + std::max({10.0, textWidth(high, fontSize), textWidth(low, fontSize)});
+// The scale of heights beside the plot; returns its right side. Of one
+// height alone, the one colour every dot has, and that height.
+double drawHeightBar(const PanelPlot& plot, std::string& svg) {
+    const double bar = plot.left + plot.plot + 10;
+    if (plot.highest > plot.lowest) {
+        svg += "<rect x=\"" + number(bar) + "\" y=\"" + number(plot.top) + "\" width=\"10\" height=\"120\" fill=\"url(#heights)\"/>\n";
+        const std::string high = "z " + number(plot.highest), low = "z " + number(plot.lowest);
+        svg += "<text x=\"" + number(bar) + "\" y=\"" + number(plot.top - 4) + "\">" + high + "</text>\n";
+        svg += "<text x=\"" + number(bar) + "\" y=\"" + number(plot.top + 134) + "\">" + low + "</text>\n";
+        return bar + std::max({10.0, textWidth(high, fontSize), textWidth(low, fontSize)});
     }
+    svg += "<rect x=\"" + number(bar) + "\" y=\"" + number(plot.top) + "\" width=\"10\" height=\"10\" fill=\"" +
+           heightColour(0.5) + "\"/>\n";
+    const std::string one = "z " + number(plot.highest) + ", every point";
+    svg += "<text x=\"" + number(bar) + "\" y=\"" + number(plot.top - 4) + "\">" + xmlText(one) + "</text>\n";
+    return bar + std::max(10.0, textWidth(one, fontSize));
+}
+
+PanelDrawing drawPanel(const PicturePanel& panel) {
+    PanelDrawing drawing;
+    std::string& svg = drawing.svg;
+    const PanelPlot plot = layOut(panel);
+    double width = 0;
+    double below = drawFrame(panel, plot, svg, width);
+    if (!plot.numbered && plot.shown > 1) {
+        svg += drawWalk(plot);
+        drawing.drawn.lines = true;
+    }
+    drawing.drawn.numbers = plot.numbered;
+    svg += drawDots(plot, drawing.drawn);
+    const std::size_t inTooltips = drawLabels(plot, svg);
+    const std::string count = std::to_string(plot.shown) + (plot.shown == 1 ? " point" : " points");
+    svg += "<text x=\"" + number(plot.left) + "\" y=\"" + number(plot.top - 8) + "\">" + xmlText(count) + "</text>\n";
+    for (const std::string& note : notesOf(plot, inTooltips)) {
+        below += noteLine;
+        svg += "<text x=\"" + number(plot.left) + "\" y=\"" + number(below) + "\">" + xmlText(note) + "</text>\n";
+        width = std::max(width, plot.left + textWidth(note, fontSize) + 16);
+    }
+    const double right = plot.heights ? drawHeightBar(plot, svg) : plot.left + plot.plot;
     drawing.width = std::ceil(std::max(width, right + 16));
     drawing.height = std::ceil(below + 16);
     return drawing;
@@ -441,7 +525,8 @@ std::vector<PointMarks> markPoints(const std::vector<PicturePoint>& points) {
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (positions[i] == nullptr) continue;
         const PointPosition& p = points[i].position;
-        marks[i].far = fx.outside(p.x) || fy.outside(p.y) || fz.outside(p.z);
+        marks[i].farOnPlan = fx.outside(p.x) || fy.outside(p.y);
+        marks[i].farInHeight = fz.outside(p.z);
     }
     return marks;
 }

@@ -35,8 +35,11 @@ struct PicturePanel {
 
 /// What the picture marks in red about a point.
 struct PointMarks {
-    bool samePlace = false;  ///< another point of the panel is at its place
-    bool far = false;        ///< far from all the others: likely a mistyped number
+    bool samePlace = false;    ///< another point of the panel is at its place
+    bool farOnPlan = false;    ///< far from all the others on x or y: likely a mistyped number
+    bool farInHeight = false;  ///< far from all the others on z alone
+    /// Far from all the others, seen from above or in height.
+    bool far() const { return farOnPlan || farInHeight; }
 };
 
 /// Returns the marks of each of `points`: at the place of another, or far

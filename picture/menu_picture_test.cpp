@@ -59,7 +59,7 @@ TEST(Picture, MarksPointsAtOnePlaceAndFarFromTheOthers) {
         SCOPED_TRACE(c.what);
         const std::vector<PointMarks> marks = markPoints(c.points);
         std::vector<bool> red;
-        for (const PointMarks& m : marks) red.push_back(m.samePlace || m.far);
+        for (const PointMarks& m : marks) red.push_back(m.samePlace || m.far());
         EXPECT_EQ(red, c.red);
     }
 }

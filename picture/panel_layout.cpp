@@ -12,30 +12,39 @@ namespace {
 
 using Cells = std::unordered_map<std::int64_t, std::vector<std::size_t>>;
 
+// The cell of a grid of cells of `size` that holds (x, y), moved by (dx,
+// dy) cells, as one number: its row times a prime larger than twice any
+// column a plot has (a plot of 1200 pixels in cells of a pixel or more,
+// its points' shares of it in cells of a thousandth or more, lie within a
+// million columns either way of 0), so that no two cells share a number.
 std::int64_t cellOf(double x, double y, double size, std::int64_t dx = 0, std::int64_t dy = 0) {
+    constexpr std::int64_t rowWidth = 2000003;
     const auto at = [size](double v) { return static_cast<std::int64_t>(std::floor(v / size)); };
-    return (at(y) + dy) * 2000003 + at(x) + dx;
+    return (at(y) + dy) * rowWidth + at(x) + dx;
 }
 
 }  // namespace
 
 PanelBody panelBody(const std::vector<PicturePoint>& points, const std::vector<PointMarks>& marks) {
     PanelBody body;
-    body.inBody.assign(points.size(), false);
-    body.atEdge.assign(points.size(), false);
+    body.places.assign(points.size(), PlotPlace::Nowhere);
     bool anyNear = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const bool far = i < marks.size() && marks[i].far;
-        body.inBody[i] = points[i].drawn() && !far;
-        body.atEdge[i] = points[i].placed && !body.inBody[i];
-        anyNear |= body.inBody[i];
+        const bool far = i < marks.size() && marks[i].farOnPlan;
+        if (points[i].drawn() && !far) {
+            body.places[i] = PlotPlace::Body;
+            anyNear = true;
+        } else if (points[i].placed) {
+            body.places[i] = PlotPlace::Edge;
+        }
     }
     // All of them far from each other: the scale fits them all (and the
     // pass below takes them from the edge, as they lie inside it).
     if (!anyNear)
-        for (std::size_t i = 0; i < points.size(); ++i) body.inBody[i] = points[i].drawn();
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (points[i].drawn()) body.places[i] = PlotPlace::Body;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!body.inBody[i]) continue;
+        if (!body.inBody(i)) continue;
         const PointPosition& p = points[i].position;
         body.leastX = body.any ? std::min(body.leastX, p.x) : p.x;
         body.mostX = body.any ? std::max(body.mostX, p.x) : p.x;
@@ -43,15 +52,13 @@ PanelBody panelBody(const std::vector<PicturePoint>& points, const std::vector<P
         body.mostY = body.any ? std::max(body.mostY, p.y) : p.y;
         body.any = true;
     }
-    // A point far out on its height only, or past the world's height, lies
-    // among the others seen from above: it stays where it is.
+    // A point past the world's height alone lies among the others seen
+    // from above: it stays where it is.
     for (std::size_t i = 0; i < points.size(); ++i) {
         const PointPosition& p = points[i].position;
-        if (body.atEdge[i] && body.any && p.x >= body.leastX && p.x <= body.mostX && p.y >= body.leastY &&
-            p.y <= body.mostY) {
-            body.inBody[i] = true;
-            body.atEdge[i] = false;
-        }
+        if (body.atEdge(i) && body.any && p.x >= body.leastX && p.x <= body.mostX && p.y >= body.leastY &&
+            p.y <= body.mostY)
+            body.places[i] = PlotPlace::Body;
     }
     return body;
 }

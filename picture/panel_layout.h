@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -12,22 +13,30 @@
 struct PicturePoint;
 struct PointMarks;
 
+/// Where a point of a panel is drawn.
+enum class PlotPlace : std::uint8_t {
+    Body,     ///< where it lies: the scale fits it
+    Edge,     ///< at the plot's edge, where its direction points: far out on x or y, or past the game's world
+    Nowhere,  ///< not drawn: its coordinates give no place
+};
+
 /// The points a panel's scale fits, and those it leaves out.
 struct PanelBody {
-    /// Each point: in the body (the scale fits it), at the plot's edge (far
-    /// from the others, or past the game's world: drawn where its direction
-    /// points), or neither (its coordinates give no place).
-    std::vector<bool> inBody, atEdge;
+    std::vector<PlotPlace> places;  ///< one for each point
     /// The body's extent on x and y, where it has a point.
     double leastX = 0, mostX = 0, leastY = 0, mostY = 0;
     bool any = false;
+
+    bool inBody(std::size_t point) const { return places[point] == PlotPlace::Body; }
+    bool atEdge(std::size_t point) const { return places[point] == PlotPlace::Edge; }
 };
 
 /// Returns the body of `points` with their `marks` (markPoints): each drawn
-/// point the far rule does not ring; when that leaves none, every drawn
-/// point. A placed point outside the body's extent on x or y (far out, or
-/// past the game's world) is at the edge; one inside it (far out on its
-/// height only) is in the body, which it does not widen.
+/// point the far rule does not find far out on x or y (a height far from
+/// the rest moves no point: its colour and its tooltip say it); when that
+/// leaves none, every drawn point. A placed point outside the body's extent
+/// on x or y (far out, or past the game's world) is at the edge; one inside
+/// it is in the body, which it does not widen.
 PanelBody panelBody(const std::vector<PicturePoint>& points, const std::vector<PointMarks>& marks);
 
 /// Returns, for each dot of `centres` (in pixels), the index of the first

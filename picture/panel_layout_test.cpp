@@ -45,9 +45,12 @@ TEST(PanelLayout, TheScaleFitsTheBodyAndFarPointsGoToTheEdge) {
         {"two far on one side", body({at(12000, 1000), at(15000, 900)}), {10, 11}, 900, 1085},
         {"far on both sides", body({at(-9000, 1000), at(1000, 30000)}), {10, 11}, 900, 1085},
         {"past the world", body({at(2e6, 0), at(1e308, -1e308)}), {10, 11}, 900, 1085},
-        // Seen from above, a height far out lies among the others.
+        // Seen from above, a height far out lies among the others, also at
+        // the body's corner, past every other point's x and y: there it
+        // widens the body, drawn where it lies.
         {"far on its height only", body({at(1000, 1000, 90000), at(1000, 1000, 5e6)}), {}, 900, 1085},
         {"far on its height only, at the body's corners", body({at(900, 900, 90000), at(1085, 1071, 90000)}), {}, 900, 1085},
+        {"far on its height only, past the others' corner", body({at(1200, 1200, 90000)}), {}, 900, 1200},
         {"not placed", body({unplaced}), {}, 900, 1085},
         // Fewer than four points are never far: the scale fits them all.
         {"three points", {at(0, 0), at(10, 0), at(90000, 0)}, {}, 0, 90000},
@@ -55,12 +58,11 @@ TEST(PanelLayout, TheScaleFitsTheBodyAndFarPointsGoToTheEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const PanelBody found = panelBody(c.points, markPoints(c.points));
-        ASSERT_EQ(found.inBody.size(), c.points.size());
+        ASSERT_EQ(found.places.size(), c.points.size());
         std::vector<std::size_t> atEdge;
         for (std::size_t i = 0; i < c.points.size(); ++i) {
-            if (found.atEdge[i]) atEdge.push_back(i);
-            EXPECT_FALSE(found.atEdge[i] && found.inBody[i]) << i;
-            EXPECT_EQ(found.inBody[i] || found.atEdge[i], c.points[i].placed) << i;
+            if (found.atEdge(i)) atEdge.push_back(i);
+            EXPECT_EQ(found.inBody(i) || found.atEdge(i), c.points[i].placed) << i;
         }
         EXPECT_EQ(atEdge, c.atEdge);
         EXPECT_TRUE(found.any);
@@ -71,10 +73,9 @@ TEST(PanelLayout, TheScaleFitsTheBodyAndFarPointsGoToTheEdge) {
     // past the world.
     const std::vector<PicturePoint> scattered = {at(0, 0), at(5000, 0), at(0, 5000), at(3e6, 0)};
     std::vector<PointMarks> allFar(scattered.size());
-    for (PointMarks& marks : allFar) marks.far = true;
+    for (PointMarks& marks : allFar) marks.farOnPlan = true;
     const PanelBody found = panelBody(scattered, allFar);
-    EXPECT_EQ(found.inBody, (std::vector<bool>{true, true, true, false}));
-    EXPECT_EQ(found.atEdge, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(found.places, (std::vector<PlotPlace>{PlotPlace::Body, PlotPlace::Body, PlotPlace::Body, PlotPlace::Edge}));
     EXPECT_DOUBLE_EQ(found.mostX, 5000);
     EXPECT_DOUBLE_EQ(found.mostY, 5000);
     // No point placed: no body.
