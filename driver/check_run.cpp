@@ -45,8 +45,7 @@ constexpr std::size_t shownDifferences = 20;
 // Writes the count line of a check and returns its exit status: 1 after an
 // error, 2 after a warning, else 0.
 int countLine(std::size_t warnings, std::size_t errors, Reporter& reporter) {
-    reporter.message(std::to_string(warnings) + (warnings == 1 ? " warning, " : " warnings, ") + std::to_string(errors) +
-                     (errors == 1 ? " error\n" : " errors\n"));
+    reporter.message(countOf(warnings, "warning") + ", " + countOf(errors, "error") + "\n");
     if (errors > 0) return 1;
     return warnings == 0 ? 0 : 2;
 }
@@ -132,7 +131,7 @@ int checkDump(const std::string& path, ModeContext& context) {
     const std::size_t atStart = reporter.warningCount();
     const Status extracted = extractConsoleDump(path, reporter, &show, line.into.empty() ? nullptr : &extractedPoints);
     if (extracted.ok()) {
-        reporter.message(std::to_string(points) + " points\n");
+        reporter.message(countOf(points, "point") + "\n");
         const int into = line.into.empty() ? 0 : putDumpInto(extractedPoints, true, context);
         return countLine(reporter.warningCount() - atStart, into == 0 ? 0 : 1, reporter);
     }

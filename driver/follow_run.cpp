@@ -373,7 +373,7 @@ private:
             text += line.text;
             const auto count = mapCounts_.find(line.map);
             if (changed && count != mapCounts_.end())
-                text += ": " + std::to_string(count->second) + (count->second == 1 ? " point" : " points");
+                text += ": " + countOf(count->second, "point");
             if (!line.map.empty()) text += after;
             text += "\n";
         }
@@ -585,8 +585,7 @@ private:
         for (const MenuMap& map : steps.menu.maps) mapCounts_[std::string(trimBlanks(map.name))] = map.points.size();
         const std::size_t errors = steps.failures.size() + steps.findings.errorCount();
         if (errors > 0)
-            return "; its script is not written: " + shownOnTerminal(line_.into) + " has " + std::to_string(errors) +
-                   (errors == 1 ? " error" : " errors") + " (see above)";
+            return "; its script is not written: " + shownOnTerminal(line_.into) + " has " + countOf(errors, "error") + " (see above)";
         const bool quiet = reporter_.setQuiet(true);
         const Status committed = commitScript(steps.script, reporter_);
         reporter_.setQuiet(quiet);
@@ -651,8 +650,7 @@ private:
     int finish() {
         std::size_t total = 0;
         for (const auto& [map, count] : putInto_) total += count;
-        std::string end = "Stopped following " + shownOnTerminal(line_.follow) + ": " + std::to_string(total) +
-                          (total == 1 ? " point" : " points");
+        std::string end = "Stopped following " + shownOnTerminal(line_.follow) + ": " + countOf(total, "point");
         if (checking(line_)) {
             end += " marked";
         } else if (putInto_.size() == 1 || (putInto_.empty() && !line_.map.empty())) {

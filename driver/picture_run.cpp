@@ -36,8 +36,7 @@ int draw(const std::string& path, const std::vector<PicturePanel>& panels, ModeC
     context.summary.wrote(fullPath(picture));
     std::size_t points = 0;
     for (const PicturePanel& panel : panels) points += panel.points.size();
-    reporter.message("Picture of " + std::to_string(panels.size()) + (panels.size() == 1 ? " panel, " : " panels, ") +
-                     std::to_string(points) + (points == 1 ? " point" : " points") + ": " + shownOnTerminal(picture) + "\n");
+    reporter.message("Picture of " + countOf(panels.size(), "panel") + ", " + countOf(points, "point") + ": " + shownOnTerminal(picture) + "\n");
     if (context.closing.open) display(picture, reporter);
     return 0;
 }

@@ -39,11 +39,10 @@ void pauseConsole(Reporter& reporter) {
 }
 
 // Returns the lines of the summary that say how many `count` findings
-// there are (`one` or `many` of them, `why` after the count when not
+// there are (`why` after the count when not
 // empty) and the first `lines` of them.
-std::string counted(std::size_t count, const char* one, const char* many, const std::string& why,
-                    const std::vector<std::string>& lines) {
-    std::string text = "  " + std::to_string(count) + (count == 1 ? one : many);
+std::string counted(std::size_t count, const char* what, const std::string& why, const std::vector<std::string>& lines) {
+    std::string text = "  " + countOf(count, what);
     if (count == 0) return text + "\n";
     text += why + ":\n";
     for (const std::string& line : lines) text += "    " + line + "\n";
@@ -55,10 +54,6 @@ std::string counted(std::size_t count, const char* one, const char* many, const 
 // else: what was written, what to type in the game, and the warnings and
 // errors each by its own line, so that the last screen of a window holds
 // them. Quiet or not.
-// Returns "N warning" or "N warnings".
-std::string countOf(std::size_t count, const char* what) {
-    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
 
 // The summary's line of the file `file`, a call of several files read by
 // `mode`: what became of it.
@@ -91,8 +86,8 @@ void writeSummary(const Summary& summary, const Mode& mode, Reporter& reporter) 
     for (const std::string& file : once(summary.written)) text += "  written: " + shownOnTerminal(file) + "\n";
     for (const std::string& command : once(summary.commands))
         text += "  in the game's console, type: " + shownOnTerminal(command) + "\n";
-    text += counted(reporter.warningCount(), " warning", " warnings", std::string(), reporter.warningLines());
-    text += counted(reporter.errorCount(), " error", " errors", std::string(), reporter.errorLines());
+    text += counted(reporter.warningCount(), "warning", std::string(), reporter.warningLines());
+    text += counted(reporter.errorCount(), "error", std::string(), reporter.errorLines());
     reporter.flush();
     reporter.err() << text << std::flush;
 }

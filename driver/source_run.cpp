@@ -26,7 +26,7 @@ int runSource(const std::string& path, ModeContext& context) {
     // one that worked stays.
     if (steps.findings.errorCount() > 0) {
         const std::size_t errors = steps.findings.errorCount();
-        reporter.message("Not written, because of " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+        reporter.message("Not written, because of " + countOf(errors, "error") +
                          " (see above): " + shownOnTerminal(first.path) + " stays as it was\n");
         context.summary.files.back().outputs.push_back(fullPath(first.path));
         return 1;

@@ -225,9 +225,11 @@ Status insertPoints(const std::string& source, const Document& document, const s
         return Status::failure(FindingId::NoMapsList, {map});
     const Status writable = checkMapName(map, document.crToken());
     if (!writable.ok()) return writable;
-    // A map the list has in other letters only would share its variables.
+    // A map the list has in other letters only would share its variables;
+    // a map the list has as given is that map, whatever else it lists.
+    const bool listed = std::any_of(menu.maps.begin(), menu.maps.end(), [&map](const MenuMap& m) { return isMap(m, map); });
     for (const MenuMap& m : menu.maps)
-        if (m.nameEntry != nullptr && trimBlanks(m.name) != map && caseFolded(trimBlanks(m.name)) == caseFolded(map))
+        if (!listed && m.nameEntry != nullptr && caseFolded(trimBlanks(m.name)) == caseFolded(map))
             return Status::failure(FindingId::MapDiffersInCase, {map, std::string(trimBlanks(m.name))});
 
     const std::vector<SourceLine> lines = sourceLines(source);
@@ -240,7 +242,6 @@ Status insertPoints(const std::string& source, const Document& document, const s
 
     // What the file says of the map: its points as the menu reads them
     // (from its section, listed or not), and the line of its section.
-    const bool listed = std::any_of(menu.maps.begin(), menu.maps.end(), [&map](const MenuMap& m) { return isMap(m, map); });
     const std::vector<MenuPoint> existing = readMapPoints(document.section(map));
     std::int32_t sectionLine = 0;
     for (const TopLevelSection& opened : document.topLevelSections())

@@ -438,7 +438,7 @@ std::size_t drawLabels(const PanelPlot& plot, std::string& svg) {
 std::vector<std::string> notesOf(const PanelPlot& plot, std::size_t inTooltips) {
     std::vector<std::string> notes;
     if (inTooltips > 0)
-        notes.push_back(std::to_string(inTooltips) + (inTooltips == 1 ? " label" : " labels") +
+        notes.push_back(countOf(inTooltips, "label") +
                         " in tooltips (no free place beside the dot: point at it to read it)");
     std::string unreadable, atEdge;
     std::size_t unread = 0, far = 0;
@@ -486,7 +486,7 @@ PanelDrawing drawPanel(const PicturePanel& panel) {
     drawing.drawn.numbers = plot.numbered;
     svg += drawDots(plot, drawing.drawn);
     const std::size_t inTooltips = drawLabels(plot, svg);
-    const std::string count = std::to_string(plot.shown) + (plot.shown == 1 ? " point" : " points");
+    const std::string count = countOf(plot.shown, "point");
     svg += "<text x=\"" + number(plot.left) + "\" y=\"" + number(plot.top - 8) + "\">" + xmlText(count) + "</text>\n";
     for (const std::string& note : notesOf(plot, inTooltips)) {
         below += noteLine;

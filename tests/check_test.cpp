@@ -86,6 +86,10 @@ TEST(Check, TellsWhatARunWouldWriteAndWritesNothing) {
          "A console dump, whose points a run extracts into FOLDER/condump_extract.txt:\n  Roof ; 1 2 3 0\n"
          "  ?[2JWall ; 1 2 3 0\n2 points\n0 warnings, 0 errors\n",
          ""},
+        {"a console dump of one point", "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n", 0,
+         "A console dump, whose points a run extracts into FOLDER/condump_extract.txt:\n  Roof ; 1 2 3 0\n1 point\n"
+         "0 warnings, 0 errors\n",
+         ""},
         {"a console dump whose extract file is a folder", "condump.txt", "TELEPORT MARKER : (1 2 3)\n$$$ Roof\n", 1,
          "A console dump, whose points a run extracts into FOLDER/condump_extract.txt:\n  Roof ; 1 2 3 0\n"
          "ERROR : Cannot write the extract file condump_extract.txt\n0 warnings, 1 error\n",

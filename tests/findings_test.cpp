@@ -325,8 +325,15 @@ std::vector<Row> rows() {
          "quote, \";\", line break or NUL byte in it would cut the menu's commands short or run commands of its own in "
          "the game, and \"//\" or \"/*\" would start a comment, and a blank would bind the key to another command",
          1});
+    // What a source says, --into says too, before and after the edit.
+    const auto andInto = [](const std::string& map) {
+        std::vector<std::vector<std::string>> calls = sourceModes();
+        for (const std::vector<std::string>& mode : {run, check})
+            calls.push_back(with(mode, "condump.txt", {"--into", "menu.txt", "--map", map}));
+        return calls;
+    };
     add({FindingId::NotShownByGame, "a display name the game does not show whole",
-         source(menuOf("$ name = Caf\xC3\xA9 one\n" + points)), sourceModes(),
+         files({{"menu.txt", menuOf("$ name = Caf\xC3\xA9 one\n" + points)}, {"condump.txt", roofDump}}), andInto("m"),
          "menu.txt:7: warning: the display name \"Caf\xC3\xA9 one\" of map \"m\" holds bytes the game does not show (it "
          "shows ASCII letters, digits and signs only), so it shows as \"Caf one\""});
     {
@@ -340,8 +347,10 @@ std::vector<Row> rows() {
              -2});
     }
     add({FindingId::SharedVariables, "two maps that differ in letter case",
-         source(head + "$() maps = mp/Arena\nmp/arena\n{ mp/Arena\n" + points + "}\n{ mp/arena\n$() points = C ; 7 8 9 0\n}\n"),
-         sourceModes(),
+         files({{"menu.txt", head + "$() maps = mp/Arena\nmp/arena\n{ mp/Arena\n" + points +
+                                 "}\n{ mp/arena\n$() points = C ; 7 8 9 0\n}\n"},
+                {"condump.txt", roofDump}}),
+         andInto("mp/arena"),
          "menu.txt:6: warning: the maps \"mp/Arena\" (line 5) and \"mp/arena\" would share their console variables "
          "(\"*mp/arena_...\"), whose names the game compares without letter case: this map's get the tail \"_2\" to set "
          "them apart"});

@@ -31,3 +31,7 @@ std::size_t countOccurrences(std::string_view what, std::string_view text) {
         ++count;
     return count;
 }
+
+std::string countOf(std::size_t count, std::string_view what) {
+    return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
+}

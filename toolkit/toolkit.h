@@ -34,3 +34,7 @@ std::string replaceAll(const std::string& text, std::string_view what, std::stri
 /// Returns how many non-overlapping occurrences of `what` `text` holds; 0
 /// when `what` is empty.
 std::size_t countOccurrences(std::string_view what, std::string_view text);
+
+/// Returns `count` and the word `what` after it, with an "s" unless `count`
+/// is 1: "1 point", "2 points", "0 errors".
+std::string countOf(std::size_t count, std::string_view what);
