@@ -14,21 +14,11 @@
 #include "menu/menu.h"
 #include "generator/script.h"
 #include "generator/script_names.h"
+#include "tests/finding_words.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/random.h"
-
-namespace {
-
-// The words of each difference the walk found.
-std::vector<std::string> wordsOf(const std::vector<Finding>& differences) {
-    std::vector<std::string> words;
-    for (const Finding& difference : differences) words.push_back(difference.words());
-    return words;
-}
-
-}  // namespace
 
 namespace {
 

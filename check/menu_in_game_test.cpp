@@ -6,17 +6,7 @@
 
 #include "generator/script_output.h"
 #include "menu/settings.h"
-
-namespace {
-
-// The words of each difference the walk found.
-std::vector<std::string> wordsOf(const std::vector<Finding>& differences) {
-    std::vector<std::string> words;
-    for (const Finding& difference : differences) words.push_back(difference.words());
-    return words;
-}
-
-}  // namespace
+#include "tests/finding_words.h"
 
 namespace {
 

@@ -16,6 +16,13 @@
 
 namespace {
 
+// Whether a run has written the new menu.txt aside, not yet renamed over it.
+bool sourceWrittenAside(const TempFolder& folder) {
+    for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+        if (file.path().filename().string().find(".menu.txt.telvorin-") == 0) return true;
+    return false;
+}
+
 const std::string settings = minimalSettings + quietEnd;
 const std::string dump =
     "TELEPORT MARKER : (10 20 30)\n$$$ Roof\nTELEPORT MARKER : (7 8 9)\n$$$ Bridge\nTELEPORT MARKER : (7 8 9)\n$$$ /x\n";
@@ -402,11 +409,7 @@ TEST(Into, TwoRunsIntoOneSourceAtOnceBothLand) {
     Invocation held;
     held.wrapper = stop;
     BackgroundRun first(folder.path(), {"--batch", "a/condump.txt", "--into", "menu.txt", "--map", "m1"}, held);
-    EXPECT_TRUE(waitUntil([&] {
-        for (const auto& file : std::filesystem::directory_iterator(folder.path()))
-            if (file.path().filename().string().find(".menu.txt.telvorin-") == 0) return true;
-        return false;
-    }));
+    EXPECT_TRUE(waitUntil([&] { return sourceWrittenAside(folder); }));
     BackgroundRun second(folder.path(), {"--batch", "b/condump.txt", "--into", "menu.txt", "--map", "m1"});
     EXPECT_TRUE(second.watch.waitFor("Waiting for another run"));
     EXPECT_TRUE(first.watch.release());
@@ -429,11 +432,7 @@ TEST(Into, ASourceWrittenMeanwhileIsReadAnew) {
     Invocation held;
     held.wrapper = stop;
     BackgroundRun run(folder.path(), {"--batch", "condump.txt", "--into", "menu.txt", "--map", "m1"}, held);
-    EXPECT_TRUE(waitUntil([&] {
-        for (const auto& file : std::filesystem::directory_iterator(folder.path()))
-            if (file.path().filename().string().find(".menu.txt.telvorin-") == 0) return true;
-        return false;
-    }));
+    EXPECT_TRUE(waitUntil([&] { return sourceWrittenAside(folder); }));
     writeFile(folder / "menu.txt", settings + "// saved meanwhile\n$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n}\n");
     EXPECT_TRUE(run.watch.release());
     EXPECT_EQ(run.finish().status, 0) << run.finish().err;
