@@ -4,9 +4,10 @@
 # --check` says the script binds are exactly the keys the client binds once
 # it has run the script (its bindlist counts them, and asking the client
 # for each key by the name the check gives shows the vstr of its action);
-# a key the game does not know is an error of the check, and the client
-# says it is no key. The client runs under a virtual X server with a user
-# interface of a few lines (tests/client/ui_stub.c) and no game files.
+# a key the game does not know is an error of the check, the run writes
+# nothing, and the client, given that key, binds nothing to it. The client
+# runs under a virtual X server with a user interface of a few lines
+# (tests/client/ui_stub.c) and no game files.
 # Usage: tests/client_test.sh TELVORIN
 # Exits 77 (skipped), saying why, where the client cannot start.
 set -euo pipefail
@@ -77,6 +78,18 @@ for entry in "${cases[@]}"; do
   (cd "$work/home/game" && "$telvorin" --batch "case$number.txt" >/dev/null 2>&1) || true
   # The keys the check names: "  NAME  ACTION", between "Keys:" and the files.
   keys=$(sed -n '/^Keys:$/,/^Script files:$/p' <<<"$check" | sed -n 's/^  \([^ ]*\)  *\(.*\)$/\1|\2/p')
+  if [ -n "$unknown" ]; then
+    # A run with an error writes nothing; the client, given the key in a
+    # script of its own, binds nothing to it.
+    [ "$status" = 1 ] || fail "$what: a check of a key the game does not know ended with $status"
+    grep -qF "\"$unknown\"" <<<"$(grep '^ERROR : ' <<<"$check")" || fail "$what: the check names no error of $unknown"
+    [ ! -e "$work/home/game/case$number.cfg" ] || fail "$what: the run wrote case$number.cfg, with an error"
+    printf 'bind %s "vstr *goto_map"\n' "$unknown" >"$work/home/game/unknown$number.cfg"
+    after=$(sed -n '/^==asked$/,$p' <<<"$(client_run "unknown$number.cfg")")
+    bound=$(grep -ac '^[^" ][^ ]* "vstr \*' <<<"$after" || true)
+    [ "$bound" = 0 ] || fail "$what: the client binds a key the check says the game does not know: $(grep -a '"vstr' <<<"$after" | tr '\n' ' ')"
+    continue
+  fi
   queries=()
   while IFS='|' read -r key action; do [ -n "$key" ] && queries+=("$key"); done <<<"$keys"
   shown=$(client_run "case$number.cfg" "${queries[@]}")
@@ -85,30 +98,20 @@ for entry in "${cases[@]}"; do
   after=$(sed -n '/^==asked$/,$p' <<<"$shown")
   answers=$(grep -a '^"' <<<"$after" || true)
   bound=$(grep -ac '^[^" ][^ ]* "vstr \*' <<<"$after" || true)
-  listed=0 known=0
+  listed=0
   while IFS='|' read -r key action; do
     [ -n "$key" ] || continue
     listed=$((listed + 1))
     action=${action%%:*}
     want=${variable[$action]:-}
     answer=$(sed -n "${listed}p" <<<"$answers")
-    if [ "$key" = "$unknown" ]; then
-      grep -q "vstr $want\"\$" <<<"$answer" && fail "$what: the client binds $key, which the check says the game does not know"
-      continue
-    fi
-    known=$((known + 1))
     [ -n "$want" ] || { fail "$what: the check names an action it should not: $key $action"; continue; }
     [ "${answer#*\" = \"}" = "vstr $want\"" ] ||
       fail "$what: the check says $key is the $action key; the client, asked for $key: ${answer:-nothing}"
   done <<<"$keys"
-  [ "$bound" = "$known" ] ||
-    fail "$what: the check names $known keys the game knows, the client binds $bound: $(grep -a '^[^" ][^ ]* "vstr' <<<"$after" | tr '\n' ' ')"
-  if [ -n "$unknown" ]; then
-    [ "$status" = 1 ] || fail "$what: a check of a key the game does not know ended with $status"
-    grep -qF "\"$unknown\"" <<<"$(grep '^ERROR : ' <<<"$check")" || fail "$what: the check names no error of $unknown"
-  else
-    [ "$status" = 0 ] || fail "$what: the check ended with $status: $(tail -3 <<<"$check")"
-  fi
+  [ "$bound" = "$listed" ] ||
+    fail "$what: the check names $listed keys, the client binds $bound: $(grep -a '^[^" ][^ ]* "vstr' <<<"$after" | tr '\n' ' ')"
+  [ "$status" = 0 ] || fail "$what: the check ended with $status: $(tail -3 <<<"$check")"
 done
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"
