@@ -148,12 +148,66 @@ void GameConsole::run(std::string_view text) {
     if (!executing_) execute();
 }
 
+std::size_t GameConsole::commandEnd(std::string_view text, std::size_t from, Comments& comments) {
+    std::size_t i = from;
+    int quotes = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        // Most bytes neither quote, end nor start anything.
+        if (!splitting.table[static_cast<unsigned char>(c)]) continue;
+        if (c == '"') ++quotes;
+        if (quotes % 2 == 0) {
+            if (i + 1 < text.size()) {
+                const char next = text[i + 1];
+                if (!comments.inBlock && c == '/' && next == '/') {
+                    comments.inLine = true;
+                } else if (!comments.inLine && c == '/' && next == '*') {
+                    comments.inBlock = true;
+                } else if (comments.inBlock && c == '*' && next == '/') {
+                    // What follows the comment is a command of its own.
+                    comments.inBlock = false;
+                    return i + 1;
+                }
+            }
+            if (!comments.inLine && !comments.inBlock && c == ';') return i;
+        }
+        if (!comments.inBlock && (c == '\n' || c == '\r')) {
+            comments.inLine = false;
+            return i;
+        }
+    }
+    return i;
+}
+
+std::string_view GameConsole::firstCommand(std::string_view text) {
+    Comments comments;
+    return text.substr(0, std::min(commandEnd(text, 0, comments), consoleLineLimit));
+}
+
+std::string_view GameConsole::argumentText(std::string_view command) {
+    std::size_t i = 0;
+    while (i < command.size() && isConsoleBlank(command[i])) ++i;
+    if (i < command.size() && command[i] == '"') {
+        const std::size_t end = command.find('"', i + 1);
+        i = end == std::string_view::npos ? command.size() : end + 1;
+    } else {
+        while (i < command.size() && !isConsoleBlank(command[i]) && command[i] != '"') ++i;
+    }
+    while (i < command.size() && isConsoleBlank(command[i])) ++i;
+    return command.substr(i);
+}
+
+std::vector<std::string> GameConsole::wordsOf(std::string_view command) {
+    std::vector<std::string> words;
+    splitWords(command, words);
+    return words;
+}
+
 void GameConsole::execute() {
     executing_ = true;
     // Each execution of the buffer starts outside a comment: a "/*" left
     // open does not reach the commands of a later key press.
-    bool inLineComment = false;
-    bool inBlockComment = false;
+    Comments comments;
     for (std::size_t count = 0; read_ < buffer_.size() && !stopped_; ++count) {
         if (count > maxCommands) {
             report("the scripts run one another without end");
@@ -161,34 +215,7 @@ void GameConsole::execute() {
             read_ = 0;
             break;
         }
-        std::size_t i = read_;
-        int quotes = 0;
-        for (; i < buffer_.size(); ++i) {
-            const char c = buffer_[i];
-            // Most bytes neither quote, end nor start anything.
-            if (!splitting.table[static_cast<unsigned char>(c)]) continue;
-            if (c == '"') ++quotes;
-            if (quotes % 2 == 0) {
-                if (i + 1 < buffer_.size()) {
-                    const char next = buffer_[i + 1];
-                    if (!inBlockComment && c == '/' && next == '/') {
-                        inLineComment = true;
-                    } else if (!inLineComment && c == '/' && next == '*') {
-                        inBlockComment = true;
-                    } else if (inBlockComment && c == '*' && next == '/') {
-                        // What follows the comment is a command of its own.
-                        inBlockComment = false;
-                        ++i;
-                        break;
-                    }
-                }
-                if (!inLineComment && !inBlockComment && c == ';') break;
-            }
-            if (!inBlockComment && (c == '\n' || c == '\r')) {
-                inLineComment = false;
-                break;
-            }
-        }
+        const std::size_t i = commandEnd(buffer_, read_, comments);
         const std::size_t length = std::min(i - read_, consoleLineLimit);
         const std::string_view line(buffer_.data() + read_, length);
         read_ = std::min(buffer_.size(), read_ + length + 1);
@@ -209,7 +236,14 @@ std::string GameConsole::execFileName(const std::string& name) {
 
 void GameConsole::exec(const std::string& name) {
     const std::string file = execFileName(name);
-    const auto found = files_.find(file);
+    auto found = files_.find(file);
+    if (found == files_.end() && findFile && refusedInGamePath(file).empty()) {
+        std::string text;
+        if (findFile(file, text)) {
+            addFile(file, std::move(text));
+            found = files_.find(file);
+        }
+    }
     if (found == files_.end() || !refusedInGamePath(file).empty()) {
         report("couldn't exec " + file);
         return;
@@ -233,6 +267,7 @@ std::string GameConsole::variable(const std::string& name) const {
 }
 
 void GameConsole::setVariable(const std::string& name, std::string value) {
+    if (logAssignments) assignments.push_back(name);
     if (name.find_first_of("\\\";") != std::string::npos) {
         refusedNames.push_back(name);
         setVariable("BADNAME", std::move(value));
@@ -281,8 +316,10 @@ void GameConsole::command(std::string_view text) {
         const std::string key = keyOf(all[1]);
         if (key.empty())
             report("\"" + all[1] + "\" isn't a valid key");
-        else
+        else {
             binds[key] = joined(all, 2);
+            bindNames[key] = all[1];
+        }
     } else if (name == "vstr") {
         if (all.size() == 2) {
             const std::string* value = findVariable(all[1]);

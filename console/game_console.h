@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -68,6 +69,32 @@ public:
     /// ".cfg" added when it has no "." after its last "/".
     static std::string execFileName(const std::string& name);
 
+    /// Returns the first command of `text` as the command buffer cuts it:
+    /// up to a ";" outside double quotes and comments, or a line end, at
+    /// most 1023 characters.
+    static std::string_view firstCommand(std::string_view text);
+
+    /// Returns the words of `command` as the console splits it (blanks,
+    /// double quotes, comments).
+    static std::vector<std::string> wordsOf(std::string_view command);
+
+    /// Returns the text of `command` after its first word and the blanks
+    /// after it, as it stands: what echo prints, before the console joins
+    /// its words by single blanks.
+    static std::string_view argumentText(std::string_view command);
+
+    /// Where exec looks for a file no addFile or lendFile gave: given the
+    /// file's name (as execFileName gives it, and never one the game's file
+    /// system refuses), fills its text and returns true, or returns false
+    /// when there is none. Unset: there is none.
+    std::function<bool(const std::string& file, std::string& text)> findFile;
+
+    /// When true, the name of every variable set is added to `assignments`.
+    bool logAssignments = false;
+    /// The names of the variables set while logAssignments was true, as the
+    /// commands gave them, in order.
+    std::vector<std::string> assignments;
+
     /// Every line the console printed for the commands of the script: what
     /// echo printed, a variable's value printed by "set NAME", and the
     /// usage line of a command given the wrong number of words.
@@ -83,6 +110,9 @@ public:
     std::vector<std::string> refusedNames;
     /// What each key is bound to, by the key as keyOf gives it.
     std::map<std::string, std::string> binds;
+    /// The name each key was last bound by, as the bind line wrote it, by
+    /// the key as keyOf gives it.
+    std::map<std::string, std::string> bindNames;
     /// What the game printed about what it could not do, in order; a line
     /// printed again straight after itself is kept once.
     std::vector<std::string> problems;
@@ -98,6 +128,15 @@ private:
     void setVariable(const std::string& name, std::string value);
     const std::string* findVariable(const std::string& name) const;
     static void splitWords(std::string_view command, std::vector<std::string>& words);
+    // Whether the command buffer is within a comment, from one command to
+    // the next.
+    struct Comments {
+        bool inLine = false;
+        bool inBlock = false;
+    };
+    // Returns where the command that begins at `from` of `text` ends (its
+    // ";", line end, the "/" of a "*/" that ends a comment, or the end).
+    static std::size_t commandEnd(std::string_view text, std::size_t from, Comments& comments);
 
     std::size_t variableLimit_;
     std::map<std::string, std::string_view> files_;

@@ -42,7 +42,9 @@ std::string itemAsWritten(std::string_view item) {
     const std::string_view trimmed = trimBlanks(item);
     // The reader takes a pair of quotes off, or a quote alone.
     const bool quoted = !trimmed.empty() && trimmed.front() == '"' && trimmed.back() == '"';
-    if (!trimmed.empty() && !isLineSign(trimmed.front()) && !quoted) return std::string(item);
+    // The reader takes blanks off its ends too.
+    if (!trimmed.empty() && trimmed.size() == item.size() && !isLineSign(trimmed.front()) && !quoted)
+        return std::string(item);
     return "\"" + std::string(item) + "\"";
 }
 

@@ -160,10 +160,11 @@ std::string cleanedValue(std::string_view value, const std::string& crToken);
 /// of `value`.
 std::string_view unquoted(std::string_view value);
 
-/// Returns `item` as a list item's line gives it so that the reader reads
-/// it back as itself: as it stands when it begins with no line sign and is
-/// not one pair of double quotes around a text, otherwise in one pair of
-/// double quotes, which the reader removes. (An item with a line break or
+/// Returns `item` as a list item's line (or an entry's value) gives it so
+/// that the reader reads it back as itself: as it stands when it begins
+/// with no line sign, has no blanks at its ends and is not one pair of
+/// double quotes around a text, otherwise in one pair of double quotes,
+/// which the reader removes. (An item with a line break or
 /// the line-break sign in it has no such line: see unwritableText.)
 std::string itemAsWritten(std::string_view item);
 

@@ -290,14 +290,15 @@ TEST(SourceReader, EndsCleanlyOnGarbage) {
 
 TEST(SourceReader, ReadsAnItemBackAsItWasWritten) {
     // Each item, written as a list's second line, reads back as itself:
-    // quoted where its first byte is a line sign or it is itself in quotes.
+    // quoted where its first byte is a line sign, it has blanks at its ends
+    // (which the reader takes off) or it is itself in quotes.
     const char* items[] = {"Roof ; 1 2 3 0", "\"Roof\"", "\"Roof", "Roof\"", "/* not a comment", "$cash", "%top",
                            "&more", "#1 spot", "{odd}", "}", "\xA7 para", "  padded  ", "\"\"", "\""};
     for (const char* item : items) {
         SCOPED_TRACE(item);
         const std::string written = itemAsWritten(item);
         const Document document = readDocument("$() list = first\n" + written + "\n");
-        EXPECT_EQ(document.getText("list", 1), trimBlanks(item)) << written;
+        EXPECT_EQ(document.getText("list", 1), item) << written;
     }
     EXPECT_EQ(itemAsWritten("Roof ; 1 2 3 0"), "Roof ; 1 2 3 0");  // quoted only where it must be
 }

@@ -22,7 +22,7 @@ TEST(ExtractFile, LiesInTheDumpsFolder) {
 #endif
     std::string line = "kept";
     appendPointLine(line, "", "1 2 3 0");
-    EXPECT_EQ(line, "kept\t ; 1 2 3 0\n");  // appended to what the line holds
+    EXPECT_EQ(line, "kept\t\" ; 1 2 3 0\"\n");  // appended to what the line holds, its blank kept
     line.clear();
     appendPointLine(line, "Roof;top", "1 2 3 0");
     EXPECT_EQ(pointLineText(line), "Roof,top ; 1 2 3 0");

@@ -15,12 +15,6 @@
 #include "platform/files.h"
 #include "toolkit/report.h"
 
-namespace {
-
-// Returns true when the file at `path` begins as a script file of
-// Telvorin's begins: a first file with the banner, a follow-on file with
-// the line that opens it; line ends of either kind. False, with the
-// system's reason in `reason`, when it cannot be read.
 bool looksLikeScript(const std::string& path, bool first, std::string& reason) {
     const std::string& start = first ? headerBanner.substr(0, 3 * (headerBanner.find('\n') + 1)) : followOnStart;
     std::FILE* file = openForReading(path, reason);
@@ -31,8 +25,6 @@ bool looksLikeScript(const std::string& path, bool first, std::string& reason) {
     std::fclose(file);
     return begun == start;
 }
-
-}  // namespace
 
 std::string keptName(const std::string& path) {
     const std::string file = inspectTarget(path).path;

@@ -24,6 +24,12 @@ Status refuseToOverwriteSource(const Script& script, const std::string& sourcePa
 /// file with other names (hard links), which keep the earlier file.
 Findings checkScriptFiles(const Menu& menu, const Script& script, const std::string& sourcePath);
 
+/// Returns true when the file at `path` begins as a script Telvorin wrote
+/// begins: a first file (`first`) with the banner's first three lines, a
+/// follow-on file with its first line; carriage returns are passed over.
+/// False, with the system's reason in `reason`, when it cannot be opened.
+bool looksLikeScript(const std::string& path, bool first, std::string& reason);
+
 /// Returns the name an earlier file at `path` that Telvorin did not write
 /// is kept under, where a link leads: `path` and ".bak", or ".bak.2",
 /// ".bak.3", ... where such a copy is there already.

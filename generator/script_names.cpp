@@ -11,13 +11,14 @@
 #include "toolkit/toolkit.h"
 
 ControlNames makeControlNames(RandomSource& random, std::uint32_t suffixLength) {
+    const ControlNames& stems = controlNameStems;
     ControlNames names;
-    names.mapSelect = "*map_select" + random.randomText(suffixLength, randomAlphabet);
-    names.nextMap = "*next_map" + random.randomText(suffixLength, randomAlphabet);
-    names.prevMap = "*prev_map" + random.randomText(suffixLength, randomAlphabet);
-    names.gotoMap = "*goto_map" + random.randomText(suffixLength, randomAlphabet);
-    names.prevPoint = "*prev_point" + random.randomText(suffixLength, randomAlphabet);
-    names.nextPoint = "*next_point" + random.randomText(suffixLength, randomAlphabet);
+    names.mapSelect = stems.mapSelect + random.randomText(suffixLength, randomAlphabet);
+    names.nextMap = stems.nextMap + random.randomText(suffixLength, randomAlphabet);
+    names.prevMap = stems.prevMap + random.randomText(suffixLength, randomAlphabet);
+    names.gotoMap = stems.gotoMap + random.randomText(suffixLength, randomAlphabet);
+    names.prevPoint = stems.prevPoint + random.randomText(suffixLength, randomAlphabet);
+    names.nextPoint = stems.nextPoint + random.randomText(suffixLength, randomAlphabet);
     return names;
 }
 

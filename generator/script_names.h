@@ -21,6 +21,10 @@ struct ControlNames {
     std::string nextPoint;
 };
 
+/// The six control names without their suffixes, in the order of the
+/// fields of ControlNames: what every script's names begin with.
+inline const ControlNames controlNameStems{"*map_select", "*next_map", "*prev_map", "*goto_map", "*prev_point", "*next_point"};
+
 /// Returns the six names, drawing their suffixes of `suffixLength`
 /// characters from randomAlphabet in the order of the fields.
 ControlNames makeControlNames(RandomSource& random, std::uint32_t suffixLength);

@@ -106,12 +106,6 @@ void checkMaps(const Document& document, const Menu& menu, Diagnostics& diagnost
     }
 }
 
-// Returns true when coordinates read as `read` are three to five numbers, as amtele
-// takes them: x y z, then the view angles, each a decimal number that a
-// blank or the end follows.
-bool areCoordinates(const CoordinateNumbers& read) {
-    return read.leadingNumbers == read.words && read.words >= 3 && read.words <= 5;
-}
 
 void checkPoints(const Menu& menu, Diagnostics& diagnostics) {
     for (const MenuMap& map : menu.maps) {

@@ -52,6 +52,13 @@ struct CoordinateNumbers {
 /// coordinates that the checks, the same-place index and the picture share.
 CoordinateNumbers readCoordinateNumbers(std::string_view coordinates);
 
+/// Returns true when coordinates read as `read` are three to five numbers,
+/// as amtele takes them: x y z, then the view angles, each a decimal
+/// number that a blank or the end follows.
+inline bool areCoordinates(const CoordinateNumbers& read) {
+    return read.leadingNumbers == read.words && read.words >= 3 && read.words <= 5;
+}
+
 /// Returns the words of `coordinates` as the game's console parts them, at
 /// the bytes it reads as blanks: views of `coordinates`. Every part that
 /// splits coordinates into words asks here.

@@ -133,6 +133,19 @@ Status AtomicFile::commit() {
     return Status();
 }
 
+Status AtomicFile::commitNew() {
+    const Status synced = sync();
+    if (!synced.ok()) return synced;
+    if (file_ != nullptr) return failed("not finished");
+    if (temporary_.empty()) return failed("it is not a file");
+    // A second name for the finished file, made in one step where the
+    // target is not; then the temporary name goes.
+    const std::string reason = keepCopyOf(temporary_, where_.path);
+    if (!reason.empty()) return failed(reason);
+    discard();
+    return Status();
+}
+
 void AtomicFile::discard() {
     if (file_ != nullptr) {
         std::fclose(file_);

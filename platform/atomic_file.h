@@ -57,6 +57,10 @@ public:
     /// with the system's reason, the target then as it was.
     Status commit();
 
+    /// Puts the finished file at the target, which must not be there: it
+    /// never replaces a file, also one made meanwhile. Fails with the
+    /// system's reason, the target then as it was.
+    Status commitNew();
     /// Removes the temporary file; the target stays as it was.
     void discard();
 
