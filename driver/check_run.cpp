@@ -42,15 +42,13 @@ std::string warningsInShort(const Findings& findings) {
 // The most differences from the menu a check names; the count says the rest.
 constexpr std::size_t shownDifferences = 20;
 
-// Writes the count line of a check and returns its exit status: 1 after an
-// error, 2 after a warning, else 0.
+}  // namespace
+
 int countLine(std::size_t warnings, std::size_t errors, Reporter& reporter) {
     reporter.message(countOf(warnings, "warning") + ", " + countOf(errors, "error") + "\n");
     if (errors > 0) return 1;
     return warnings == 0 ? 0 : 2;
 }
-
-}  // namespace
 
 int checkSource(const std::string& path, ModeContext& context) {
     Reporter& reporter = context.reporter;

@@ -2,7 +2,10 @@
 // game, and nothing written.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+class Reporter;
 
 struct ModeContext;
 
@@ -17,3 +20,7 @@ int checkSource(const std::string& path, ModeContext& context);
 /// and with --into what putting them into the source would change. Returns
 /// the exit status as checkSource does.
 int checkDump(const std::string& path, ModeContext& context);
+
+/// Writes the count line of a check ("1 warning, 0 errors") and returns
+/// its exit status: 1 after an error, 2 after a warning, else 0.
+int countLine(std::size_t warnings, std::size_t errors, Reporter& reporter);

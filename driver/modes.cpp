@@ -6,6 +6,7 @@
 #include "driver/command_line.h"
 #include "driver/dump_run.h"
 #include "driver/follow_run.h"
+#include "driver/import_run.h"
 #include "driver/picture_run.h"
 #include "driver/source_run.h"
 #include "driver/try_run.h"
@@ -32,6 +33,15 @@ const std::vector<Mode>& modes() {
          "                 nothing\n"
          "  --from-start   with --follow: read LOG from its start\n",
          takesInto | takesFromStart | takesCheck, false, false, Ending::SummaryThenPause, nullptr, nullptr, follow},
+        // Before --check: with it, it shows the source it would write.
+        {"--import", nullptr, "--import", "import", "imported", "not imported", "--import SCRIPT...",
+         "  --import SCRIPT\n"
+         "                 read the script SCRIPT that Telvorin wrote (and the\n"
+         "                 files it runs) as the game runs it, and write a source\n"
+         "                 file that makes the same menu beside it: SCRIPT's name\n"
+         "                 with .txt, never over a file that is there; with\n"
+         "                 --check, show the source and write nothing\n",
+         takesCheck, true, false, Ending::Summary, importScriptFile, nullptr, nullptr},
         {"--check", nullptr, "--check", "check", "would be written", "would not be written", "--check FILE...",
          "  --check FILE   read FILE as a run would and write nothing: run the script\n"
          "                 in a model of the game's console and press every key;\n"

@@ -42,7 +42,8 @@ bool passedOver(const SourceSteps& steps, ModeContext& context) {
 
 bool SourceSteps::readAsSource() const {
     return loaded && !skipped && loaded->status.id() != FindingId::CannotReadToTheEnd &&
-           (failures.empty() || failures.front().id() != FindingId::DumpNamedOtherwise);
+           (failures.empty() || (failures.front().id() != FindingId::DumpNamedOtherwise &&
+                                  failures.front().id() != FindingId::ScriptGivenAsSource));
 }
 
 void prepareSource(const std::string& path, const std::string& outputBase, RandomSource& random, SourceSteps& steps) {
@@ -78,6 +79,12 @@ void prepareRead(const std::string& path, LoadedDocument read, Findings reading,
     // A console dump saved under another name: that is all there is to say.
     if (menu.settings.output.empty() && looksLikeConsoleDump(path)) {
         steps.failures.push_back(Status::failure(FindingId::DumpNamedOtherwise, {path, consoleDumpSuffix, dumpName(path)}).at(path));
+        return;
+    }
+    // A script this program wrote: --import makes a source of it.
+    std::string unread;
+    if (menu.settings.output.empty() && looksLikeScript(path, true, unread)) {
+        steps.failures.push_back(Status::failure(FindingId::ScriptGivenAsSource, {path}).at(path));
         return;
     }
     source.append(checkSource(loaded.document, menu, path));

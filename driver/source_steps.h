@@ -46,9 +46,9 @@ struct SourceSteps {
 /// folder of `outputBase` when it is not empty (beside the source for a
 /// run from the desktop, beside the game's log for a follow), else in the
 /// working folder. A file that holds no output setting but a console
-/// dump's marker lines and names is a dump under another name: its one
-/// failure says so, and the findings of reading it as a source are
-/// dropped.
+/// dump's marker lines and names is a dump under another name, one that
+/// begins as a script this program wrote is a script: its one failure says
+/// so, and the findings of reading it as a source are dropped.
 void prepareSource(const std::string& path, const std::string& outputBase, RandomSource& random, SourceSteps& steps);
 
 struct ModeContext;

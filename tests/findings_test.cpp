@@ -630,6 +630,76 @@ std::vector<Row> rows() {
          "not named the map the game is on yet (give --map MAP to name it): put it in by hand, or mark it again",
          -1, {}, true});
 
+    // --import: a script the run wrote from a source of two maps, edited.
+    const std::string twoMaps = minimalSettings + "$() maps = m\nn\n{ m\n" + points + "}\n{ n\n$() points = C ; 7 8 9 0\n}\n";
+    const auto script = [](const std::string& source, std::vector<std::pair<std::string, std::string>> edits,
+                           std::vector<std::string> removed = {}) {
+        return [source, edits, removed](const TempFolder& folder) {
+            writeFile(folder / "menu.txt", source);
+            runIn(folder.path(), {"--batch", "menu.txt"});
+            std::string bytes = readFile(folder / "tele.cfg");
+            for (const auto& [from, to] : edits) {
+                const std::size_t at = bytes.find(from);
+                ASSERT_NE(at, std::string::npos) << from;
+                bytes.replace(at, from.size(), to);
+            }
+            writeFile(folder / "tele.cfg", bytes);
+            for (const std::string& name : removed) std::filesystem::remove(folder / name);
+        };
+    };
+    const auto importModes = [] {
+        return std::vector<std::vector<std::string>>{{"--import", "tele.cfg"}, {"--check", "--import", "tele.cfg"}};
+    };
+    add({FindingId::ScriptGivenAsSource, "a script given as a source", script(minimalSource, {}), sourceModes("tele.cfg"),
+         "tele.cfg: error: this is a script Telvorin wrote: telvorin --import tele.cfg makes a source file of it"});
+    add({FindingId::ImportNoMenu, "a script of the player's own", files({{"tele.cfg", "bind F1 \"say hello\"\n"}}),
+         importModes(),
+         "tele.cfg: error: this file holds no teleport menu of Telvorin's: no key is bound to its next-map variable (a "
+         "line such as bind F5 \"vstr *next_map...\")"});
+    add({FindingId::ImportFollowOnMissing, "a follow-on file not beside its script",
+         script(minimalSettings + "% max_lines = 3\n$() maps = m\nn\n{ m\n" + points + "}\n{ n\n$() points = C ; 7 8 9 0\n}\n",
+                {}, {"tele.cfg_1"}),
+         importModes(),
+         "tele.cfg: error: the script runs the file tele.cfg_1 (exec), which is not beside it in FOLDER/: put it there, as "
+         "it was written, and import again"});
+    add({FindingId::ImportWalkNeverReturns, "a next-map key that stays on the last map",
+         script(twoMaps, {{"set *next_map vstr *map_select0;", "set *next_map vstr *map_select1;"}}), importModes(),
+         "tele.cfg:22: error: the next-map key (F5) never comes back to the first map: after map \"n\" it selects map "
+         "\"n\" again, so the walk would go on without end; the script was changed out of the form Telvorin writes"});
+    add({FindingId::ImportNotSelected, "a point whose line echoes nothing",
+         script(twoMaps, {{"seta *m_1 \"echo B;", "seta *m_1 \""}}), importModes(),
+         "tele.cfg:21: error: the next-point key (F7) runs \"vstr *m_1\", which does not select a point (its line echoes "
+         "the point's label and sets the go key); the script was changed out of the form Telvorin writes"});
+    add({FindingId::ImportTeleportNotCoordinates, "a teleport to a word",
+         script(twoMaps, {{"amtele 4 5 6 0", "amtele 4 five 6 0"}}), importModes(),
+         "tele.cfg:21: error: the go key (F9) on point \"B\" of map \"m\" teleports to \"4 five 6 0\", which is not three "
+         "to five numbers (x y z, then the view angles)"});
+    add({FindingId::ImportSetsOther, "a point that sets a variable of its own",
+         script(twoMaps, {{"amtele 4 5 6 0\"", "amtele 4 5 6 0;set other 1\""}}), importModes(),
+         "tele.cfg:21: error: the next-point key (F7) on point \"B\" of map \"m\" sets the variable other, which belongs "
+         "to none of the menu's keys; the script was changed out of the form Telvorin writes"});
+    add({FindingId::ImportDiffers, "a point taken out of one key's walk only",
+         script(minimalSettings + "$ key_previous_point = F8\n$() maps = m\n{ m\n" + points + "C ; 7 8 9 0\n}\n",
+                {{"set *next_point vstr *m_1;", "set *next_point vstr *m_2;"}}),
+         importModes(),
+         "tele.cfg: error: the source file made of the script would not make the same menu: F8 (the previous-point key) "
+         "on point \"C\" of map \"m\" shows \"B\" in the script, and shows \"A\" in the one the source writes; nothing "
+         "is written"});
+    add({FindingId::ImportTargetExists, "a source of the script's name already there",
+         [script](const TempFolder& folder) {
+             script(minimalSource, {})(folder);
+             writeFile(folder / "tele.txt", "mine\n");
+         },
+         importModes(),
+         "tele.cfg: error: there is a file tele.txt already, and --import never replaces one: move or rename it, or "
+         "import a copy of the script under another name"});
+    {
+        Row row{FindingId::CannotWriteImport, "an import past the file size limit", script(minimalSource, {}),
+                {{"--import", "tele.cfg"}}, "tele.cfg: error: cannot write tele.txt: File too large"};
+        row.invocation.fileSizeLimitBytes = 100;
+        add(row);
+    }
+
     // --check's walk.
     add({FindingId::GameShowsOtherwise, "a go key that is the next point key",
          source(minimalSource + "$ key_go = F7\n"), {with(check, "menu.txt")},
@@ -724,6 +794,9 @@ TEST(Findings, EachIsSaidInTheSameWordsAndSeverityInEveryModeThatMeetsIt) {
         // A source another program writes at each of --into's readings of it
         // (Into.ASourceWrittenMeanwhileIsReadAnew reads it anew once).
         if (finding == FindingId::SourceChanging) continue;
+        // A source --import made that would not write a script: a safeguard
+        // behind the import's own checks, which no script of ours reaches.
+        if (finding == FindingId::ImportSourceFails) continue;
         EXPECT_EQ(met.count(finding), 1u) << "no file gives the finding " << id;
     }
 }
