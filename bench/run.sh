@@ -44,8 +44,15 @@ row() {  # NAME COMMAND...: time and measure one command, print its row
   printf '%-30s %12s %12s\n' "$name" "${ms[$name]}" "${kib[$name]}"
 }
 printf '%-30s %12s %12s\n' "run" "median ms" "peak KiB"
-for source in trivial realistic largest_one_map largest_100_maps deep_sections; do row "$source" "$binary" "$source.txt"; done
+for source in trivial realistic largest_one_map largest_100_maps deep_sections largest_chained; do row "$source" "$binary" "$source.txt"; done
 for source in largest_chained largest_playable; do row "check $source" "$binary" --check "$source.txt"; done
+# The import of each script, in a folder of its own without the source it
+# would write (it never replaces a file): the script's files only.
+for source in largest_chained largest_playable; do
+  rm -rf "import-$source" && mkdir "import-$source" && cp "$source.txt" "import-$source/source.txt"
+  (cd "import-$source" && "$binary" --batch source.txt >/dev/null 2>&1 && rm source.txt)
+  row "import $source" sh -c 'cd "$1" && rm -f "$2.txt" && exec "$3" --import "$2.cfg"' sh "import-$source" "$source" "$binary"
+done
 for size in 20 200; do
   row "extract ${size} MB" "$binary" "dump${size}_condump.txt"
   # grep writes its matches to a file, as telvorin writes its messages:
@@ -101,6 +108,8 @@ echo "deep sections, 2 MB source:          ${ms[deep_sections]} ms, ${kib[deep_s
 echo "largest source, one map:             ${ms[largest_one_map]} ms  (goal: well under 1000)"
 echo "check, full table over chained files: ${ms[check largest_chained]} ms  (goal: well under 1000)"
 echo "check, 1260 points walked in the game: ${ms[check largest_playable]} ms  (goal: well under 1000)"
+echo "import / run, full table chained:    $(ratio "${ms[import largest_chained]}" "${ms[largest_chained]}")  (${ms[import largest_chained]} ms, ${kib[import largest_chained]} KiB; goal: at most 2)"
+echo "import / check, 1260 points walked:  $(ratio "${ms[import largest_playable]}" "${ms[check largest_playable]}")  (${ms[import largest_playable]} ms, ${kib[import largest_playable]} KiB)"
 echo "extraction / grep throughput, 20 MB: $(ratio "${ms[grep 20 MB]}" "${ms[extract 20 MB]}")  (goal: at least 0.50)"
 echo "extraction / grep throughput, 200 MB: $(ratio "${ms[grep 200 MB]}" "${ms[extract 200 MB]}")  (goal: 0.80)"
 echo "peak memory, 200 MB less 20 MB dump: $(( ${kib[extract 200 MB]} - ${kib[extract 20 MB]} )) KiB  (goal: within 1024)"

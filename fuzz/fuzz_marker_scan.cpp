@@ -32,12 +32,15 @@ struct Counts {
 
 // Every line, in order: a marker line, else a naming instruction (a typed
 // one naming what the console printed of it), but the same name twice with
-// no marker between, counted once at the end. A line of `limit` bytes or more
-// (without its line feed) is read as its first `limit` bytes, as they stand.
-Points referenceScan(const std::string& path, std::size_t limit, std::ostream& out, Counts& counts) {
+// no marker between, counted once at the end; a name of nothing is no
+// point, and "-" takes back the point named before it (its line kept in
+// `takenBack`). A line of `limit` bytes or more (without its line feed) is
+// read as its first `limit` bytes, as they stand.
+Points referenceScan(const std::string& path, std::size_t limit, std::ostream& out, Counts& counts,
+                     std::vector<std::int64_t>& takenBack) {
     Points points;
-    bool marked = false, named = false, markerSinceName = false;
-    std::string lastName;
+    bool marked = false, named = false, markerSinceName = false, pointNamed = false, markerSincePoint = false;
+    std::string lastName, pointName;
     int again = 0;
     std::map<std::string, std::string> places;  // each name's last coordinates
     std::string coordinates = defaultCoordinates;
@@ -52,7 +55,7 @@ Points referenceScan(const std::string& path, std::size_t limit, std::ostream& o
         }
         if (line.size() > markerPrefix.size() && line.compare(0, markerPrefix.size(), markerPrefix) == 0) {
             coordinates = line.substr(markerPrefix.size(), line.size() - markerPrefix.size() - 1) + " 0";
-            marked = markerSinceName = true;
+            marked = markerSinceName = markerSincePoint = true;
             out << "Detecting coordinates : '" << shownOnTerminal(coordinates) << "'\n";
             if (line.back() != ')') ++counts.openMarkers;
         } else if (line.find(namingTag) != std::string::npos) {
@@ -65,17 +68,29 @@ Points referenceScan(const std::string& path, std::size_t limit, std::ostream& o
                 ++again;
                 continue;
             }
-            if (named && !markerSinceName && marked) ++counts.namesOnOneMarker;
-            const auto earlier = places.find(name);
-            if (earlier != places.end() && earlier->second != coordinates) ++counts.namedElsewhere;
-            places[name] = coordinates;
             named = true;
             markerSinceName = false;
             lastName = name;
+            if (name.empty()) {
+                ++counts.emptyNames;
+                continue;
+            }
             out << "Naming instruction : '" << shownOnTerminal(name) << "'\n";
-            points.emplace_back(name, coordinates, number);
+            if (name == "-") {
+                if (pointNamed) places.erase(pointName);
+                pointNamed = false;
+                takenBack.push_back(number);
+                continue;
+            }
+            if (pointNamed && marked && !markerSincePoint) ++counts.namesOnOneMarker;
+            pointNamed = true;
+            markerSincePoint = false;
+            pointName = name;
             if (!marked) ++counts.namesBeforeMarkers;
-            if (name.empty()) ++counts.emptyNames;
+            const auto earlier = places.find(name);
+            if (earlier != places.end() && earlier->second != coordinates) ++counts.namedElsewhere;
+            places[name] = coordinates;
+            points.emplace_back(name, coordinates, number);
         }
     }
     if (again == 1) out << "1 name was printed twice, once as typed and once by the game: it is one point\n";
@@ -91,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream messages, warnings;
     Reporter reporter(messages, warnings);
     Points points;
+    std::vector<std::int64_t> takenBack, expectedTakenBack;
     // A small buffer, so that lines often span two of its fills and some
     // are longer than it.
     const std::size_t limit = 1 + size % 61;
@@ -103,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         if (line.empty() || line[0] != '\t' || line.back() != '\n') __builtin_trap();
                         points.push_back({name, coordinates, number});
                     },
-                    [&](std::int64_t) { ++takenBack; });
+                    [&](std::int64_t line) { takenBack.push_back(line); });
     reporter.flush();
     std::ostringstream expectedConsole;
     Counts counts;
@@ -125,9 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                  : 2];
     }
     const bool carriageReturn = std::string(reinterpret_cast<const char*>(data), size).find('\r') != std::string::npos;
-    const Points expected = referenceScan(path, limit, expectedConsole, counts);
+    const Points expected = referenceScan(path, limit, expectedConsole, counts, expectedTakenBack);
     const bool brackets = said[3] == static_cast<std::size_t>(counts.openMarkers) || (said[2] == 1 && said[3] == 0);
-    if (expected != points || expectedConsole.str() != messages.str() ||
+    if (expected != points || expectedTakenBack != takenBack || expectedConsole.str() != messages.str() ||
         static_cast<std::size_t>(counts.cutLines) != said[0] ||
         static_cast<std::size_t>(counts.namesBeforeMarkers) != said[1] || said[2] > (carriageReturn ? 1u : 0u) ||
         !brackets || static_cast<std::size_t>(counts.emptyNames) != said[4] ||

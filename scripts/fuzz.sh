@@ -10,8 +10,8 @@ seconds=${1:-60}
 build="$top/build-fuzz"
 CXX=clang++ cmake -S "$top" -B "$build" -DTELVORIN_FUZZ=ON -DBUILD_TESTING=OFF -DTELVORIN_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel 2 --target fuzz_source_reader fuzz_marker_scan fuzz_generation fuzz_round_trip fuzz_into
-for target in source_reader marker_scan generation round_trip into; do
+cmake --build "$build" --parallel 2 --target fuzz_source_reader fuzz_marker_scan fuzz_generation fuzz_round_trip fuzz_into fuzz_import
+for target in source_reader marker_scan generation round_trip into import; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   cp "$top"/examples/*.txt "$corpus/"

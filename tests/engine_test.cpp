@@ -163,10 +163,21 @@ public:
     const std::string& engine() const { return engine_; }
 
     /// Generates `source` and runs its scripts in both consoles; each
-    /// disagreement fails the test naming `name` and the press.
-    void compare(const std::string& name, const std::string& source, const std::vector<std::string>& keys,
-                 const std::string& script = "tele.cfg", bool inFrames = false) {
+    /// disagreement fails the test naming `name` and the press. Returns what
+    /// the engine showed at each press; with `folder`, leaves the scripts in
+    /// it.
+    std::vector<Shown> compare(const std::string& name, const std::string& source, const std::vector<std::string>& keys,
+                               const std::string& script = "tele.cfg", bool inFrames = false,
+                               const std::string& scripts = "") {
         SCOPED_TRACE(name);
+        std::vector<Shown> seen;
+        compareInto(seen, source, keys, script, inFrames, scripts);
+        return seen;
+    }
+
+private:
+    void compareInto(std::vector<Shown>& seen, const std::string& source, const std::vector<std::string>& keys,
+                     const std::string& script, bool inFrames, const std::string& scripts) {
         TempFolder folder;
         const std::string game = gameFolder(folder);
         writeFile(game + "/tv/menu.txt", source);
@@ -236,12 +247,14 @@ public:
                     if (shown.go.size() >= 2 && shown.go.compare(shown.go.size() - 2, 2, "^7") == 0)
                         shown.go.resize(shown.go.size() - 2);
                     EXPECT_EQ(shown, expected[press]) << "press " << press << ": " << keys[press];
+                    seen.push_back(shown);
                     ++press;
                     shown = Shown();
                     continue;
                 }
                 // A go variable not yet set prints nothing.
                 EXPECT_EQ(shown, expected[press]) << "press " << press << ": " << keys[press];
+                seen.push_back(shown);
                 ++press;
                 shown = Shown();
             }
@@ -255,6 +268,7 @@ public:
         }
         if (afterMarker && press < keys.size()) {
             EXPECT_EQ(shown, expected[press]) << "press " << press << ": " << keys[press];
+            seen.push_back(shown);
             ++press;
         }
         EXPECT_EQ(press, keys.size()) << output;
@@ -264,7 +278,13 @@ public:
         const std::size_t count = checked.out.find(counted);
         ASSERT_NE(count, std::string::npos) << checked.out;
         EXPECT_EQ(engineVariables(output) - ownVariables(), std::stoul(checked.out.substr(count + counted.size())));
+        if (!scripts.empty())
+            for (const auto& file : std::filesystem::directory_iterator(game + "/tv"))
+                if (file.path().filename().string().rfind(script, 0) == 0)
+                    std::filesystem::copy_file(file.path(), scripts + "/" + file.path().filename().string());
     }
+
+public:
 
     /// Returns the count of variables in the last "N total cvars" line of
     /// what the engine printed; 0 when there is none.
@@ -310,6 +330,22 @@ private:
 const std::string settings = minimalSettings;
 const std::string previousKeys = "$ key_previous_map = F6\n$ key_previous_point = F8\n";
 
+// The example menu, with prefixes.
+const std::string example = settings + previousKeys +
+                            "$ global_echo_map_prefix = ^3\n$ global_echo_point_prefix = ^7\n% repeat_prefixes = 1\n"
+                            "$() maps = base/arena1\nbase/duel2\n"
+                            "{ base/arena1\n$ name = First arena\n$ echo_point_prefix = ^2\n"
+                            "$() points = Spawn ; 100 200 30 90 0\nUpper bridge ; -50 10 30 180 0\n}\n"
+                            "{ base/duel2\n$ name = Duel\n$() points = Gate ; 1 2 3 0 0\nTower ; 300 -20 120 270 0\n}\n";
+// A menu of texts that break out of their quotes, comments and lines.
+const std::string hostile = settings + previousKeys + "$ global_echo_map_prefix = ^3\";set y 2;\"\n#CR = ||\n"
+                            "$() maps = evil\";quit;\" map\nmaps\\dm1\nhttp://x/*y\n"
+                            "{ evil\";quit;\" map\n$ name = Duel\";set x 1;\"||quit\n$ echo_point_prefix = ^1\";quit;\"\n"
+                            "$() points = \";set x 1;\" ; 1 2 3 0\nGate\"\";set x 1;\" ; 4 5 6 0\nTower ; 7 8 9 0;quit\n}\n"
+                            "{ maps\\dm1\n$ name = /see http://example.org/ now\n$ echo_point_prefix = /*\n"
+                            "$() points = Spawn // here ; 100 200 30 90 0\nUp/*per*/ ; -50 10 30 180 0\n}\n"
+                            "{ http://x/*y\n$ name = Duel //*\n$() points = Gate ; 1 2 3 0 0//quit\nTower /* ; 4 5 6 0\n}\n";
+
 // Pieces of hostile texts: the console's separators, comment signs, quotes,
 // control and high bytes, colour codes, letters in both cases.
 const char* const pieces[] = {"a",  "B",  "z9", " ",   "  ", "\"",   ";",    "//", "/*", "*/",  "\\",   "\t",
@@ -324,31 +360,55 @@ std::string hostileText(std::mt19937& random, std::size_t most) {
     return text;
 }
 
+// A menu of hostile texts drawn from `seed`, and the presses that walk it;
+// with `anyCoordinates`, some points' coordinates are hostile texts too.
+struct RandomMenu {
+    std::string source;
+    std::vector<std::string> keys;
+};
+
+RandomMenu randomMenu(unsigned seed, bool anyCoordinates) {
+    std::mt19937 random(seed);
+    const auto chance = [&random](int in) { return std::uniform_int_distribution<int>(0, in - 1)(random) == 0; };
+    const bool previous = !chance(3);
+    std::string source = settings + (previous ? previousKeys : "");
+    source += "$ global_echo_map_prefix = " + hostileText(random, 3) + "\n";
+    source += "$ global_echo_point_prefix = " + hostileText(random, 3) + "\n";
+    source += "% repeat_prefixes = " + std::to_string(chance(2)) + "\n";
+    source += "% random_suffix_length = " + std::to_string(std::uniform_int_distribution<int>(0, 3)(random)) + "\n";
+    source += "% max_lines = " + std::to_string(chance(2) ? 0 : std::uniform_int_distribution<int>(1, 3)(random)) + "\n";
+    const std::size_t maps = std::uniform_int_distribution<std::size_t>(1, 4)(random);
+    std::vector<std::string> names;
+    std::vector<std::size_t> points;
+    for (std::size_t m = 0; m < maps; ++m) names.push_back(hostileText(random, 4));
+    source += "$() maps = " + names[0] + "\n";
+    for (std::size_t m = 1; m < maps; ++m) source += names[m] + "\n";
+    for (std::size_t m = 0; m < maps; ++m) {
+        source += "{ " + names[m] + "\n$ name = " + hostileText(random, 6) + "\n";
+        if (chance(2)) source += "$ echo_point_prefix = " + hostileText(random, 2) + "\n";
+        points.push_back(std::uniform_int_distribution<std::size_t>(0, 4)(random));
+        for (std::size_t p = 0; p < points.back(); ++p) {
+            const bool hostile = chance(3) && anyCoordinates;
+            source += std::string(p == 0 ? "$() points = " : "") + hostileText(random, 6) + " ; " +
+                      (hostile ? hostileText(random, 3) : std::to_string(seed) + " " + std::to_string(p) + " 3 0") + "\n";
+        }
+        source += "}\n";
+    }
+    return {source, pressesFor(maps, points, previous)};
+}
+
 }  // namespace
 
 TEST(Engine, AgreesWithTheModelOnEveryPress) {
     Judge judge;
     ASSERT_FALSE(judge.engine().empty()) << "the dedicated server ioq3ded is missing: scripts/setup.sh tests installs it";
 
-    const std::string example = settings + previousKeys +
-                                "$ global_echo_map_prefix = ^3\n$ global_echo_point_prefix = ^7\n% repeat_prefixes = 1\n"
-                                "$() maps = base/arena1\nbase/duel2\n"
-                                "{ base/arena1\n$ name = First arena\n$ echo_point_prefix = ^2\n"
-                                "$() points = Spawn ; 100 200 30 90 0\nUpper bridge ; -50 10 30 180 0\n}\n"
-                                "{ base/duel2\n$ name = Duel\n$() points = Gate ; 1 2 3 0 0\nTower ; 300 -20 120 270 0\n}\n";
     judge.compare("the example menu", example, pressesFor(2, {2, 2}, true));
     judge.compare("the example menu, chained", "% max_lines = 1\n% random_suffix_length = 3\n" + example,
                   pressesFor(2, {2, 2}, true));
     judge.compare("the example menu, each press in a frame of its own", example, pressesFor(2, {2, 2}, true), "tele.cfg",
                   true);
 
-    const std::string hostile = settings + previousKeys + "$ global_echo_map_prefix = ^3\";set y 2;\"\n#CR = ||\n"
-                                "$() maps = evil\";quit;\" map\nmaps\\dm1\nhttp://x/*y\n"
-                                "{ evil\";quit;\" map\n$ name = Duel\";set x 1;\"||quit\n$ echo_point_prefix = ^1\";quit;\"\n"
-                                "$() points = \";set x 1;\" ; 1 2 3 0\nGate\"\";set x 1;\" ; 4 5 6 0\nTower ; 7 8 9 0;quit\n}\n"
-                                "{ maps\\dm1\n$ name = /see http://example.org/ now\n$ echo_point_prefix = /*\n"
-                                "$() points = Spawn // here ; 100 200 30 90 0\nUp/*per*/ ; -50 10 30 180 0\n}\n"
-                                "{ http://x/*y\n$ name = Duel //*\n$() points = Gate ; 1 2 3 0 0//quit\nTower /* ; 4 5 6 0\n}\n";
     judge.compare("the hostile menu", hostile, pressesFor(3, {3, 2, 2}, true));
     judge.compare("two maps in other letter cases", settings + "$() maps = Arena\narena\n{ Arena\n$() points = A ; 1 2 3\n}\n"
                                                                "{ arena\n$() points = B ; 4 5 6\nC ; 7 8 9\n}\n",
@@ -386,32 +446,38 @@ TEST(Engine, AgreesWithTheModelOnEveryPress) {
                   {";", "F7", ";", "F7", ";"});
 
     for (unsigned seed = 1; seed <= 250 && !HasFailure(); ++seed) {
-        std::mt19937 random(seed);
-        const auto chance = [&random](int in) { return std::uniform_int_distribution<int>(0, in - 1)(random) == 0; };
-        const bool previous = !chance(3);
-        std::string source = settings + (previous ? previousKeys : "");
-        source += "$ global_echo_map_prefix = " + hostileText(random, 3) + "\n";
-        source += "$ global_echo_point_prefix = " + hostileText(random, 3) + "\n";
-        source += "% repeat_prefixes = " + std::to_string(chance(2)) + "\n";
-        source += "% random_suffix_length = " + std::to_string(std::uniform_int_distribution<int>(0, 3)(random)) + "\n";
-        source += "% max_lines = " + std::to_string(chance(2) ? 0 : std::uniform_int_distribution<int>(1, 3)(random)) + "\n";
-        const std::size_t maps = std::uniform_int_distribution<std::size_t>(1, 4)(random);
-        std::vector<std::string> names;
-        std::vector<std::size_t> points;
-        for (std::size_t m = 0; m < maps; ++m) names.push_back(hostileText(random, 4));
-        source += "$() maps = " + names[0] + "\n";
-        for (std::size_t m = 1; m < maps; ++m) source += names[m] + "\n";
-        for (std::size_t m = 0; m < maps; ++m) {
-            source += "{ " + names[m] + "\n$ name = " + hostileText(random, 6) + "\n";
-            if (chance(2)) source += "$ echo_point_prefix = " + hostileText(random, 2) + "\n";
-            points.push_back(std::uniform_int_distribution<std::size_t>(0, 4)(random));
-            for (std::size_t p = 0; p < points.back(); ++p)
-                source += std::string(p == 0 ? "$() points = " : "") + hostileText(random, 6) + " ; " +
-                          (chance(3) ? hostileText(random, 3) : std::to_string(seed) + " " + std::to_string(p) + " 3 0") +
-                          "\n";
-            source += "}\n";
-        }
-        judge.compare("random menu " + std::to_string(seed) + ":\n" + source, source, pressesFor(maps, points, previous));
+        const RandomMenu menu = randomMenu(seed, true);
+        judge.compare("random menu " + std::to_string(seed) + ":\n" + menu.source, menu.source, menu.keys);
+    }
+}
+
+TEST(Engine, AnImportedScriptShowsInTheGameWhatTheFirstShowed) {
+    // Each menu's script, and the script of the source --import makes of
+    // it: the same press by press in the game, echoes and go command.
+    Judge judge;
+    ASSERT_FALSE(judge.engine().empty()) << "the dedicated server ioq3ded is missing: scripts/setup.sh tests installs it";
+    const struct {
+        const char* name;
+        std::string source;
+        std::vector<std::string> keys;
+    } menus[] = {
+        {"the example menu", example, pressesFor(2, {2, 2}, true)},
+        {"the example menu, chained", "% max_lines = 2\n% random_suffix_length = 3\n" + example, pressesFor(2, {2, 2}, true)},
+        {"random menu 3, hostile labels", randomMenu(3, false).source, randomMenu(3, false).keys},
+        {"random menu 7, hostile labels", randomMenu(7, false).source, randomMenu(7, false).keys},
+        {"map names with 8-bit and control bytes",
+         settings + "$() maps = mp/caf\xE9\nmp/a\x01" "b\n{ mp/caf\xE9\n$ name = Caf\xC3\xA9 one\n$() points = U1 ; 1 2 "
+                    "3\nU2 ; 4 5 6\n}\n{ mp/a\x01" "b\n$() points = L1 ; 7 8 9\n}\n",
+         pressesFor(2, {2, 1}, false)},
+    };
+    for (const auto& menu : menus) {
+        TempFolder scripts;
+        const std::vector<Shown> first = judge.compare(menu.name, menu.source, menu.keys, "tele.cfg", false, scripts.path());
+        const Outcome imported = runIn(scripts.path(), {"--import", "tele.cfg"});
+        ASSERT_EQ(imported.status, 0) << menu.name << "\n" << imported.out << imported.err;
+        const std::vector<Shown> again =
+            judge.compare(std::string(menu.name) + ", imported", readFile(scripts / "tele.txt"), menu.keys);
+        EXPECT_EQ(first, again) << menu.name;
     }
 }
 

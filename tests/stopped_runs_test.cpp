@@ -1,6 +1,6 @@
 // Runs of the real binary stopped part-way, as a real machine stops them: a
 // full disk at every size, SIGTERM, SIGINT or SIGKILL at every write and at
-// every rename, a read that fails. After each stop every file the run
+// every rename (an import's link), a read that fails. After each stop every file the run
 // writes is byte for byte what it held before or what the run writes, a new
 // first script file never chains into old follow-on files, and no temporary
 // file is left (but after SIGKILL, which nothing can catch).
@@ -87,6 +87,7 @@ struct Targets {
     Files before;        // the folder before the run
     Files after;         // the folder after a whole run
     std::string firstFile;
+    std::vector<std::string> options = {};  // before the file
 };
 
 // A chain of five script files over an earlier chain of three, from an
@@ -108,22 +109,36 @@ Targets extractTargets() {
     return setup;
 }
 
-// strace, where the runs can be stopped with it; empty where not.
+// A script's import beside it: a new source file, the script untouched.
+Targets importTargets() {
+    TempFolder folder;
+    writeFile(folder / "menu.txt", chainedMenu(300, 100, "1 1 1 0"));
+    EXPECT_EQ(runIn(folder.path(), {"menu.txt"}).status, 0);
+    std::filesystem::remove(folder / "menu.txt");
+    Targets setup{"tele.cfg", filesIn(folder.path()), {}, "", {"--import"}};
+    EXPECT_EQ(runIn(folder.path(), {"--import", "tele.cfg"}).status, 0);
+    setup.after = filesIn(folder.path());
+    EXPECT_EQ(setup.after.size(), setup.before.size() + 1);  // tele.txt
+    return setup;
+}
+
 Outcome runOver(const Targets& setup, TempFolder& folder, Invocation invocation) {
     for (const auto& [name, content] : setup.before) writeFile(folder / name, content);
     invocation.folder = folder.path();
-    invocation.arguments = {setup.source};
+    invocation.arguments = setup.options;
+    invocation.arguments.push_back(setup.source);
     return runTelvorinBinary(invocation);
 }
 
 }  // namespace
 
 TEST(StoppedRuns, AFullDiskAtAnySizeLeavesEveryFileAsItWas) {
-    for (const Targets& setup : {scriptTargets(), extractTargets()}) {
+    for (const Targets& setup : {scriptTargets(), extractTargets(), importTargets()}) {
         SCOPED_TRACE(setup.source);
-        std::size_t largest = 0;
+        std::size_t largest = 0;  // of the files the run writes
         for (const auto& [name, content] : setup.after)
-            if (name != setup.source) largest = std::max(largest, content.size());
+            if (setup.before.count(name) == 0 || setup.before.at(name) != content)
+                largest = std::max(largest, content.size());
         for (unsigned long limit = 1000; limit < largest + 40000; limit += 9973) {
             SCOPED_TRACE(limit);
             TempFolder folder;
@@ -133,7 +148,8 @@ TEST(StoppedRuns, AFullDiskAtAnySizeLeavesEveryFileAsItWas) {
             const Files found = filesIn(folder.path());
             if (limit < largest) {
                 EXPECT_EQ(run.status, 1);
-                EXPECT_NE(run.out.find("\nERROR : Cannot write the "), std::string::npos);
+                EXPECT_NE(run.out.find(setup.options.empty() ? "\nERROR : Cannot write the " : "ERROR : "), std::string::npos)
+                    << run.out;
                 // The run stops at the failed write: the last point is never dealt with.
                 if (limit < 60000 && setup.source == "menu.txt") {
                     EXPECT_EQ(run.out.find("Dealing with point Point number 1999"), std::string::npos);
@@ -162,17 +178,22 @@ TEST(StoppedRuns, ASignalAtAnyWriteOrRenameLeavesEachFileOldOrNew) {
     const Stop stops[] = {{"write", "SIGTERM", SIGTERM}, {"rename", "SIGTERM", SIGTERM}, {"fsync", "SIGTERM", SIGTERM},
                           {"write", "SIGKILL", SIGKILL}, {"rename", "SIGKILL", SIGKILL}, {"fsync", "SIGKILL", SIGKILL},
                           {"rename", "SIGINT", SIGINT},  {"write", "SIGHUP", SIGHUP}};
-    for (const Targets& setup : {scriptTargets(), extractTargets()}) {
+    for (const Targets& setup : {scriptTargets(), extractTargets(), importTargets()}) {
         for (const Stop& stop : stops) {
+            // An import puts its new file in place by a second name (link),
+            // which never replaces a file, where a run renames; a new file
+            // needs no flush.
+            const bool importing = !setup.options.empty();
+            if (importing && std::string(stop.call) == "fsync") continue;
+            const std::string call = importing && std::string(stop.call) == "rename" ? "link" : stop.call;
             bool ended = false;  // once the n-th call is past the run's last
             int stopped = 0;
             for (int n = 1; !ended && n < 200; ++n) {
-                SCOPED_TRACE(setup.source + " " + stop.signal + " at " + stop.call + " " + std::to_string(n));
+                SCOPED_TRACE(setup.source + " " + stop.signal + " at " + call + " " + std::to_string(n));
                 TempFolder folder;
                 Invocation invocation;
-                invocation.wrapper = {strace,        "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + stop.call,
-                                      "-e",          std::string("inject=") + stop.call + ":signal=" + stop.signal +
-                                                         ":when=" + std::to_string(n)};
+                invocation.wrapper = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
+                                      "-e",   "inject=" + call + ":signal=" + stop.signal + ":when=" + std::to_string(n)};
                 const Outcome run = runOver(setup, folder, invocation);
                 ended = run.signal == 0;
                 if (!ended) {
@@ -182,8 +203,8 @@ TEST(StoppedRuns, ASignalAtAnyWriteOrRenameLeavesEachFileOldOrNew) {
                 expectOldOrNew(filesIn(folder.path()), setup.before, setup.after, setup.firstFile,
                                !ended && stop.number == SIGKILL);
             }
-            EXPECT_TRUE(ended) << "the run never got past its last " << stop.call;
-            EXPECT_GT(stopped, 0) << "no " << stop.call << " stopped the run";
+            EXPECT_TRUE(ended) << "the run never got past its last " << call;
+            EXPECT_GT(stopped, 0) << "no " << call << " stopped the run";
         }
     }
 }
