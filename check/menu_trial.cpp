@@ -123,24 +123,47 @@ KeyPress MenuTrial::press(const std::string& key) {
     return done;
 }
 
-std::string pressLines(const std::string& key, const KeyPress& press, bool colours) {
-    const std::string head = shownOnTerminal(key) + ": ";
-    if (!press.known) return head + "is no key the game knows\n";
-    if (!press.bound) return head + "binds nothing in this menu\n";
-    std::string lines;
-    for (const std::string& line : press.printed)
-        lines += head + shownInColour(line, colours, ColourCodes::Taken) + "\n";
+std::vector<std::string> pressTexts(const KeyPress& press, bool colours, ColourCodes codes) {
+    if (!press.known) return {"is no key the game knows"};
+    if (!press.bound) return {"binds nothing in this menu"};
+    std::vector<std::string> texts;
+    for (const std::string& line : press.printed) texts.push_back(shownInColour(line, colours, codes));
     for (const KeyPress::Teleport& teleport : press.teleports) {
-        lines += head + "teleport: " + shownOnTerminal(teleport.command);
+        std::string text = "teleport: " + shownOnTerminal(teleport.command);
         if (!teleport.map.empty())
-            lines += " (map " + shownOnTerminal(teleport.map) + ", point " +
-                     shownInColour(std::string(teleport.point), false, colours ? ColourCodes::Written : ColourCodes::Taken) + ")";
-        lines += "\n";
+            text += " (map " + shownOnTerminal(teleport.map) + ", point " +
+                    shownInColour(std::string(teleport.point), false, colours ? ColourCodes::Written : ColourCodes::Taken) + ")";
+        texts.push_back(std::move(text));
     }
-    if (lines.empty() && !press.chooseMapFirst.empty())
-        lines = head + "does nothing yet: no map is chosen; press " + shownOnTerminal(press.chooseMapFirst) + "\n";
-    if (lines.empty()) lines = head + "does nothing\n";
+    if (texts.empty() && !press.chooseMapFirst.empty())
+        texts.push_back("does nothing yet: no map is chosen; press " + shownOnTerminal(press.chooseMapFirst));
+    if (texts.empty()) texts.push_back("does nothing");
+    return texts;
+}
+
+std::string pressLines(const std::string& key, const KeyPress& press, bool colours) {
+    std::string lines;
+    for (const std::string& text : pressTexts(press, colours, ColourCodes::Taken))
+        lines += shownOnTerminal(key) + ": " + text + "\n";
     return lines;
+}
+
+MenuTrial::State MenuTrial::state(const std::vector<std::string>& variables) const {
+    State state;
+    for (const std::string& name : variables) state.values.push_back(console_.variable(name));
+    state.map = map_;
+    state.point = point_;
+    return state;
+}
+
+void MenuTrial::restore(const std::vector<std::string>& variables, const State& state) {
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        const std::string key = caseFolded(variables[i]);
+        if (state.values[i].empty() && console_.variables.count(key) == 0) continue;  // never set
+        console_.variables[key] = state.values[i];
+    }
+    map_ = state.map;
+    point_ = state.point;
 }
 
 std::vector<std::string> keyList(const std::string& keys) {

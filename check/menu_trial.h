@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/expected_menu.h"
+#include "console/colour_codes.h"
 #include "console/game_console.h"
 
 struct Menu;
@@ -61,6 +62,24 @@ public:
     /// point of the menu at its place.
     KeyPress press(const std::string& key);
 
+    /// Where the menu stands between two presses: the values of its
+    /// control variables, and the map and point whose echo was printed
+    /// last (the menu's indexes; `unshown` for none).
+    struct State {
+        std::vector<std::string> values;
+        std::size_t map = 0;
+        std::size_t point = 0;
+    };
+    /// What a map or point index is when none was shown.
+    static constexpr std::size_t unshown = static_cast<std::size_t>(-1);
+
+    /// Returns where the menu stands, `variables` being its control
+    /// variables' names.
+    State state(const std::vector<std::string>& variables) const;
+
+    /// Puts the menu back where `state` (of the same `variables`) stood.
+    void restore(const std::vector<std::string>& variables, const State& state);
+
 private:
     std::vector<OutlineMap> expected_;
     std::string nextMapKey_;  // its name in a bind line
@@ -69,6 +88,13 @@ private:
     std::size_t map_;    // the map whose echo was printed last, or none
     std::size_t point_;  // the point of it whose echo was printed last, or none
 };
+
+/// Returns the texts of the lines a press prints, each without the key
+/// before it (see pressLines): the console's lines in the terminal's
+/// colours with `colours`, else with the game's colour codes `codes`
+/// written or taken out; the teleports with their points' colour codes
+/// written (`colours`) or taken out.
+std::vector<std::string> pressTexts(const KeyPress& press, bool colours, ColourCodes codes);
 
 /// Returns the lines a press of `key` prints: "KEY: LINE" for each line the
 /// console printed, "KEY: teleport: COMMAND (map MAP, point POINT)" for

@@ -7,6 +7,7 @@
 #include "driver/dump_run.h"
 #include "driver/follow_run.h"
 #include "driver/import_run.h"
+#include "driver/page_run.h"
 #include "driver/picture_run.h"
 #include "driver/source_run.h"
 #include "driver/try_run.h"
@@ -58,6 +59,13 @@ const std::vector<Mode>& modes() {
          "                 .svg beside it, and open it; points at one place and\n"
          "                 far from the others are ringed in red\n",
          0, true, false, Ending::Summary, plotSource, plotDump, nullptr},
+        {"--page", nullptr, "--page", "page", "written", "not written", "--page FILE...",
+         "  --page FILE    write FILE's name with .html beside it: one page, for any\n"
+         "                 browser and offline, that shows the maps as --plot draws\n"
+         "                 them and plays the menu with its own keys (or buttons),\n"
+         "                 each press showing what the game's console shows, and\n"
+         "                 open it\n",
+         0, true, false, Ending::Summary, pageSource, nullptr, nullptr},
         {"--try", nullptr, "--try", "play", "played", "not played", "--try FILE [--keys KEYS]",
          "  --try FILE     play the menu of the source file FILE in the terminal\n"
          "                 before the game: press its keys and see what the game\n"

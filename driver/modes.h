@@ -109,7 +109,7 @@ struct Mode {
     int (*call)(ModeContext& context);
 };
 
-/// The modes: --check, --plot, --try, --follow, a run.
+/// The modes: --follow, --import, --check, --plot, --page, --try, a run.
 const std::vector<Mode>& modes();
 
 /// Returns the mode `line` chooses: the first mode whose option it gives,

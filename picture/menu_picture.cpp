@@ -369,6 +369,10 @@ std::string drawDots(const PanelPlot& plot, MarksDrawn& drawn) {
     const double radius = plot.radius;
     for (const PlotDot& dot : plot.dots) {
         if (dot.points.empty()) continue;
+        // The points it stands for, by their place in the walk: a page
+        // marks the one selected.
+        std::string which;
+        for (const std::size_t i : dot.points) which += (which.empty() ? "" : " ") + std::to_string(i);
         const std::string title = tooltipOf(plot, dot);
         if (dot.edge) {
             // Its tip at the dot's side.
@@ -376,14 +380,14 @@ std::string drawDots(const PanelPlot& plot, MarksDrawn& drawn) {
             const double bx = dot.x - radius * dot.dx, by = dot.y - radius * dot.dy;
             svg += "<path class=\"far\" d=\"M " + number(tx) + " " + number(ty) + " L " + number(bx - radius * dot.dy) + " " +
                    number(by + radius * dot.dx) + " L " + number(bx + radius * dot.dy) + " " + number(by - radius * dot.dx) +
-                   " Z\" fill=\"red\">" + title + "</path>\n";
+                   " Z\" fill=\"red\" data-points=\"" + which + "\">" + title + "</path>\n";
             drawn.edge = true;
             continue;
         }
         bool anyRed = false;
         for (const std::size_t i : dot.points) anyRed |= plot.marks[i].samePlace || plot.marks[i].far() || !points[i].drawn();
         const std::string stroke = anyRed ? " stroke=\"red\" stroke-width=\"2.5\"" : "";
-        const std::string circle = "<circle class=\"dot\" cx=\"" + number(dot.x) + "\" cy=\"" + number(dot.y) + "\" r=\"" +
+        const std::string circle = "<circle class=\"dot\" data-points=\"" + which + "\" cx=\"" + number(dot.x) + "\" cy=\"" + number(dot.y) + "\" r=\"" +
                                    number(radius) + "\" fill=\"";
         if (dot.points.size() > 1) {
             svg += circle + "#333\"" + stroke + ">" + title + "</circle>\n" + inDot(dot.x, dot.y, std::to_string(dot.points.size()));
@@ -649,7 +653,7 @@ std::string renderPicture(const std::vector<PicturePanel>& panels, const std::st
         for (std::size_t column = 0; column < columns; ++column) {
             const std::size_t p = row * columns + column;
             if (p >= drawings.size()) break;
-            svg += "<g class=\"panel\" transform=\"translate(" + number(x0) + "," + number(y0) + ")\">\n" + drawings[p].svg + "</g>\n";
+            svg += "<g class=\"panel\" id=\"map-" + std::to_string(p) + "\" transform=\"translate(" + number(x0) + "," + number(y0) + ")\">\n" + drawings[p].svg + "</g>\n";
             x0 += columnWidth[column];
         }
         y0 += rowHeight[row];

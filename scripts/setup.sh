@@ -4,7 +4,7 @@
 # Debian packages to install. Usage: scripts/setup.sh [tests] [windows] [clang] [package] [wine] [picture] [bench] [client]
 set -euo pipefail
 
-want_tests=0 want_windows=0 want_clang=0 want_package=0 want_wine=0 want_picture=0 want_bench=0 want_client=0
+want_tests=0 want_windows=0 want_clang=0 want_package=0 want_wine=0 want_picture=0 want_bench=0 want_client=0 want_browser=0
 for what in "$@"; do
   case "$what" in
     tests) want_tests=1 ;;
@@ -15,6 +15,7 @@ for what in "$@"; do
     picture) want_picture=1 ;;
     bench) want_bench=1 ;;
     client) want_client=1 ;;
+    browser) want_browser=1 ;;
     *) echo "setup.sh: unknown option $what" >&2; exit 2 ;;
   esac
 done
@@ -49,6 +50,13 @@ fi
 if [ "$want_picture" = 1 ]; then
   command -v chromium >/dev/null 2>&1 || missing+=(chromium)
   command -v xmllint >/dev/null 2>&1 || missing+=(libxml2-utils)
+fi
+# A real browser, driven by WebDriver with real key events, judges the
+# pages --page writes.
+if [ "$want_browser" = 1 ]; then
+  command -v chromium >/dev/null 2>&1 || missing+=(chromium)
+  [ -x /usr/bin/chromedriver ] || command -v chromedriver >/dev/null 2>&1 || missing+=(chromium-driver)
+  /usr/bin/python3 -c 'import selenium' >/dev/null 2>&1 || missing+=(python3-selenium)
 fi
 # The game client judges the key bindings, under a virtual X server.
 if [ "$want_client" = 1 ]; then

@@ -3,7 +3,7 @@
 # client's judgement of the key bindings.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh" tests picture client
+"$top/scripts/setup.sh" tests picture client browser
 cmake -S "$top" -B "$top/build" -DBUILD_TESTING=ON -DTELVORIN_WERROR=ON >/dev/null
 cmake --build "$top/build" --parallel 2
 cd "$top/build"

@@ -23,6 +23,7 @@ const std::vector<std::string> run = {"--batch"};
 const std::vector<std::string> check = {"--check"};
 const std::vector<std::string> plot = {"--plot", "--no-open"};
 const std::vector<std::string> play = {"--try", "--keys", ""};
+const std::vector<std::string> page = {"--page", "--no-open"};
 
 // One row: a file (or files) that gives the finding, the modes that must
 // say it and how each is started around the file, and the line it is.
@@ -55,6 +56,7 @@ std::vector<std::string> with(const std::vector<std::string>& mode, const std::s
 std::vector<std::vector<std::string>> sourceModes(const std::string& file = "menu.txt", bool picture = true) {
     std::vector<std::vector<std::string>> calls = {with(run, file), with(check, file), with(play, file)};
     if (picture) calls.push_back(with(plot, file));
+    if (picture) calls.push_back(with(page, file));
     return calls;
 }
 
@@ -589,6 +591,16 @@ std::vector<Row> rows() {
              std::filesystem::create_directory(folder / "menu.svg");
          },
          {with(plot, "menu.txt")}, "menu.txt: error: cannot write menu.svg: Is a directory"});
+
+    // --page.
+    add({FindingId::PageOverwritesInput, "a source named as its page", files({{"menu.html", minimalSource}}),
+         {with(page, "menu.html")}, "menu.html: error: the page would overwrite menu.html"});
+    add({FindingId::CannotWritePage, "a page that is a folder",
+         [](const TempFolder& folder) {
+             writeFile(folder / "menu.txt", minimalSource);
+             std::filesystem::create_directory(folder / "menu.html");
+         },
+         {with(page, "menu.txt")}, "menu.txt: error: cannot write menu.html: Is a directory"});
 
     // --follow: a log read from its start, then stopped.
     const std::vector<std::string> following = {"--follow", "qconsole.log", "--from-start", "--into", "menu.txt"};

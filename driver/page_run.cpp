@@ -1,0 +1,68 @@
+#include "driver/page_run.h"
+
+#include <ctime>
+
+#include "check/menu_states.h"
+#include "driver/modes.h"
+#include "driver/source_steps.h"
+#include "page/menu_page.h"
+#include "picture/menu_picture.h"
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "toolkit/random.h"
+#include "toolkit/report.h"
+
+std::string pagePath(const std::string& path) { return withoutExtension(path) + ".html"; }
+
+namespace {
+
+// The local date and time, to the minute.
+std::string now() {
+    const std::time_t seconds = std::time(nullptr);
+    char text[32] = "";
+    if (const std::tm* local = std::localtime(&seconds)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local);
+    return text;
+}
+
+}  // namespace
+
+int pageSource(const std::string& path, ModeContext& context) {
+    Reporter& reporter = context.reporter;
+    const std::string page = pagePath(path);
+    if (isSameFile(page, path)) {
+        showFailure(Status::failure(FindingId::PageOverwritesInput, {path}).at(path), path, reporter);
+        return 1;
+    }
+    SourceSteps steps;
+    prepareSource(path, std::string(), context.random, steps);
+    if (passedOver(steps, context)) return 0;
+    steps.findings.show(reporter);
+    showFailures(steps.failures, path, reporter);
+    if (!steps.failures.empty()) return 1;
+
+    const MenuStates states = menuStates(steps.menu, steps.script.files, steps.names.controls);
+    PageContent content;
+    content.title = path;
+    content.written = now();
+    content.picture = renderPicture(menuPanels(steps.menu), "The points of " + path);
+    content.nonce = context.random.randomText(24, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+
+    FolderLock lock;  // one run at a time writes beside it, as beside every file a run writes
+    lockFolderOf(lock, page, reporter);
+    AtomicFile file(page, FindingId::CannotWritePage);
+    Status written = file.open();
+    if (written.ok() && !file.write(renderPage(content, states))) written = file.finish();
+    if (written.ok()) written = file.finish();
+    if (written.ok()) written = file.commit();
+    if (!written.ok()) {
+        showFailure(written, path, reporter);
+        return 1;
+    }
+    context.summary.wrote(fullPath(page));
+    reporter.message("Page of " + countOf(steps.menu.maps.size(), "map") + ", " + countOf(states.steps.size(), "state") +
+                     " of the menu: " + shownOnTerminal(page) + "\n");
+    if (context.closing.open) display(page, reporter);
+    return steps.findings.errorCount() > 0 ? 1 : 0;
+}
