@@ -125,6 +125,10 @@ if command -v valgrind >/dev/null 2>&1; then
   echo "instructions, largest source:        $(instructions "$binary" largest_one_map.txt)  (goal: at most 20 million)"
 fi
 echo
+# A page of 4000 points: written, then opened in headless Chromium and its
+# first key answered.
+/usr/bin/python3 "$top/bench/page_open.py" "$binary" 40 100 || echo "page: no browser here (scripts/setup.sh browser)"
+echo
 # The follow's wait between a mark and its script, and its idle wake-ups.
 python3 "$top/bench/follow_latency.py" "$binary" 41 10
 echo "  (goals: median under 15 ms, 95th percentile under 40 ms, at most 1 idle wake-up per 2 s)"

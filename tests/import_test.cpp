@@ -146,7 +146,8 @@ TEST(Import, EachShapeOfMenuComesBackAndWalksAlike) {
         {"no previous keys", minimalSettings + "$() maps = m\n{ m\n$() points = A ; 1 2 3\nB ; 4 5 6\n}\n",
          "$ key_go = F9\n\n% repeat_prefixes = 0\n"},
         {"prefixes not repeated", keys + "$ global_echo_map_prefix = ^1\n$ global_echo_point_prefix = ^2\n$() maps = m\nn\n{ m\n$ name = Big hall\n$() points = Upper deck ; 1 2 3\n}\n{ n\n$ echo_point_prefix = ^5\n$() points = A b ; 1 2 3\n}\n",
-         "  $ echo_point_prefix = ^5\n"},
+         "% repeat_prefixes = 0\n% random_suffix_length = 0\n% max_lines = 0\n\n$() maps = m\nn\n\n{ m\n  $ name = Big hall\n"
+         "  $() points = Upper deck ; 1 2 3\n}\n\n{ n\n  $ echo_point_prefix = ^5\n"},
         {"prefixes repeated", keys + "% repeat_prefixes = 1\n$ global_echo_map_prefix = ^1^2\n$ global_echo_point_prefix = ^3\n$() maps = m\n{ m\n$ name = a b c\n$ echo_point_prefix = ^4\n$() points = x y ; 1 2 3\nz ; 4 5 6\n}\n",
          "  $ name = a b c\n"},
         {"labels that begin as colour codes", keys + "$ global_echo_point_prefix = ^7\n$() maps = m\n{ m\n$() points = ^1Red ; 1 2 3\n}\n", ""},
