@@ -36,11 +36,8 @@ int pageSource(const std::string& path, ModeContext& context) {
         return 1;
     }
     SourceSteps steps;
-    prepareSource(path, std::string(), context.random, steps);
-    if (passedOver(steps, context)) return 0;
-    steps.findings.show(reporter);
-    showFailures(steps.failures, path, reporter);
-    if (!steps.failures.empty()) return 1;
+    int status = 0;
+    if (!prepareMenu(path, context, steps, status)) return status;
 
     const MenuStates states = menuStates(steps.menu, steps.script.files, steps.names.controls);
     PageContent content;

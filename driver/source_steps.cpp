@@ -40,6 +40,16 @@ bool passedOver(const SourceSteps& steps, ModeContext& context) {
     return true;
 }
 
+bool prepareMenu(const std::string& path, ModeContext& context, SourceSteps& steps, int& status) {
+    prepareSource(path, std::string(), context.random, steps);
+    status = 0;
+    if (passedOver(steps, context)) return false;
+    steps.findings.show(context.reporter);
+    showFailures(steps.failures, path, context.reporter);
+    status = steps.failures.empty() ? 0 : 1;
+    return steps.failures.empty();
+}
+
 bool SourceSteps::readAsSource() const {
     return loaded && !skipped && loaded->status.id() != FindingId::CannotReadToTheEnd &&
            (failures.empty() || (failures.front().id() != FindingId::DumpNamedOtherwise &&

@@ -58,6 +58,12 @@ struct ModeContext;
 /// no further.
 bool passedOver(const SourceSteps& steps, ModeContext& context);
 
+/// Prepares the source file `path` for a mode that plays its menu (--try,
+/// --page): its steps as a run makes them, its findings and failures said
+/// as a run says them. Returns false when there is no menu to play, with
+/// `status` the call's: 0 for a file passed over, 1 after a failure.
+bool prepareMenu(const std::string& path, ModeContext& context, SourceSteps& steps, int& status);
+
 /// The same steps for the source file `path` read already into `loaded`,
 /// with what its reader found, `reading`.
 void prepareRead(const std::string& path, LoadedDocument loaded, Findings reading, const std::string& outputBase,

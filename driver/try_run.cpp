@@ -66,14 +66,11 @@ int trySource(const std::string& path, ModeContext& context) {
         return 1;
     }
     SourceSteps steps;
-    prepareSource(path, std::string(), context.random, steps);
-    if (passedOver(steps, context)) return 0;
-    steps.findings.show(reporter);
-    showFailures(steps.failures, path, reporter);
-    if (!steps.failures.empty()) return 1;
+    int status = 0;
+    if (!prepareMenu(path, context, steps, status)) return status;
     MenuTrial trial(steps.menu, steps.script.files);
     const std::vector<MenuKey> keys = menuKeys(steps.menu);
-    const int status = steps.findings.errorCount() > 0 ? 1 : 0;
+    status = steps.findings.errorCount() > 0 ? 1 : 0;
     if (!line.keysGiven) return std::max(status, playLive(trial, keys, input, reporter));
     reporter.message(keyLine(keys, std::string()) + "\n");
     for (const std::string& key : keyList(line.keys)) reporter.message(pressLines(key, trial.press(key), false));
