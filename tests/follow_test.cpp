@@ -645,7 +645,7 @@ TEST(Follow, AManyTimesMarkedPointKeepsItsMemory) {
     BackgroundRun run(folder.path(), {"--follow", "qconsole.log", "--from-start", "--into", "menu.txt", "--map", "q3dm6"},
                       limited);
     EXPECT_TRUE(run.watch.waitFor(" to 199999 0 0: 1 point; in the game: exec tele.cfg\n"));
-    const Outcome& ended = run.stop();
+    [[maybe_unused]] const Outcome& ended = run.stop();  // its memory, where no sanitizer adds its own
     EXPECT_NE(readFile(folder / "menu.txt").find("Hall ; 199999 0 0 0"), std::string::npos);
 #ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(ended.peakKib, 48 * 1024);
