@@ -18,8 +18,8 @@ std::string keyOf(const MenuTrial::State& state) {
 MenuStates menuStates(const Menu& menu, const std::vector<ScriptFile>& files, const ControlNames& names) {
     MenuStates states;
     states.keys = menuKeys(menu);
-    const std::vector<std::string> variables = {names.nextMap, names.prevMap, names.nextPoint, names.prevPoint,
-                                                names.gotoMap};
+    std::vector<std::string> variables;
+    for (std::size_t role = 0; role < keyRoleCount; ++role) variables.push_back(controlOf(names, static_cast<KeyRole>(role)));
     MenuTrial trial(menu, files);
     std::vector<MenuTrial::State> found = {trial.state(variables)};
     std::unordered_map<std::string, std::size_t> index = {{keyOf(found.front()), 0}};

@@ -31,9 +31,7 @@ Status writeNew(const std::string& target, const std::string& bytes, const std::
     const Status there = refuseToReplace(target, path);
     if (!there.ok()) return there;
     AtomicFile file(target, FindingId::CannotWriteImport);
-    Status written = file.open();
-    if (written.ok() && !file.write(bytes)) written = file.finish();
-    if (written.ok()) written = file.finish();
+    Status written = file.writeWhole(bytes);
     if (written.ok()) written = file.commitNew();
     // A file made there meanwhile stays as it is.
     if (!written.ok() && inspectTarget(target).kind != FileTarget::Kind::Missing) return refuseToReplace(target, path);

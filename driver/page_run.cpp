@@ -49,9 +49,7 @@ int pageSource(const std::string& path, ModeContext& context) {
     FolderLock lock;  // one run at a time writes beside it, as beside every file a run writes
     lockFolderOf(lock, page, reporter);
     AtomicFile file(page, FindingId::CannotWritePage);
-    Status written = file.open();
-    if (written.ok() && !file.write(renderPage(content, states))) written = file.finish();
-    if (written.ok()) written = file.finish();
+    Status written = file.writeWhole(renderPage(content, states));
     if (written.ok()) written = file.commit();
     if (!written.ok()) {
         showFailure(written, path, reporter);

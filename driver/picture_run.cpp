@@ -25,9 +25,7 @@ int draw(const std::string& path, const std::vector<PicturePanel>& panels, ModeC
     FolderLock lock;  // one run at a time writes beside it, as beside every file a run writes
     lockFolderOf(lock, picture, reporter);
     AtomicFile file(picture, FindingId::CannotWritePicture);
-    Status written = file.open();
-    if (written.ok() && !file.write(renderPicture(panels, "The points of " + path))) written = file.finish();
-    if (written.ok()) written = file.finish();
+    Status written = file.writeWhole(renderPicture(panels, "The points of " + path));
     if (written.ok()) written = file.commit();
     if (!written.ok()) {
         showFailure(written, path, reporter);

@@ -18,6 +18,7 @@
 #include "importer/imported_source.h"
 #include "importer/script_import.h"
 #include "platform/paths.h"
+#include "tests/console_walk.h"
 #include "toolkit/random.h"
 
 namespace {
@@ -29,15 +30,7 @@ std::vector<std::string> walkOf(const std::vector<std::pair<std::string, std::st
     GameConsole console(1u << 20);
     for (const auto& [name, text] : files) console.addFile(name, text);
     console.run(execCommand(files.front().first));
-    std::vector<std::string> shown;
-    for (const std::string& key : keys) {
-        const std::size_t echoes = console.echoes.size(), teleports = console.teleports.size();
-        console.press(key);
-        shown.push_back("-- " + key);
-        for (std::size_t i = echoes; i < console.echoes.size(); ++i) shown.push_back("echo " + console.echoes[i]);
-        for (std::size_t i = teleports; i < console.teleports.size(); ++i) shown.push_back("amtele " + console.teleports[i]);
-    }
-    return shown;
+    return pressesShown(console, keys);
 }
 
 }  // namespace

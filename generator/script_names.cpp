@@ -70,3 +70,14 @@ std::size_t consoleVariableCount(const Menu& menu, const ScriptNames& names) {
     }
     return variables + (anyPoint ? 1 : 0);
 }
+
+const std::string& controlOf(const ControlNames& names, KeyRole role) {
+    switch (role) {
+        case KeyRole::NextMap: return names.nextMap;
+        case KeyRole::PreviousMap: return names.prevMap;
+        case KeyRole::NextPoint: return names.nextPoint;
+        case KeyRole::PreviousPoint: return names.prevPoint;
+        case KeyRole::Go: break;
+    }
+    return names.gotoMap;
+}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "menu/settings.h"
+
 class RandomSource;
 struct Menu;
 
@@ -20,6 +22,10 @@ struct ControlNames {
     std::string prevPoint;
     std::string nextPoint;
 };
+
+/// Returns the control variable of `names` that the key of `role` runs
+/// (nextMap for KeyRole::NextMap).
+const std::string& controlOf(const ControlNames& names, KeyRole role);
 
 /// The six control names without their suffixes, in the order of the
 /// fields of ControlNames: what every script's names begin with.

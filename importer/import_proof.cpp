@@ -89,15 +89,12 @@ Status proveImport(const ImportedScript& original, const std::vector<ScriptFile>
     Side after;
     for (const ScriptFile& file : written) after.run.console.lendFile(execName(file.path), file.text);
     after.run.console.run(execCommand(execName(written.front().path)));
-    const std::string* keys[keyRoleCount] = {&settings.key_next_map, &settings.key_previous_map, &settings.key_next_point,
-                                             &settings.key_previous_point, &settings.key_go};
-    const std::string* variables[keyRoleCount] = {&names.nextMap, &names.prevMap, &names.nextPoint, &names.prevPoint,
-                                                  &names.gotoMap};
-    for (std::size_t role = 0; role < keyRoleCount; ++role)
-        if (!keys[role]->empty()) {
-            after.keys.keys[role] = keyNameForBind(*keys[role]);
-            after.keys.variables[role] = *variables[role];
-        }
+    for (std::size_t role = 0; role < keyRoleCount; ++role) {
+        const std::string& key = settings.*keySetting(static_cast<KeyRole>(role)).text;
+        if (key.empty()) continue;
+        after.keys.keys[role] = keyNameForBind(key);
+        after.keys.variables[role] = controlOf(names, static_cast<KeyRole>(role));
+    }
     after.index();
 
     // Where each map and point of the original is selected, by its variable.

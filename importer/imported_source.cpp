@@ -40,10 +40,6 @@ bool seenRepeated(const std::vector<std::string_view>& echoes, std::string_view 
     return false;
 }
 
-// The key settings, in the order of KeyRole.
-const char* const keySettings[keyRoleCount] = {"key_next_map", "key_previous_map", "key_next_point", "key_previous_point",
-                                               "key_go"};
-
 }  // namespace
 
 std::string commonColourRun(const std::vector<std::string_view>& echoes, bool repeated) {
@@ -120,7 +116,7 @@ std::string importedSource(const ImportedScript& script, SourceShape shape) {
     text("output", name);
     lines.emplace_back();
     for (std::size_t role = 0; role < keyRoleCount; ++role)
-        if (!script.keys.keys[role].empty()) text(keySettings[role], script.keys.keys[role]);
+        if (!script.keys.keys[role].empty()) text(keySetting(static_cast<KeyRole>(role)).key, script.keys.keys[role]);
     lines.emplace_back();
     if (!mapPrefix.empty()) text("global_echo_map_prefix", mapPrefix);
     if (!pointPrefix.empty()) text("global_echo_point_prefix", pointPrefix);

@@ -47,12 +47,7 @@ std::string variableRunBy(const std::string& value) {
 namespace {
 
 // The stem of each role's control variable, by KeyRole.
-const std::string& stemOf(std::size_t role) {
-    const ControlNames& stems = controlNameStems;
-    const std::string* byRole[keyRoleCount] = {&stems.nextMap, &stems.prevMap, &stems.nextPoint, &stems.prevPoint,
-                                               &stems.gotoMap};
-    return *byRole[role];
-}
+const std::string& stemOf(std::size_t role) { return controlOf(controlNameStems, static_cast<KeyRole>(role)); }
 
 // An example key of each role, for the words of a missing one.
 const char* const exampleKeys[keyRoleCount] = {"F5", "F6", "F7", "F8", "F9"};
@@ -80,6 +75,18 @@ std::string textAsHeld(const std::string& value, const char* command, const std:
     return printed;
 }
 
+// Calls `each` with the words of the first command of each line of `text`
+// and the line's number (from 1).
+template <typename Each>
+void forEachLine(std::string_view text, Each each) {
+    std::int64_t number = 1;
+    for (std::size_t at = 0; at < text.size(); ++number) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        each(GameConsole::wordsOf(GameConsole::firstCommand(text.substr(at, end - at))), number);
+        at = end + 1;
+    }
+}
+
 // Where each variable is set, by its lower-case name: the file (an index
 // of the script's files) and the line of its last set.
 struct Place {
@@ -89,17 +96,11 @@ struct Place {
 
 std::unordered_map<std::string, Place> placesOfSets(const std::vector<ScriptText>& files) {
     std::unordered_map<std::string, Place> places;
-    for (std::size_t f = 0; f < files.size(); ++f) {
-        const std::string_view text = files[f].text;
-        std::int64_t number = 1;
-        for (std::size_t at = 0; at < text.size(); ++number) {
-            const std::size_t end = std::min(text.find('\n', at), text.size());
-            const std::vector<std::string> words = GameConsole::wordsOf(GameConsole::firstCommand(text.substr(at, end - at)));
+    for (std::size_t f = 0; f < files.size(); ++f)
+        forEachLine(files[f].text, [&places, f](const std::vector<std::string>& words, std::int64_t number) {
             if (words.size() >= 2 && (caseFolded(words[0]) == "seta" || caseFolded(words[0]) == "set"))
                 places[caseFolded(words[1])] = Place{f, number};
-            at = end + 1;
-        }
-    }
+        });
     return places;
 }
 
@@ -143,13 +144,9 @@ std::uint32_t lineLimitOf(const std::vector<ScriptText>& files, const std::vecto
     std::uint64_t limit = std::numeric_limits<std::uint32_t>::max();
     for (std::size_t f = 0; f + 1 < files.size(); ++f) {
         std::uint64_t count = f == 0 ? initialLineCount : 0;
-        const std::string_view text = files[f].text;
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t end = std::min(text.find('\n', at), text.size());
-            const std::vector<std::string> words = GameConsole::wordsOf(GameConsole::firstCommand(text.substr(at, end - at)));
+        forEachLine(files[f].text, [&count, &counted](const std::vector<std::string>& words, std::int64_t) {
             if (words.size() >= 2 && caseFolded(words[0]) == "seta" && counted.count(caseFolded(words[1])) != 0) ++count;
-            at = end + 1;
-        }
+        });
         if (count > 0 && count - 1 < limit) limit = count - 1;
     }
     return static_cast<std::uint32_t>(limit == 0 ? 1 : limit);

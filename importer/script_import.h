@@ -10,13 +10,8 @@
 #include <vector>
 
 #include "console/game_console.h"
+#include "menu/settings.h"
 #include "toolkit/status.h"
-
-/// What a key of a menu does, in the order of the key settings.
-enum class KeyRole : std::uint8_t { NextMap, PreviousMap, NextPoint, PreviousPoint, Go };
-
-/// How many roles there are.
-constexpr std::size_t keyRoleCount = 5;
 
 /// Returns the part of the table that names `role` ("next-map").
 FindingId roleWords(KeyRole role);

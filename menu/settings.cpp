@@ -35,6 +35,11 @@ const std::array<SettingField, 13> settingFields = {
     {"max_lines", EntryKind::Number, nullptr, nullptr, &GeneratorSettings::max_lines, nullptr},
 };
 
+const SettingField& keySetting(KeyRole role) {
+    // The five key settings stand together, in the order of the roles.
+    return settingFields[3 + static_cast<std::size_t>(role)];
+}
+
 std::uint32_t countSetting(double number) {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(truncateToInt64(number)));
 }

@@ -48,6 +48,15 @@ struct SettingField {
     const char* action;
 };
 
+/// What a key of a menu does, in the order of the key settings.
+enum class KeyRole : std::uint8_t { NextMap, PreviousMap, NextPoint, PreviousPoint, Go };
+
+/// How many roles there are.
+constexpr std::size_t keyRoleCount = 5;
+
+/// Returns the setting of the key of `role` (key_next_map for NextMap).
+const SettingField& keySetting(KeyRole role);
+
 /// Returns true when `field` is one of the five key settings.
 inline bool isKeySetting(const SettingField& field) { return field.action != nullptr; }
 

@@ -92,6 +92,13 @@ bool AtomicFile::write(std::string_view text) {
     return put(text);
 }
 
+Status AtomicFile::writeWhole(std::string_view bytes) {
+    const Status opened = open();
+    if (!opened.ok()) return opened;
+    write(bytes);  // a failure shows at finish()
+    return finish();
+}
+
 Status AtomicFile::finish() {
     if (file_ == nullptr || syncing_) return reason_.empty() ? Status() : failed(reason_);
     const bool flushed = reason_.empty() && std::fflush(file_) == 0;

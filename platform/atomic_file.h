@@ -48,6 +48,10 @@ public:
     /// the close.
     Status finish();
 
+    /// Opens the file, writes `bytes` and finishes it (open, write and
+    /// finish in one); fails as the first of them that fails.
+    Status writeWhole(std::string_view bytes);
+
     /// Waits until the finished file is on the disk, where it will replace
     /// a file, and closes it (several files finished first and then synced
     /// reach the disk together). Fails with the system's reason.

@@ -24,15 +24,10 @@
 #include "console/game_rules.h"
 #include "generator/script_output.h"
 #include "tests/fixtures.h"
+#include "tests/game_server.h"
 #include "tests/process.h"
 
 namespace {
-
-std::string engineProgram() {
-    for (const char* path : {"/usr/lib/ioquake3/ioq3ded", "/usr/games/ioq3ded"})
-        if (pathExists(path)) return path;
-    return findProgram("ioq3ded");
-}
 
 // Makes the game folder of a run of the dedicated server in `folder`: its
 // scripts' folder tv/ with the default.cfg the engine starts only with.

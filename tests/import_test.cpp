@@ -12,6 +12,7 @@
 #include "console/console_text.h"
 #include "console/game_console.h"
 #include "console/key_names.h"
+#include "tests/console_walk.h"
 #include "tests/fixtures.h"
 #include "tests/process.h"
 
@@ -36,15 +37,7 @@ std::vector<std::string> walkOf(const std::string& folder, const std::string& sc
     for (const auto& file : std::filesystem::directory_iterator(folder))
         if (file.is_regular_file()) console.addFile(file.path().filename().string(), readFile(file.path().string()));
     console.run(execCommand(script));
-    std::vector<std::string> shown;
-    for (const std::string& key : keys) {
-        const std::size_t echoes = console.echoes.size(), teleports = console.teleports.size();
-        console.press(key);
-        shown.push_back("-- " + key);
-        for (std::size_t i = echoes; i < console.echoes.size(); ++i) shown.push_back("echo " + console.echoes[i]);
-        for (std::size_t i = teleports; i < console.teleports.size(); ++i) shown.push_back("amtele " + console.teleports[i]);
-    }
-    return shown;
+    return pressesShown(console, keys);
 }
 
 // Presses that walk every map and point both ways, then `more` at random.
