@@ -63,9 +63,9 @@ const std::vector<Mode>& modes() {
          "  --page FILE    write FILE's name with .html beside it: one page, for any\n"
          "                 browser and offline, that shows the maps as --plot draws\n"
          "                 them and plays the menu with its own keys (or buttons),\n"
-         "                 each press showing what the game's console shows, and\n"
-         "                 open it\n",
-         0, true, false, Ending::Summary, pageSource, nullptr, nullptr},
+         "                 each press showing what the game's console shows (of a\n"
+         "                 console dump, its points), and open it\n",
+         0, true, false, Ending::Summary, pageSource, pageDump, nullptr},
         {"--try", nullptr, "--try", "play", "played", "not played", "--try FILE [--keys KEYS]",
          "  --try FILE     play the menu of the source file FILE in the terminal\n"
          "                 before the game: press its keys and see what the game\n"

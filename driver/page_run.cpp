@@ -4,6 +4,7 @@
 
 #include "check/menu_states.h"
 #include "driver/modes.h"
+#include "driver/picture_run.h"
 #include "driver/source_steps.h"
 #include "page/menu_page.h"
 #include "picture/menu_picture.h"
@@ -26,26 +27,24 @@ std::string now() {
     return text;
 }
 
-}  // namespace
+// Fails when the page of `path` would be `path` itself.
+Status refuseToOverwrite(const std::string& path) {
+    if (!isSameFile(pagePath(path), path)) return Status();
+    return Status::failure(FindingId::PageOverwritesInput, {path}).at(path);
+}
 
-int pageSource(const std::string& path, ModeContext& context) {
+// Writes the page of `panels` and `states`, made from `path`, beside it and
+// opens it as the call allows; `what` says what it shows. Returns the exit
+// status.
+int writePage(const std::string& path, const std::vector<PicturePanel>& panels, const MenuStates& states,
+              const std::string& what, ModeContext& context) {
     Reporter& reporter = context.reporter;
     const std::string page = pagePath(path);
-    if (isSameFile(page, path)) {
-        showFailure(Status::failure(FindingId::PageOverwritesInput, {path}).at(path), path, reporter);
-        return 1;
-    }
-    SourceSteps steps;
-    int status = 0;
-    if (!prepareMenu(path, context, steps, status)) return status;
-
-    const MenuStates states = menuStates(steps.menu, steps.script.files, steps.names.controls);
     PageContent content;
     content.title = path;
     content.written = now();
-    content.picture = renderPicture(menuPanels(steps.menu), "The points of " + path);
+    content.picture = renderPicture(panels, "The points of " + path);
     content.nonce = context.random.randomText(24, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-
     FolderLock lock;  // one run at a time writes beside it, as beside every file a run writes
     lockFolderOf(lock, page, reporter);
     AtomicFile file(page, FindingId::CannotWritePage);
@@ -56,8 +55,37 @@ int pageSource(const std::string& path, ModeContext& context) {
         return 1;
     }
     context.summary.wrote(fullPath(page));
-    reporter.message("Page of " + countOf(steps.menu.maps.size(), "map") + ", " + countOf(states.steps.size(), "state") +
-                     " of the menu: " + shownOnTerminal(page) + "\n");
+    reporter.message("Page of " + what + ": " + shownOnTerminal(page) + "\n");
     if (context.closing.open) display(page, reporter);
-    return steps.findings.errorCount() > 0 ? 1 : 0;
+    return 0;
+}
+
+}  // namespace
+
+int pageSource(const std::string& path, ModeContext& context) {
+    const Status overwrite = refuseToOverwrite(path);
+    if (!overwrite.ok()) {
+        showFailure(overwrite, path, context.reporter);
+        return 1;
+    }
+    SourceSteps steps;
+    int status = 0;
+    if (!prepareMenu(path, context, steps, status)) return status;
+    const MenuStates states = menuStates(steps.menu, steps.script.files, steps.names.controls);
+    const int written = writePage(path, menuPanels(steps.menu), states,
+                                  countOf(steps.menu.maps.size(), "map") + ", " + countOf(states.steps.size(), "state") +
+                                      " of the menu",
+                                  context);
+    return steps.findings.errorCount() > 0 ? 1 : written;
+}
+
+int pageDump(const std::string& path, ModeContext& context) {
+    std::vector<PicturePanel> panels(1);
+    Status read = refuseToOverwrite(path);
+    if (read.ok()) read = dumpPanel(path, context.reporter, panels.front());
+    if (!read.ok()) {
+        showFailure(read, path, context.reporter);
+        return 1;
+    }
+    return writePage(path, panels, MenuStates(), countOf(panels.front().points.size(), "point") + ", no menu", context);
 }

@@ -16,3 +16,7 @@ std::string pagePath(const std::string& path);
 /// beside it, opened as the call allows. Returns 1 when the source fails or
 /// has errors as a run would, or the page cannot be written; else 0.
 int pageSource(const std::string& path, ModeContext& context);
+
+/// The same for the console dump `path`: its points in one panel, as
+/// --plot draws them, and no menu to play.
+int pageDump(const std::string& path, ModeContext& context);

@@ -47,24 +47,29 @@ Status refuseToOverwrite(const std::string& path) {
 
 }  // namespace
 
-int plotDump(const std::string& path, ModeContext& context) {
-    Reporter& reporter = context.reporter;
-    Status read = refuseToOverwrite(path);
+Status dumpPanel(const std::string& path, Reporter& reporter, PicturePanel& panel) {
     const PointLineSink ignore = [](std::string_view) {};
     std::vector<ExtractedPoint> points;
-    if (read.ok()) read = extractConsoleDump(path, reporter, &ignore, &points);
-    if (!read.ok()) {
-        showFailure(read, path, reporter);
-        return 1;
-    }
-    std::vector<PicturePanel> panels(1);
-    PicturePanel& panel = panels.front();
+    const Status read = extractConsoleDump(path, reporter, &ignore, &points);
+    if (!read.ok()) return read;
     panel.title = path;
     for (const ExtractedPoint& point : points) {
         PicturePoint& drawn = panel.points.emplace_back();
         drawn.label = point.label;
         drawn.coordinates = point.coordinates;
         drawn.placed = readPosition(point.coordinates, drawn.position);
+    }
+    return Status();
+}
+
+int plotDump(const std::string& path, ModeContext& context) {
+    Reporter& reporter = context.reporter;
+    std::vector<PicturePanel> panels(1);
+    Status read = refuseToOverwrite(path);
+    if (read.ok()) read = dumpPanel(path, reporter, panels.front());
+    if (!read.ok()) {
+        showFailure(read, path, reporter);
+        return 1;
     }
     return draw(path, panels, context);
 }

@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "toolkit/status.h"
+
+class Reporter;
+struct PicturePanel;
 struct ModeContext;
 
 /// Draws the points of the source file `path` beside it (its findings said
@@ -13,3 +17,7 @@ int plotSource(const std::string& path, ModeContext& context);
 
 /// The same for the console dump `path`: its points in one panel.
 int plotDump(const std::string& path, ModeContext& context);
+
+/// Reads the points of the console dump `path` as an extraction reads them
+/// (its findings said) into one panel named after it.
+Status dumpPanel(const std::string& path, Reporter& reporter, PicturePanel& panel);

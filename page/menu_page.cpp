@@ -186,16 +186,21 @@ std::string jsonText(const std::string& text) {
 std::string renderPage(const PageContent& content, const MenuStates& states) {
     const std::string nonce = "'nonce-" + content.nonce + "'";
     const std::string title = xmlText(content.title);
+    const std::string heading = (states.keys.empty() ? "The points of " : "The teleport menu of ") + title;
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     page += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src " + nonce +
             "; style-src " + nonce + "; img-src data:; base-uri 'none'; form-action 'none'\">\n";
     page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    page += "<title>The teleport menu of " + title + "</title>\n";
+    page += "<title>" + heading + "</title>\n";
     page += "<style nonce=\"" + content.nonce + "\">" + style + "</style>\n</head>\n<body>\n<header>\n";
-    page += "<h1>The teleport menu of " + title + "</h1>\n";
-    page += "<p>Made from " + title + " by Telvorin on " + xmlText(content.written) +
-            ". Press the menu's keys on this page, or its buttons, to see what the game's console shows.</p>\n";
+    page += "<h1>" + heading + "</h1>\n";
+    page += "<p>Made from " + title + " by Telvorin on " + xmlText(content.written) + ".";
+    if (!states.keys.empty()) page += " Press the menu's keys on this page, or its buttons, to see what the game's console shows.";
+    page += "</p>\n";
     page += "</header>\n<main>\n<section id=\"play\" aria-label=\"The menu's keys and the game's console\">\n";
+    if (states.keys.empty())
+        page += "<p>This file is a console dump: it holds points and no menu, so there are no keys to press. Put its "
+                "points into a source file with telvorin " + title + " --into SOURCE --map MAP.</p>\n";
     page += "<div id=\"buttons\" role=\"group\" aria-label=\"The menu's keys\"></div>\n";
     page += "<div id=\"console\" role=\"log\" aria-live=\"polite\" aria-label=\"The game's console\" tabindex=\"0\"></div>\n";
     page += "</section>\n<section id=\"maps\" aria-label=\"The maps and their points, seen from above\">\n";

@@ -61,7 +61,7 @@ std::vector<std::vector<std::string>> sourceModes(const std::string& file = "men
 }
 
 std::vector<std::vector<std::string>> dumpModes(const std::string& file = "condump.txt") {
-    return {with(run, file), with(check, file), with(plot, file)};
+    return {with(run, file), with(check, file), with(plot, file), with(page, file)};
 }
 
 std::function<void(const TempFolder&)> files(std::map<std::string, std::string> contents) {

@@ -169,6 +169,18 @@ def main():
             "return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
         expect("default-src 'none'" in policy, "the page's policy forbids every request: %r" % policy)
 
+        # A console dump: its points, no keys, no request.
+        sub = os.path.join(folder, "dump")
+        os.mkdir(sub)
+        page = page_of(sub, "condump.txt", b"TELEPORT MARKER : (1 2 3)\n$$$ Roof\nTELEPORT MARKER : (40 50 6)\n$$$ <b>Hall</b>\n")
+        driver.get("file://" + page)
+        urls = requests_made(driver)
+        shown = driver.execute_script(
+            "return [document.querySelectorAll('#buttons button').length, document.querySelectorAll('circle.dot').length,"
+            " document.querySelector('#maps').textContent.includes('<b>Hall</b>')]")
+        expect(shown == [0, 2, True], "the dump's page shows its two points as text and no key: %r" % (shown,))
+        expect(urls == ["file://" + page], "the dump's page asks for nothing but itself: %r" % (urls,))
+
         # Seeded random menus, pressed with random keys.
         for seed in range(1, 13):
             source, keys = random_menu(seed)
