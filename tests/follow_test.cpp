@@ -158,7 +158,9 @@ TEST(Follow, KeepsItsMemoryWhateverTheLogHolds) {
         EXPECT_TRUE(follow.watch.waitFor("After (1 2 3) added to q3dm6"));
         const Outcome& ended = follow.stop();
         EXPECT_EQ(ended.status, 0) << ended.err;
+#ifndef __SANITIZE_ADDRESS__  // its shadow memory is no memory of the follow's
         EXPECT_LT(ended.peakKib, 64 * 1024);
+#endif
     }
     // From the start: the gigabyte read through, in the memory of a block.
     writeFile(log, std::string(1u << 20, 'x') + "\nTELEPORT MARKER : (4 5 6)\n$$$ Long\n");
