@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds telvorin and its tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the standard library's bounds checks, and
-# runs every test; any report fails the run.
+# runs every test but the game client's judgement, which judges the keys
+# once, in the plain build; any report fails the run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" tests
@@ -13,4 +14,4 @@ cmake -S "$top" -B "$build" -DTELVORIN_SANITIZE=ON -DBUILD_TESTING=ON -DTELVORIN
 cmake --build "$build" --parallel 2
 cd "$build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure --parallel 2 --label-exclude windows
+  ctest --output-on-failure --parallel 2 --label-exclude 'windows|game'

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds telvorin with its tests and runs every test, then the game
-# client's judgement of the key bindings.
+# Builds telvorin with its tests and runs every test: the judges among
+# them (the game client's judgement of the key bindings, the browser's of
+# the page), which fail rather than skip when CI is set.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" tests picture client browser
@@ -9,8 +10,3 @@ cmake --build "$top/build" --parallel 2
 cd "$top/build"
 # The Windows build's own test runs once it is packaged: scripts/test-windows.sh.
 ctest --output-on-failure --parallel 2 --label-exclude windows
-# The game client as the judge of key bindings; it says why where it
-# cannot start (77), which does not fail the tests.
-status=0
-bash "$top/tests/client_test.sh" "$top/build/telvorin" || status=$?
-[ "$status" = 0 ] || [ "$status" = 77 ]

@@ -9,15 +9,19 @@
 # runs under a virtual X server with a user interface of a few lines
 # (tests/client/ui_stub.c) and no game files.
 # Usage: tests/client_test.sh TELVORIN
-# Exits 77 (skipped), saying why, where the client cannot start.
+# Exits 77 (skipped), saying why, where the client cannot start; in CI (the
+# variable CI set) that is a failure, so that a missing judge is never a
+# passing run.
 set -euo pipefail
+# Not judged: skipped here, a failure in CI.
+skip() { echo "$([ -n "${CI:-}" ] && echo FAILED || echo SKIPPED): $1"; [ -n "${CI:-}" ] && exit 1; exit 77; }
 export LC_ALL=C  # key names of 8-bit bytes: a byte a character
 telvorin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 client=/usr/lib/ioquake3/ioquake3
-[ -x "$client" ] || { echo "SKIPPED: the game client is not installed (scripts/setup.sh client installs ioquake3)"; exit 77; }
-command -v xvfb-run >/dev/null 2>&1 || { echo "SKIPPED: xvfb-run is not installed (scripts/setup.sh client installs xvfb)"; exit 77; }
-command -v cc >/dev/null 2>&1 || { echo "SKIPPED: no C compiler for the client's user interface"; exit 77; }
+[ -x "$client" ] || skip "the game client is not installed (scripts/setup.sh client installs ioquake3)"
+command -v xvfb-run >/dev/null 2>&1 || skip "xvfb-run is not installed (scripts/setup.sh client installs xvfb)"
+command -v cc >/dev/null 2>&1 || skip "no C compiler for the client's user interface"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home/game"
@@ -41,9 +45,8 @@ client_run() {
 printf 'bind F5 "echo started"\n' >"$work/home/game/probe.cfg"
 probe=$(client_run probe.cfg)
 if ! grep -q '^F5 "echo started"' <<<"$probe"; then
-  echo "SKIPPED: the game client did not start here:"
   tail -5 <<<"$probe"
-  exit 77
+  skip "the game client did not start here (its last lines above)"
 fi
 
 failures=0
