@@ -15,12 +15,25 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 
 namespace {
+
+// True once `pid` is blocked reading its standard input: the kernel shows
+// it in the read system call on descriptor 0. Where the kernel does not
+// say, true: the process is there, so it waits.
+bool readingInput(pid_t pid) {
+    std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
+    if (!calls) return true;
+    long number = -1;
+    std::string descriptor;
+    if (!(calls >> number >> descriptor)) return false;  // running: it says so
+    return number == SYS_read && descriptor == "0x0";
+}
 
 constexpr uid_t nobodyId = 65534;
 
@@ -185,9 +198,12 @@ Outcome runTelvorinBinary(const Invocation& invocation) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
                 if (invocation.watch != nullptr) invocation.watch->wrote(buffer, static_cast<std::size_t>(n));
                 if (keyPipe >= 0 && outcome.out.find("Press any key") != std::string::npos) {
-                    // A pause that waits is still there a while later.
-                    usleep(200000);
-                    reaped = wait4(child, &status, WNOHANG, &usage) == child;
+                    // A pause that waits blocks reading its input; one that
+                    // does not wait ends.
+                    waitUntil([&] {
+                        reaped = wait4(child, &status, WNOHANG, &usage) == child;
+                        return reaped || readingInput(child);
+                    });
                     outcome.waitedAtPause = !reaped;
                     writeAll(keyPipe, invocation.keyAtPause);
                     close(keyPipe);

@@ -204,8 +204,8 @@ shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$1" 2>/dev/null; }  # a transcript 
 type_path() {
   for _ in $(seq 90); do shown transcript | grep -aq 'Enter source file' && { touch prompted; break; }; sleep 1; done
   printf 'Дмитрий/menu.txt\r'
-  for _ in $(seq 90); do [ -f Дмитрий/teleport.cfg ] && break; sleep 1; done
-  sleep 2
+  # Its input stays open until the run has said its summary's last line.
+  for _ in $(seq 90); do shown transcript | tr -d '\r' | grep -aqE '^ *[0-9]+ errors?$' && break; sleep 1; done
 }
 (cd "$folder" && type_path | LANG=C.UTF-8 timeout 180 script -fqec "'$wine' '$exe' --no-pause" transcript \
   >/dev/null 2>&1) || fail "a path typed at the prompt failed"
