@@ -211,6 +211,7 @@ void GameConsole::execute() {
     for (std::size_t count = 0; read_ < buffer_.size() && !stopped_; ++count) {
         if (count > maxCommands) {
             report("the scripts run one another without end");
+            ++runsWithoutEnd;
             buffer_.clear();
             read_ = 0;
             break;

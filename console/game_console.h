@@ -116,6 +116,9 @@ public:
     /// What the game printed about what it could not do, in order; a line
     /// printed again straight after itself is kept once.
     std::vector<std::string> problems;
+    /// How many executions of the buffer were stopped because the scripts
+    /// ran one another without end (which would hang the game).
+    std::size_t runsWithoutEnd = 0;
 
     /// True once a fatal error stopped the game.
     bool stopped() const { return stopped_; }

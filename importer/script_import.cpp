@@ -333,6 +333,10 @@ Status importScript(const std::string& path, ImportedScript& script) {
     run.console.run(execCommand(name));
     run.console.findFile = nullptr;
     if (!unread.ok()) return unread;
+    // (A key's press cannot run without end where the load did not: each
+    // vstr adds a line feed, so the buffer overflows, and exec finds only
+    // the files the load ran.)
+    if (run.console.runsWithoutEnd > 0) return Status::failure(FindingId::ImportScriptWithoutEnd).at(path);
     const std::string missing = "couldn't exec ";
     for (const std::string& problem : run.console.problems)
         if (problem.compare(0, missing.size(), missing) == 0 && problem != missing + name) {

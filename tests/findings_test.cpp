@@ -674,6 +674,16 @@ std::vector<Row> rows() {
          importModes(),
          "tele.cfg: error: the script runs the file tele.cfg_1 (exec), which is not beside it in FOLDER/: put it there, as "
          "it was written, and import again"});
+    add({FindingId::ImportScriptWithoutEnd, "a follow-on file that runs itself",
+         [](const TempFolder& folder) {
+             writeFile(folder / "menu.txt",
+                       minimalSettings + "% max_lines = 3\n$() maps = m\nn\n{ m\n" + points + "}\n{ n\n$() points = C ; 7 8 9 0\n}\n");
+             runIn(folder.path(), {"--batch", "menu.txt"});
+             appendFile(folder / "tele.cfg_1", "exec tele.cfg_1");  // no line feed: the buffer never grows
+         },
+         importModes(),
+         "tele.cfg: error: as the game loads it, the script runs scripts that run one another without end, which would "
+         "hang the game; the script was changed out of the form Telvorin writes"});
     add({FindingId::ImportWalkNeverReturns, "a next-map key that stays on the last map",
          script(twoMaps, {{"set *next_map vstr *map_select0;", "set *next_map vstr *map_select1;"}}), importModes(),
          "tele.cfg:22: error: the next-map key (F5) never comes back to the first map: after map \"n\" it selects map "
