@@ -47,6 +47,10 @@ dpkg -x "$deb" "$work/root"
 [ -f "$work/root/usr/share/man/man1/telvorin.1.gz" ] || fail "the Debian package lacks its compressed manual page"
 [ -f "$work/root/usr/share/doc/telvorin/LICENSE" ] || fail "the Debian package lacks its license"
 [ -f "$work/root/usr/share/doc/telvorin/copyright" ] || fail "the Debian package lacks its copyright file"
+# Its change log in Debian's form, newest first: this version.
+changes="$work/root/usr/share/doc/telvorin/changelog.gz"
+[ "$(gzip -dc "$changes" | dpkg-parsechangelog -l - -S Version 2>/dev/null)" = "$version" ] ||
+  fail "the Debian package's change log is not in Debian's form, with $version first"
 # Debian's own check of a package: no error.
 lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian finds errors in the Debian package"
 

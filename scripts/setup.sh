@@ -82,6 +82,7 @@ if [ "$want_package" = 1 ]; then
   command -v man >/dev/null 2>&1 || missing+=(man-db)
   command -v dpkg-deb >/dev/null 2>&1 || missing+=(dpkg)
   command -v lintian >/dev/null 2>&1 || missing+=(lintian)
+  command -v dpkg-parsechangelog >/dev/null 2>&1 || missing+=(dpkg-dev)
 fi
 
 if [ "$want_wine" = 1 ] && ! command -v wine64 >/dev/null 2>&1 && ! command -v wine >/dev/null 2>&1 \
