@@ -224,6 +224,12 @@ std::vector<Row> rows() {
          source(head + "$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n{ inner\nB ; 4 5 6 0\n}\n}\n"), sourceModes(),
          "menu.txt:9: warning: this list item is ignored, and the items right after it: the list ended at the \"{\" line "
          "before it; put the section after the list's last item"});
+    // A second "{" keeps in mind the list the first one ended.
+    add({FindingId::ItemAfterSectionStart, "an item after two \"{\"",
+         source(head + "$() maps = m\n{ m\n$() points = A ; 1 2 3 0\n{ inner\n{ deeper\nB ; 4 5 6 0\n}\n}\n}\n"),
+         sourceModes(),
+         "menu.txt:10: warning: this list item is ignored, and the items right after it: the list ended at the \"{\" line "
+         "before it; put the section after the list's last item"});
     add({FindingId::LineOutsideAnyList, "a line outside any list", source(minimalSource + "$ note = 1\nstray\n"),
          sourceModes(), "menu.txt:10: warning: this line is ignored, and the list items right after it: no list is open; start the list "
          "with \"$() name = first item\""});
