@@ -41,6 +41,13 @@ TEST(Picture, MarksPointsAtOnePlaceAndFarFromTheOthers) {
         {"a height mistyped", {at("a", 0, 0, 64), at("b", 10, 0, 60), at("c", 20, 0, 70), at("d", 30, 0, 66),
                                at("e", 40, 0, 6400)},
          {false, false, false, false, true}},
+        // Far below the others as well as far above them.
+        {"a height mistyped below", {at("a", 0, 0, 64), at("b", 10, 0, 60), at("c", 20, 0, 70), at("d", 30, 0, 66),
+                                     at("e", 40, 0, -6400)},
+         {false, false, false, false, true}},
+        {"a place mistyped below", {at("a", 0, 100, 0), at("b", 10, 110, 0), at("c", 20, 90, 0), at("d", 30, 105, 0),
+                                    at("e", 40, -9000, 0)},
+         {false, false, false, false, true}},
         // Four points: the quarters take in the far one; ten times as far
         // from the middle as any other still tells it.
         {"four points, a digit too many", {at("a", 1200, 0, 0), at("b", 1210, 0, 0), at("c", 1190, 0, 0), at("d", 12000, 0, 0)},

@@ -18,6 +18,7 @@
 #include "tests/fixtures.h"
 #include "tests/game_server.h"
 #include "tests/process.h"
+#include "toolkit/line_reader.h"
 #include "tests/terminal_run.h"
 
 namespace {
@@ -169,6 +170,27 @@ TEST(Follow, KeepsItsMemoryWhateverTheLogHolds) {
     EXPECT_TRUE(whole.watch.waitFor("Long (4 5 6) added to q3dm6"));
     EXPECT_TRUE(whole.watch.waitFor("qconsole.log:1: warning: this line is longer than 262144 bytes"));
     EXPECT_EQ(whole.stop().status, 0);
+}
+
+TEST(Follow, ALineThatFillsTheReadersRoomIsWhole) {
+    // As in a dump: a line of exactly as many bytes as the follow keeps is
+    // whole, its name found, and no warning; a byte more is cut.
+    const std::size_t room = LineReader::defaultBufferSize;
+    const std::string name = "$$$ Fits";
+    TempFolder folder;
+    writeFile(folder / "menu.txt", menuFor("tele.cfg"));
+    writeFile(folder / "qconsole.log", "");
+    BackgroundRun follow(folder.path(), {"--follow", "qconsole.log", "--into", "menu.txt", "--map", "q3dm6"});
+    ASSERT_TRUE(follow.watch.waitFor("Following "));
+    appendFile(folder / "qconsole.log", "TELEPORT MARKER : (1 2 3)\n" + std::string(room - name.size(), 'x') + name + "\n" +
+                                            std::string(room + 1, 'y') + "\nTELEPORT MARKER : (4 5 6)\n$$$ After\n");
+    EXPECT_TRUE(follow.watch.waitFor("After (4 5 6) added to q3dm6"));
+    const Outcome ended = follow.stop();
+    EXPECT_NE(ended.out.find("Fits (1 2 3) added to q3dm6"), std::string::npos) << ended.out;
+    EXPECT_EQ(ended.err.find("qconsole.log:2: warning"), std::string::npos) << ended.err;
+    EXPECT_NE(ended.err.find("qconsole.log:3: warning: this line is longer than " + std::to_string(room) + " bytes"),
+              std::string::npos)
+        << ended.err;
 }
 
 TEST(Follow, AnIdleFollowWaitsForTheSystemToTellItOfAChange) {
