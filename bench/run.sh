@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
 build="$top/build-bench"
 "$top/scripts/setup.sh" tests
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTELVORIN_BENCH=ON >/dev/null
+(cd "$top" && cmake --preset bench >/dev/null)
 cmake --build "$build" --parallel 2 >/dev/null
 inputs="$build/inputs"
 [ -f "$inputs/dump200_condump.txt" ] && [ -f "$inputs/largest_playable.txt" ] || bash "$top/bench/make_inputs.sh" "$inputs"

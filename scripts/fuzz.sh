@@ -8,8 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 "$top/scripts/setup.sh" clang
 build="$top/build-fuzz"
-CXX=clang++ cmake -S "$top" -B "$build" -DTELVORIN_FUZZ=ON -DBUILD_TESTING=OFF -DTELVORIN_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+(cd "$top" && cmake --preset fuzz >/dev/null)
 cmake --build "$build" --parallel 2 --target fuzz_source_reader fuzz_marker_scan fuzz_generation fuzz_round_trip fuzz_into fuzz_import
 for target in source_reader marker_scan generation round_trip into import; do
   corpus="$build/corpus/$target"

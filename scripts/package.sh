@@ -7,14 +7,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" windows
 rm -rf "$top/dist"
 mkdir -p "$top/dist"
-package() {  # BUILD-FOLDER [CMAKE OPTIONS...]
-  local build=$1; shift
-  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTELVORIN_WERROR=ON "$@" >/dev/null
+package() {  # PRESET BUILD-FOLDER (the preset's, in CMakePresets.json)
+  local build=$2
+  (cd "$top" && cmake --preset "$1" >/dev/null)
   cmake --build "$build" --parallel 2
   rm -f "$build"/telvorin[-_]*.{zip,tar.gz,deb}  # an earlier version's
   (cd "$build" && cpack >/dev/null)
   cp "$build"/telvorin[-_]*.{zip,tar.gz,deb} "$top/dist/" 2>/dev/null || true
 }
-package "$top/build-package"
-package "$top/build-windows" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake"
+package release "$top/build-package"
+package windows "$top/build-windows"
 ls -l "$top/dist"

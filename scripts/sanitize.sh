@@ -9,8 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-sanitize"
 # -O1, as the sanitizers' makers advise: their reports stay exact, and the
 # build takes two thirds of an optimised one's time.
-cmake -S "$top" -B "$build" -DTELVORIN_SANITIZE=ON -DBUILD_TESTING=ON -DTELVORIN_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
+(cd "$top" && cmake --preset sanitized >/dev/null)
 cmake --build "$build" --parallel 2
 cd "$build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -7,7 +7,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 echo "Checking the tools the tests need (scripts/setup.sh installs what is missing) ..."
 "$top/scripts/setup.sh" tests picture client browser
 echo "Building telvorin and its tests in build/ ..."
-cmake -S "$top" -B "$top/build" -DBUILD_TESTING=ON -DTELVORIN_WERROR=ON >/dev/null
+(cd "$top" && cmake --preset tests >/dev/null)
 cmake --build "$top/build" --parallel 2
 cd "$top/build"
 # The Windows build's own test runs once it is packaged: scripts/test-windows.sh.
