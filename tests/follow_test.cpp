@@ -498,6 +498,25 @@ TEST(Follow, ALogRotatedAwayIsReadToItsEndBeforeTheNewOne) {
         EXPECT_NE(follow.source().find("Old ; 1 1 1 0"), std::string::npos) << ended.out;
         EXPECT_NE(follow.source().find("New ; 2 2 2 0"), std::string::npos) << ended.out;
     }
+    {
+        // The log's last line cut short by the game's restart ends there:
+        // the first line of the log begun anew is not joined to it.
+        Followed follow;
+        const int pid = follow.run->pid();
+        kill(pid, SIGSTOP);
+        follow.mark("1 1 1", "Old");
+        append(follow.log, "$$$ Cut");
+        kill(pid, SIGCONT);
+        EXPECT_TRUE(follow.waitFor("Old (1 1 1) added to q3dm6"));
+        // The game starts anew: the same file, from empty (written at once,
+        // shorter than it was).
+        writeFile(follow.folder / "qconsole.log", "short\nTELEPORT MARKER : (2 2 2)\n$$$ New\n");
+        EXPECT_TRUE(follow.waitFor("New (2 2 2) added to q3dm6"));
+        const Outcome& ended = follow.run->stop();
+        EXPECT_EQ(follow.source().find("Cutshort"), std::string::npos) << follow.source();
+        EXPECT_EQ(ended.out.find("Cutshort"), std::string::npos) << ended.out;
+        EXPECT_NE(follow.source().find("Old ; 1 1 1 0"), std::string::npos) << ended.out;
+    }
     // A link to the log, replaced by a link to another file.
     TempFolder folder;
     writeFile(folder / "menu.txt", menuFor("tele.cfg"));
