@@ -67,6 +67,12 @@ TEST(Into, PutsTheDumpsPointsIntoEachShapeOfSource) {
         {"a byte-order mark", "\xEF\xBB\xBF$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n}\n", "m1",
          "\xEF\xBB\xBF$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n" + added.substr(0, 18) + "Bridge ; 7 8 9 0\n" +
              added.substr(18) + "}\n"},
+        // Only the file's first bytes can be a byte-order mark: the same
+        // bytes on a later line are that line's own.
+        {"a byte-order mark's bytes on a later line", "// menu\n\xEF\xBB\xBF// odd\n$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n}\n",
+         "m1",
+         "// menu\n\xEF\xBB\xBF// odd\n$() maps = m1\n{ m1\n$() points = A ; 1 2 3\n" + added.substr(0, 18) +
+             "Bridge ; 7 8 9 0\n" + added.substr(18) + "}\n"},
         // New lines are indented as their neighbours: the list's own items, or the file's other lists.
         {"items indented with two spaces", settings + maps + "{ m1\n  $() points = Spawn ; 1 2 3\n  Bridge ; 4 5 6\n}\n", "m1",
          settings + maps + "{ m1\n  $() points = Spawn ; 1 2 3\n  Bridge ; 7 8 9 0\n  Roof ; 10 20 30 0\n  \"/x ; 7 8 9 0\"\n}\n"},
