@@ -15,7 +15,10 @@ fi
 awk -v package="$package" -v maintainer="$maintainer" '
 function close_entry() {
   if (version == "") return
-  cmd = "LC_ALL=C date -u -R -d \"" date " 12:00:00\""
+  # Versions of one day, newest first, a minute apart from 23:59 down:
+  # each entry later than the one before it.
+  minute = 59 - seen[date]++
+  cmd = "LC_ALL=C date -u -R -d \"" date " 23:" sprintf("%02d", minute) ":00\""
   cmd | getline stamp
   close(cmd)
   printf "\n -- %s  %s\n\n", maintainer, stamp
