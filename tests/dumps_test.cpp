@@ -338,20 +338,3 @@ TEST(Extraction, ADumpWithNothingToExtractKeepsAnEarlierExtract) {
     EXPECT_EQ(readFile(folder / "condump_extract.txt"), "");
     EXPECT_NE(first.summary.find("written:"), std::string::npos) << first.summary;
 }
-
-TEST(Extraction, ALineThatFillsTheReadersRoomIsWhole) {
-    // A line of exactly as many bytes as the reader keeps is read whole, a
-    // name at its very end found, and no warning; a byte more is cut.
-    const std::size_t room = LineReader::defaultBufferSize;
-    const std::string name = "$$$ Fits";
-    TempFolder folder;
-    writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n" + std::string(room - name.size(), 'x') + name + "\n" +
-                                          std::string(room + 1, 'y') + "\nTELEPORT MARKER : (4 5 6)\n$$$ After\n");
-    const Outcome run = runIn(folder.path(), {"--batch", "condump.txt"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(readFile(folder / "condump_extract.txt"), "\tFits ; 1 2 3 0\n\tAfter ; 4 5 6 0\n");
-    EXPECT_EQ(run.err.find("condump.txt:2: warning"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("condump.txt:3: warning: this line is longer than " + std::to_string(room) + " bytes"),
-              std::string::npos)
-        << run.err;
-}

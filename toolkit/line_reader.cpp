@@ -53,11 +53,7 @@ bool LineReader::nextBlock(std::string_view& block, bool* cut) {
             block = std::string_view(buffer_.get(), end_);
             begin_ = end_;
             skipping_ = true;
-            // A line that fills the buffer to its last byte is whole when
-            // its line feed, or the file's end, comes next.
-            const int next = std::fgetc(file_);
-            if (next != EOF) std::ungetc(next, file_);
-            if (cut != nullptr) *cut = next != '\n' && next != EOF;
+            if (cut != nullptr) *cut = true;
             return true;
         }
         if (end_ == size_) {
