@@ -34,7 +34,7 @@ struct Counts {
 // one naming what the console printed of it), but the same name twice with
 // no marker between, counted once at the end; a name of nothing is no
 // point, and "-" takes back the point named before it (its line kept in
-// `takenBack`). A line of `limit` bytes or more (without its line feed) is
+// `takenBack`). A line longer than `limit` bytes (without its line feed) is
 // read as its first `limit` bytes, as they stand.
 Points referenceScan(const std::string& path, std::size_t limit, std::ostream& out, Counts& counts,
                      std::vector<std::int64_t>& takenBack) {
@@ -47,7 +47,7 @@ Points referenceScan(const std::string& path, std::size_t limit, std::ostream& o
     std::ifstream dump(path, std::ios::binary);
     std::string line;
     for (std::int64_t number = 1; std::getline(dump, line); ++number) {
-        if (line.size() >= limit) {
+        if (line.size() > limit) {
             line.resize(limit);
             ++counts.cutLines;
         } else if (!line.empty() && line.back() == '\r' && !dump.eof()) {

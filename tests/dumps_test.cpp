@@ -338,3 +338,39 @@ TEST(Extraction, ADumpWithNothingToExtractKeepsAnEarlierExtract) {
     EXPECT_EQ(readFile(folder / "condump_extract.txt"), "");
     EXPECT_NE(first.summary.find("written:"), std::string::npos) << first.summary;
 }
+
+TEST(Extraction, ALineThatFillsTheReadersRoomIsWhole) {
+    // A line of exactly as many bytes as the reader keeps is read whole, its
+    // name at its very end found, with no warning, however the line ends; a
+    // line a byte longer is cut and warned of.
+    const std::size_t room = LineReader::defaultBufferSize;
+    const std::string name = "$$$ Fits";
+    struct Case {
+        const char* what;
+        std::string line;  // the long line, with its line end
+        std::string after;
+        std::string extract;
+    };
+    const std::string filled = std::string(room - name.size(), 'x') + name;
+    const std::string filledBeforeCarriageReturn = std::string(room - 1 - name.size(), 'x') + name;
+    const std::string tooLong = std::string(room + 1, 'y') + "\nTELEPORT MARKER : (4 5 6)\n$$$ After\n";
+    for (const Case& c : {
+             Case{"a line feed", filled + "\n", tooLong, "\tFits ; 1 2 3 0\n\tAfter ; 4 5 6 0\n"},
+             Case{"a carriage return and a line feed", filledBeforeCarriageReturn + "\r\n", tooLong,
+                  "\tFits ; 1 2 3 0\n\tAfter ; 4 5 6 0\n"},
+             Case{"the file's end", filled, "", "\tFits ; 1 2 3 0\n"},
+         }) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        writeFile(folder / "condump.txt", "TELEPORT MARKER : (1 2 3)\n" + c.line + c.after);
+        const Outcome run = runIn(folder.path(), {"--batch", "condump.txt"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(readFile(folder / "condump_extract.txt"), c.extract);
+        EXPECT_EQ(run.err.find("condump.txt:2: warning"), std::string::npos) << run.err;
+        if (!c.after.empty()) {
+            EXPECT_NE(run.err.find("condump.txt:3: warning: this line is longer than " + std::to_string(room) + " bytes"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
+}

@@ -10,7 +10,7 @@ LineReader::LineReader(std::FILE* file, std::string failure, std::size_t bufferS
     : file_(file), size_(bufferSize < 1 ? 1 : bufferSize), cutLongLines_(cutLongLines), failure_(std::move(failure)) {
     if (file_ != nullptr) {
         failure_.clear();
-        buffer_.reset(new char[size_]);
+        buffer_.reset(new char[size_ + 1]);  // one byte spare, for the line feed of a line that fills the rest
     }
 }
 
@@ -50,6 +50,20 @@ bool LineReader::nextBlock(std::string_view& block, bool* cut) {
         looked_ -= begin_;
         begin_ = 0;
         if (end_ == size_ && (cutLongLines_ || (passedOver_ && passedOver_(std::string_view(buffer_.get(), end_))))) {
+            // A line that fills the buffer to its last byte is whole when
+            // its line feed, or the file's end, comes next: the feed goes
+            // into the byte kept spare for it, and the line is handed over
+            // as any other.
+            const int next = std::fgetc(file_);
+            if (next == '\n' || next == EOF) {
+                if (next == '\n') buffer_[end_++] = '\n';
+                ended_ = next == EOF;
+                if (std::ferror(file_)) failure_ = std::strerror(errno);
+                block = std::string_view(buffer_.get(), end_);
+                begin_ = end_;
+                return true;
+            }
+            std::ungetc(next, file_);
             block = std::string_view(buffer_.get(), end_);
             begin_ = end_;
             skipping_ = true;
@@ -57,7 +71,7 @@ bool LineReader::nextBlock(std::string_view& block, bool* cut) {
             return true;
         }
         if (end_ == size_) {
-            std::unique_ptr<char[]> larger(new char[size_ * 2]);
+            std::unique_ptr<char[]> larger(new char[size_ * 2 + 1]);
             std::memcpy(larger.get(), buffer_.get(), end_);
             buffer_ = std::move(larger);
             size_ *= 2;

@@ -93,7 +93,8 @@ public:
     /// false once the file is read. Do not mix with next(). When lines are
     /// cut, a line longer than the buffer comes as a block of its own, its
     /// first bufferSize bytes without a line feed, with `cut` set; its line
-    /// feed begins the next block.
+    /// feed begins the next block. A line of exactly bufferSize bytes is
+    /// whole, and comes with its line feed like any other.
     bool nextBlock(std::string_view& block, bool* cut = nullptr);
 
 private:
