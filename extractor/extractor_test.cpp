@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <sys/stat.h>
 
 #include "document/document.h"
 #include "extractor/extract_file.h"
+#include "extractor/game_log.h"
 #include "menu/menu.h"
 #include "tests/fixtures.h"
 #include "toolkit/line_reader.h"
@@ -54,4 +57,35 @@ TEST(Extraction, EveryExtractedPointReadsBackAsItself) {
     std::string plain;
     appendPointLine(plain, "Bridge top", "1 2 3 0");
     EXPECT_EQ(plain, "\tBridge top ; 1 2 3 0\n");
+}
+
+TEST(LogMaps, ReadsTheMapTheGameLoadsOrTheServerItJoins) {
+    // Each case is the log's lines; the last is the one read for its map.
+    using Kind = MapLine::Kind;
+    const std::string init = serverInitializationLine;
+    const struct {
+        std::vector<std::string> lines;
+        Kind kind;
+        std::string text;
+    } cases[] = {
+        {{init, "Server: q3dm7"}, Kind::Loaded, "q3dm7"},
+        {{init, "Server:  oa_dm1 \t"}, Kind::Loaded, "oa_dm1"},
+        {{init, "Server:    "}, Kind::None, ""},  // names no map: the map stays as it was
+        {{init, "Server: "}, Kind::None, ""},
+        {{"Server: q3dm7"}, Kind::None, ""},  // said by a player, not after the server's first line
+        {{init, "", "Server: q3dm7"}, Kind::None, ""},
+        {{"203.0.113.5:27960 resolved to 203.0.113.5:27960"}, Kind::Joined, "203.0.113.5:27960"},
+        {{"localhost resolved to loopback"}, Kind::None, ""},  // the player's own game
+        {{"loopback resolved to loopback"}, Kind::None, ""},
+        {{" resolved to 203.0.113.5"}, Kind::None, ""},
+        {{"Player says x resolved to y"}, Kind::None, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        LogMaps maps;
+        MapLine said;
+        for (const std::string& line : c.lines) said = maps.read(line);
+        EXPECT_EQ(said.kind, c.kind);
+        EXPECT_EQ(said.text, c.text);
+    }
 }
