@@ -10,8 +10,9 @@
 namespace {
 
 // Checks that no two placed labels overlap, none covers a dot, and each lies in `area`.
-// A leader line, from the dot's centre to the nearest point of the box, is
-// no longer than `reach`.
+// A label right beside its dot (its nearest side 2 from what the dot covers)
+// has no leader line; one further out has one, from the dot's centre to the
+// nearest point of the box, no longer than `reach`.
 void expectApart(const std::vector<LabelRequest>& labels, const std::vector<LabelPlace>& places, double radius,
                  const Box& area, double reach) {
     ASSERT_EQ(places.size(), labels.size());
@@ -26,6 +27,8 @@ void expectApart(const std::vector<LabelRequest>& labels, const std::vector<Labe
         if (places[i].leader) {
             EXPECT_LE(std::hypot(dx, dy), reach + 1e-9) << i;
         }
+        const double beside = std::max(radius, labels[i].radius) + 2;
+        EXPECT_EQ(places[i].leader, std::max(std::abs(dx), std::abs(dy)) > beside + 1e-9) << i;
         for (std::size_t j = 0; j < places.size(); ++j) {
             if (j != i && places[j].placed) {
                 EXPECT_FALSE(box.overlaps(places[j].box)) << i << " and " << j;
@@ -96,6 +99,11 @@ TEST(LabelLayout, ACrowdGetsNoOverlapAndTheSamePlacesEachTime) {
     for (const LabelPlace& place : places) placed += place.placed;
     EXPECT_GT(placed, 30u);
     EXPECT_LT(placed, 300u);
+    // A reach short of the first ring further out: every label placed is
+    // right beside its dot.
+    const std::vector<LabelPlace> near = placeLabels(labels, 6, area, 10);
+    expectApart(labels, near, 6, area, 10);
+    for (const LabelPlace& place : near) EXPECT_FALSE(place.leader);
     const std::vector<LabelPlace> again = placeLabels(labels, 6, area, 36);
     for (std::size_t i = 0; i < places.size(); ++i) {
         EXPECT_EQ(again[i].placed, places[i].placed);

@@ -97,7 +97,7 @@ namespace {
 // A mark as the browser drew it: its kind, its panel, its box in the
 // page's pixels.
 struct DrawnBox {
-    std::string kind;  // "label", "text", "dot", "far", "leader" or "plot"
+    std::string kind;  // "label", "text", "dot", "first" (the ring), "far", "leader" or "plot"
     int panel;         // -1: outside every panel
     double left, top, right, bottom;
 
@@ -105,8 +105,8 @@ struct DrawnBox {
     double height() const { return bottom - top; }
 };
 
-// Returns the box of every text, dot, far point's marker, leader line and
-// plot of the SVG picture `svg` as headless Chromium lays it out: the
+// Returns the box of every text, dot, the first point's ring, far point's
+// marker, leader line and plot of the SVG picture `svg` as headless Chromium lays it out: the
 // picture put in a page with a script that writes each box into it, read
 // back from the page's DOM.
 std::vector<DrawnBox> drawnBoxes(const std::string& browser, const TempFolder& folder, const std::string& svg) {
@@ -116,7 +116,7 @@ std::vector<DrawnBox> drawnBoxes(const std::string& browser, const TempFolder& f
                         "const svg = document.querySelector('svg'), at = svg.getBoundingClientRect();\n"
                         "const panels = Array.from(svg.querySelectorAll('g.panel'));\n"
                         "const lines = [];\n"
-                        "for (const e of svg.querySelectorAll('text, .dot, .far, .leader, .plot')) {\n"
+                        "for (const e of svg.querySelectorAll('text, .dot, .first, .far, .leader, .plot')) {\n"
                         "  const r = e.getBoundingClientRect();\n"
                         "  const kind = e.tagName === 'text' ? (e.classList.contains('label') ? 'label' : 'text')\n"
                         "                                    : e.getAttribute('class');\n"
@@ -263,6 +263,16 @@ TEST(Picture, ReadsAsAMapAuthorSeesIt) {
             // A leader line reaches no further than three dots' widths.
             for (const DrawnBox& leader : leaders)
                 EXPECT_LE(std::hypot(leader.width(), leader.height()), 3 * dots[0].width() + 0.5);
+            // No label covers a dot, or the ring around the first point.
+            std::vector<DrawnBox> covered = dots;
+            covered.insert(covered.end(), of["first"].begin(), of["first"].end());
+            EXPECT_EQ(of["first"].size(), 1u);
+            for (const DrawnBox& label : panelLabels)
+                for (const DrawnBox& mark : covered) {
+                    const bool apart = label.right <= mark.left + 0.5 || mark.right <= label.left + 0.5 ||
+                                       label.bottom <= mark.top + 0.5 || mark.bottom <= label.top + 0.5;
+                    EXPECT_TRUE(apart) << "a label on a " << mark.kind << " at " << mark.left << " " << mark.top;
+                }
             // No two labels intersect.
             for (std::size_t i = 0; i < panelLabels.size(); ++i)
                 for (std::size_t j = i + 1; j < panelLabels.size(); ++j) {
