@@ -58,8 +58,10 @@ public:
 
     /// Presses the key named `key` (as a bind line names it, any letter
     /// case) and returns what it did. A teleport belongs to the point whose
-    /// echo the console printed last, when it goes there, else to the first
-    /// point of the menu at its place.
+    /// echo the console printed last since the map's, when it goes there;
+    /// else to a point at its place of the map whose echo was printed last
+    /// (a go after the next map key lands there, in the map the player
+    /// chose); else to the first point of the menu at its place.
     KeyPress press(const std::string& key);
 
     /// Where the menu stands between two presses: the values of its

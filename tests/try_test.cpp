@@ -63,12 +63,15 @@ TEST(Try, PressesTheNamedKeysAndPrintsWhatTheGameDoes) {
          "F5 next map, F6 previous map, F7 next point, F8 previous point, SEMICOLON go\nF5: First arena\nF7: Spawn\n"
          "SEMICOLON: teleport: amtele 100 200 30 90 0 (map base/arena1, point Spawn)\nCOMMA: is no key the game knows\n",
          ""},
-        // One place in two maps: the go key names the map chosen, not the first that has the place.
+        // One place in two maps: the go key names the point of the map chosen, not the first that
+        // has the place; after the next map key, the go key (still at the place of the point shown
+        // before) names the point of the map chosen since.
         {"one place in two maps", minimalSettings + "$() maps = one\ntwo\n{ one\n$() points = A ; 1 2 3 0\n}\n"
                                                     "{ two\n$() points = B ; 1 2 3 0\n}\n",
-         {"--try", "menu.txt", "--keys", "F5 F7 F9 F5 F7 F9"}, 0,
-         "F5 next map, F7 next point, F9 go\nF5: \nF7: A\nF9: teleport: amtele 1 2 3 0 (map one, point A)\nF5: \nF7: B\n"
-         "F9: teleport: amtele 1 2 3 0 (map two, point B)\n",
+         {"--try", "menu.txt", "--keys", "F5 F7 F9 F5 F9 F7 F9 F5 F9"}, 0,
+         "F5 next map, F7 next point, F9 go\nF5: \nF7: A\nF9: teleport: amtele 1 2 3 0 (map one, point A)\nF5: \n"
+         "F9: teleport: amtele 1 2 3 0 (map two, point B)\nF7: B\nF9: teleport: amtele 1 2 3 0 (map two, point B)\nF5: \n"
+         "F9: teleport: amtele 1 2 3 0 (map one, point A)\n",
          ""},
         // A key the game does not know is an error, as in a run; the menu is played all the same.
         {"a menu key the game does not know", example + "$ key_next_point = F77\n", {"--try", "menu.txt", "--keys", "F5"},
