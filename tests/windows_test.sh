@@ -259,6 +259,32 @@ for end in exit interrupt; do
     fail "after $end the console's colours are not restored (before, painted, after): $(cat "$folder/$end.txt" 2>/dev/null)"
 done
 
+# 8b. Written to a pipe or a file, --try and --check show the game's colour
+# codes without the terminal's escape codes (--try takes them out, --check
+# writes them as the source has them): the same bytes as the Linux build's,
+# CR LF and the script's path and size aside.
+folder="$work/colour-codes"
+mkdir -p "$folder"
+printf '$ output = tele.cfg\n$ key_next_map = F5\n$ key_next_point = F7\n$ key_go = F9\n$() maps = m\n{ m\n'\
+'$ name = ^1Red ^7map\n$() points = ^2Green spot ; 1 2 3 0\n}\n' >"$folder/menu.txt"
+# Runs both builds in $folder with the arguments, standard output to a pipe
+# and to a file, and compares what they show.
+colour_codes() {
+  (cd "$folder" && "$linux" "$@" </dev/null 2>/dev/null | grep -v 'tele\.cfg:' | cat >linux.txt) || true
+  (cd "$folder" && "$wine" "$exe" "$@" </dev/null 2>/dev/null | cat >piped.txt) || true
+  (cd "$folder" && "$wine" "$exe" "$@" </dev/null >file.txt 2>/dev/null) || true
+  grep -aq 'Red .*map' "$folder/linux.txt" || fail "$1 on Linux does not show the map's name: $(cat "$folder/linux.txt")"
+  local written
+  for written in piped file; do
+    tr -d '\r' <"$folder/$written.txt" | grep -v 'tele\.cfg:' | cmp -s "$folder/linux.txt" - ||
+      fail "$1 to a $written on Windows differs from Linux: $(cat -v "$folder/$written.txt")"
+    ! grep -aq $'\x1b' "$folder/$written.txt" || fail "$1 wrote the terminal's escape codes to a $written on Windows"
+  done
+}
+colour_codes --try menu.txt --keys "F5 F7 F9"
+colour_codes --check menu.txt
+rm -f "$folder/tele.cfg"
+
 # 9. A run paused at its end for a key holds no folder: a second run into
 # the same folder writes its files at once, while the first still waits.
 folder="$work/two-runs"
