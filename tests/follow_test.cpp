@@ -515,6 +515,7 @@ TEST(Follow, ALogRotatedAwayIsReadToItsEndBeforeTheNewOne) {
         const Outcome& ended = follow.run->stop();
         EXPECT_EQ(follow.source().find("Cutshort"), std::string::npos) << follow.source();
         EXPECT_EQ(ended.out.find("Cutshort"), std::string::npos) << ended.out;
+        EXPECT_EQ(ended.err, "");
         EXPECT_NE(follow.source().find("Old ; 1 1 1 0"), std::string::npos) << ended.out;
     }
     // A link to the log, replaced by a link to another file.
