@@ -35,6 +35,10 @@ TEST(Diagnostics, WarnsAtTheLineAndChangesNothingElse) {
     };
     const Case cases[] = {
         {"a \"$\" line without \"=\"", clean + "$ note\n", clean, {"menu.txt:10: warning: this \"$\" line has no \"=\""}},
+        // A comment longer than the reader keeps is passed over as one line.
+        {"a line after a comment longer than the reader keeps",
+         clean + "// " + std::string(300000, 'x') + "\n$ note\n", clean,
+         {"menu.txt:11: warning: this \"$\" line has no \"=\""}},
         {"a \"%()\" line without \"=\"", clean + "%() numbers\n", clean,
          {"menu.txt:10: warning: this \"%()\" line has no \"=\""}},
         {"a continuation line with no list open", clean + "$ note = 1\nstray\nstray too\n", clean + "$ note = 1\n",

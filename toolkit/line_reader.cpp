@@ -88,9 +88,16 @@ bool LineReader::nextBlock(std::string_view& block, bool* cut) {
 }
 
 bool LineReader::next(std::string_view& line) {
-    if (block_.empty() && !nextBlock(block_)) {
-        line = std::string_view();
-        return false;
+    while (block_.empty()) {
+        bool cut = false;
+        if (!nextBlock(block_, &cut)) {
+            line = std::string_view();
+            return false;
+        }
+        // The line feed of a line handed over cut ends that line, not
+        // another, empty one.
+        if (lineCut_ && block_.front() == '\n') block_.remove_prefix(1);
+        lineCut_ = cut;
     }
     return takeLine(block_, line);
 }

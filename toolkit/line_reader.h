@@ -81,7 +81,8 @@ public:
     }
 
     /// Reads the next line into `line`; returns false, with `line` empty,
-    /// once there is none (end of file, read error, or a file not open).
+    /// once there is none (end of file, read error, or a file not open). A
+    /// line handed over cut (see nextBlock) is one line, its first bytes.
     bool next(std::string& line);
 
     /// The same, with `line` a view of the reader's buffer, valid until the
@@ -109,5 +110,6 @@ private:
     bool skipping_ = false;  // the rest of a cut line is being passed over
     std::string failure_;
     std::string_view block_;  // what next() has not yet taken of the current block
+    bool lineCut_ = false;    // next() handed over a line cut, whose line feed is still to come
     std::function<bool(std::string_view)> passedOver_;
 };

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "toolkit/line_reader.h"
 #include "toolkit/random.h"
 
@@ -125,4 +130,40 @@ TEST(LineReader, AFileNotOpenedReadsAsNothingAndSaysWhy) {
     EXPECT_EQ(line, "");
     std::string_view block;
     EXPECT_FALSE(reader.nextBlock(block));
+}
+
+TEST(LineReader, HandsOverEachLineOnceHoweverItsLengthStandsToTheBuffer) {
+    // A buffer of 4 bytes: a line that fills it exactly is whole; a longer
+    // one grows it, is cut to its first 4 bytes, or is passed over (cut
+    // too) when its start says so. Each is one line, and the line after it
+    // comes next.
+    enum class Long { Grown, Cut, PassedOver };
+    struct Case {
+        const char* what;
+        std::string text;
+        Long mode;
+        std::vector<std::string> lines;
+    };
+    const std::string text = "ab\ncdefgh\r\nijkl\nmn\r\n\nopq\r\nrstuvw";
+    const Case cases[] = {
+        {"grown", text, Long::Grown, {"ab", "cdefgh", "ijkl", "mn", "", "opq", "rstuvw"}},
+        {"cut", text, Long::Cut, {"ab", "cdef", "ijkl", "mn", "", "opq", "rstu"}},
+        {"passed over", text, Long::PassedOver, {"ab", "cdef", "ijkl", "mn", "", "opq", "rstuvw"}},
+        {"a long line last, with its line feed", "abcdefg\n", Long::Cut, {"abcd"}},
+        {"long lines one after the other", "abcdefg\nhijklmn\nop", Long::Cut, {"abcd", "hijk", "op"}},
+        {"a line that fills the buffer, last", "abcd", Long::Cut, {"abcd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        std::fwrite(c.text.data(), 1, c.text.size(), file);
+        std::rewind(file);
+        LineReader reader(file, std::string(), 4, c.mode == Long::Cut);
+        if (c.mode == Long::PassedOver) reader.passOverLongLines([](std::string_view start) { return start[0] == 'c'; });
+        std::vector<std::string> lines;
+        for (std::string line; reader.next(line);) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(reader.failure(), "");
+    }
 }
