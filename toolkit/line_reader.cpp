@@ -49,34 +49,24 @@ bool LineReader::nextBlock(std::string_view& block, bool* cut) {
         end_ -= begin_;
         looked_ -= begin_;
         begin_ = 0;
-        if (end_ == size_ && (cutLongLines_ || (passedOver_ && passedOver_(std::string_view(buffer_.get(), end_))))) {
-            // A line that fills the buffer to its last byte is whole when
-            // its line feed, or the file's end, comes next: the feed goes
-            // into the byte kept spare for it, and the line is handed over
-            // as any other.
-            const int next = std::fgetc(file_);
-            if (next == '\n' || next == EOF) {
-                if (next == '\n') buffer_[end_++] = '\n';
-                ended_ = next == EOF;
-                if (std::ferror(file_)) failure_ = std::strerror(errno);
-                block = std::string_view(buffer_.get(), end_);
-                begin_ = end_;
-                return true;
-            }
-            std::ungetc(next, file_);
-            block = std::string_view(buffer_.get(), end_);
-            begin_ = end_;
+        // A line with no line feed in the buffer's bufferSize bytes and the
+        // byte kept spare is longer than the buffer; one of exactly
+        // bufferSize bytes fits, its line feed in the spare byte.
+        const bool full = end_ > size_;
+        if (full && (cutLongLines_ || (passedOver_ && passedOver_(std::string_view(buffer_.get(), size_))))) {
+            block = std::string_view(buffer_.get(), size_);
+            begin_ = size_;
             skipping_ = true;
             if (cut != nullptr) *cut = true;
             return true;
         }
-        if (end_ == size_) {
+        if (full) {
             std::unique_ptr<char[]> larger(new char[size_ * 2 + 1]);
             std::memcpy(larger.get(), buffer_.get(), end_);
             buffer_ = std::move(larger);
             size_ *= 2;
         }
-        const std::size_t wanted = size_ - end_;
+        const std::size_t wanted = size_ + 1 - end_;
         const std::size_t read = std::fread(buffer_.get() + end_, 1, wanted, file_);
         // fread stops short only at the end of the file or a read error.
         if (read < wanted) {
